@@ -1,0 +1,42 @@
+# Wraps CMake. `make run` and `make test` work on a fresh machine.
+BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+JOBS ?= $(shell nproc)
+CTEST_TIMEOUT ?= 900
+
+.PHONY: all deps build build-asan test test-unit test-asan run bench fuzz soak clean
+
+all: build
+
+deps:
+	bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j$(JOBS)
+
+build-asan: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DRURIRUD_SANITIZE=ON -DRURIRUD_GUI=OFF -DRURIRUD_BENCH=OFF
+	cmake --build $(ASAN_DIR) -j$(JOBS)
+
+# Every test of the normal build (GUI tests under Xvfb), then the non-GUI
+# tests again with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+test: build build-asan
+	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout $(CTEST_TIMEOUT)
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j$(JOBS) --timeout $(CTEST_TIMEOUT)
+
+run: build
+	bash scripts/run-example.sh $(BUILD_DIR)
+
+bench: build
+	bash scripts/run-bench.sh $(BUILD_DIR)
+
+fuzz: deps
+	bash scripts/run-fuzz.sh
+
+soak: build
+	bash scripts/run-soak.sh $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz

@@ -1,0 +1,1 @@
+// Stands in for the window code in builds without wxWidgets (sanitizer builds).

@@ -1,0 +1,21 @@
+// Entry point of document generation.
+#pragma once
+
+#include <string>
+
+#include "app/dialogs.h"
+#include "app/settings.h"
+#include "dataset/data_item.h"
+
+namespace rurirud {
+
+// Builds the document set of `dataset` (its path must end in ".xml").
+// 0 when every document was written, 1 otherwise. With `batch` set it asks
+// nothing and prints its messages; otherwise it shows them through `dialogs`.
+int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs);
+
+// Writes every document of the mode into `output_directory` (ending in "/").
+// 0, or the failing document's index * 256 + 2 (cannot open) or + 3 (write failed).
+int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings);
+
+}  // namespace rurirud

@@ -1,0 +1,41 @@
+// The program's side of the lock-server protocol.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "dataset/data_item.h"
+
+namespace rurirud {
+
+struct LockClient {
+  std::string host;
+  int port = 0;  // 0: no lock server is used
+  int connection = -1;  // socket, -1 when none
+  bool sockets_initialised = false;
+  std::string last_lock_path;
+};
+
+struct LockReply {
+  int code = 0;
+  std::vector<unsigned char> payload;
+};
+
+// The lock name: the part of the path after the last '/', '\\' or ':'.
+std::string LockNameOf(const std::string& path);
+
+// Connects once; returns the socket or -1.
+int ConnectLockServer(LockClient& client, const std::string& host, int port);
+void DisconnectLockServer(LockClient& client);
+
+int SendLockRequest(LockClient& client, const std::string& name);    // 1, 0, -1
+int SendUnlockRequest(LockClient& client, const std::string& name);  // 1, 0, -1
+std::optional<LockReply> ReceiveLockReply(LockClient& client);
+
+// 1 when the caller may go on with dataset.path, 0 when it must not.
+int AcquireDatasetLock(LockClient& client, ProjectDataset& dataset, bool offer_read_only, Dialogs& dialogs);
+void ReleaseDatasetLock(LockClient& client, ProjectDataset& dataset, Dialogs& dialogs);
+
+}  // namespace rurirud
