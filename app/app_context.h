@@ -1,0 +1,27 @@
+// The process-wide state of Rurirud: settings, the two trees, the lock
+// client and the dialogs seam. main() owns the one instance; only app/ and
+// editor/ reach for it.
+#pragma once
+
+#include <string>
+
+#include "app/dialogs.h"
+#include "app/settings.h"
+#include "dataset/data_item.h"
+#include "lock/lock_client.h"
+
+namespace rurirud {
+
+struct AppContext {
+  AppSettings settings;
+  ProjectDataset dataset;
+  Framework framework;
+  LockClient lock;
+  Dialogs* dialogs = nullptr;  // set by whoever shows dialogs (the GUI, or tests)
+  bool dataset_loaded = false;  // the main window's "dataset loaded" flag
+  // Kept only while start-up runs.
+  std::string command_line_dataset_path;
+  bool command_line_dataset_loaded = false;
+};
+
+}  // namespace rurirud
