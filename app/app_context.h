@@ -19,6 +19,7 @@ struct AppContext {
   LockClient lock;
   Dialogs* dialogs = nullptr;  // set by whoever shows dialogs (the GUI, or tests)
   bool dataset_loaded = false;  // the main window's "dataset loaded" flag
+  bool framework_editing = false;  // "Modify framework" check item; read when the editor opens
   // Kept only while start-up runs.
   std::string command_line_dataset_path;
   bool command_line_dataset_loaded = false;
