@@ -23,4 +23,13 @@ int LoadDataset(const std::string& path, DataItem& root, bool do254_mode);
 // Raises each item's applicability to cover its descendants.
 void PropagateApplicability(DataItem& item, bool do254_mode);
 
+// Items may nest at most this deep below the root; a deeper file fails
+// with code 3, like any other refused allocation of an item.
+constexpr long kMaxItemNesting = 100000;
+
+// Size of the process-wide text buffer, as reported by its growth lines.
+long TextBufferSize();
+// Starts the text buffer afresh, as at program start (for tests).
+void ResetTextBufferForTesting();
+
 }  // namespace rurirud

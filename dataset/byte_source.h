@@ -1,0 +1,42 @@
+// A buffered byte stream over a file descriptor that knows its position.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace rurirud {
+
+class ByteSource {
+ public:
+  explicit ByteSource(int fd);
+  ByteSource(const ByteSource&) = delete;
+  ByteSource& operator=(const ByteSource&) = delete;
+
+  static constexpr int kEnd = -1;
+
+  int Get() {
+    if (next_ == end_ && !Fill()) return kEnd;
+    ++position_;
+    return static_cast<unsigned char>(buffer_[next_++]);
+  }
+  // Offset in the file of the next byte to be read.
+  long Position() const { return position_; }
+  // Skips up to the next `stop`, which is left unread; false at the end.
+  bool SkipTo(char stop);
+  // Appends every byte up to the next `stop` (left unread) to `out`;
+  // false when the end comes first (the bytes read are still appended).
+  bool ReadUntil(char stop, std::string& out);
+
+ private:
+  bool Fill();
+
+  int fd_;
+  std::vector<char> buffer_;
+  size_t next_ = 0;
+  size_t end_ = 0;
+  long position_ = 0;
+  bool at_end_ = false;
+};
+
+}  // namespace rurirud

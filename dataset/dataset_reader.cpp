@@ -1,0 +1,276 @@
+#include "dataset/dataset_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "dataset/byte_source.h"
+#include "dataset/item_decoding.h"
+
+namespace rurirud {
+namespace {
+
+constexpr size_t kMaxTagLength = 4095;
+constexpr long kTextBufferStep = 32768;
+constexpr long kLatexNoteSize = 65536;
+
+constexpr const char* kGrowthLine = "Enlarging text buffer to %ld bytes @%ld.\n";
+constexpr const char* kOutOfMemoryLine = "Out of memory.\n";
+constexpr const char* kLatexNote =
+    "-------------------------------------------------\n"
+    "NOTE:  If the text fields are TOO large, you will\n"
+    "eventually exceed the capacity of LaTeX (used by\n"
+    "DocBook) to process the documents output by\n"
+    "Rurirud.  If this happens, it may be fixable\n"
+    "by enlarging the 'hash_extra' field in the TeX\n"
+    "configuration file texmf.cnf, and then executing\n"
+    "\"fmtutil --all\".  However, this is a TeX issue\n"
+    "rather than a Rurirud-specific issue, and \n"
+    "you may need to research it as such.\n"
+    "-------------------------------------------------\n";
+
+LoadErrorRecord g_load_error;
+
+// The text buffer shared by every load of the run. Its size is the one the
+// growth lines report; the bytes live in `g_text_bytes`, which keeps its
+// capacity between texts.
+long g_text_buffer_size = 0;
+std::string g_text_bytes;
+
+bool ErrorRecordClear() { return g_load_error.position == -1; }
+
+// The growth lines the buffer prints when a text of `length` bytes (plus its
+// terminating zero) does not fit: one per step, as if the text were read
+// again after each one. It is in fact read once.
+void GrowTextBufferFor(size_t length, long text_position) {
+  while (static_cast<long>(length) + 1 > g_text_buffer_size) {
+    g_text_buffer_size += kTextBufferStep;
+    std::printf(kGrowthLine, g_text_buffer_size, text_position);
+    if (g_text_buffer_size == kLatexNoteSize) std::fputs(kLatexNote, stdout);
+  }
+}
+
+enum class TagResult { kTag, kEnd, kTooLong };
+
+// Reads a tag whose "<" is the next byte: everything up to the next ">".
+TagResult ReadTag(ByteSource& in, std::string& tag, long& tag_position) {
+  tag.clear();
+  if (!in.SkipTo('<')) return TagResult::kEnd;
+  tag_position = in.Position();
+  in.Get();
+  for (;;) {
+    const int c = in.Get();
+    if (c == ByteSource::kEnd) return TagResult::kEnd;
+    if (c == '>') return TagResult::kTag;
+    if (tag.size() == kMaxTagLength) return TagResult::kTooLong;
+    tag.push_back(static_cast<char>(c));
+  }
+}
+
+const char* FirstSpace(const char* begin, const char* end) {
+  while (begin < end && !IsFormatSpace(*begin)) ++begin;
+  return begin;
+}
+
+bool IsEndTag(const std::string& tag) { return !tag.empty() && tag[0] == '/'; }
+
+// The name of an end tag: after the "/", up to the first white space.
+void EndTagName(const std::string& tag, std::string& name) {
+  const char* begin = tag.data() + 1;
+  name.assign(begin, FirstSpace(begin, tag.data() + tag.size()));
+}
+
+// One run of siblings under construction.
+struct Level {
+  DataItem* parent;
+  DataItem* last;  // the run's latest item, none at first
+  long start;      // where the run began, for the error record
+};
+
+// Reads the items below `root` up to the end tag that closes the top run,
+// which is left in `stop_tag`. Nesting is kept on an explicit stack, so the
+// depth of the file never reaches the call stack.
+int ReadItems(ByteSource& in, DataItem& root, std::string& stop_tag) {
+  ClearLoadError();
+  std::vector<Level> levels;
+  levels.push_back({&root, nullptr, in.Position()});
+  std::string tag;
+  std::string name;
+  long tag_position = -1;
+  bool tag_pending = false;  // a child's start tag already read by its parent
+  int code = 0;
+  int memory_code = 3;
+  long text_position = -1;
+  try {
+    for (;;) {
+      if (!tag_pending && ReadTag(in, tag, tag_position) != TagResult::kTag) {
+        code = 2;
+        break;
+      }
+      tag_pending = false;
+      if (IsEndTag(tag)) {
+        levels.pop_back();
+        if (levels.empty()) {
+          stop_tag.swap(tag);
+          return 0;
+        }
+        continue;
+      }
+
+      Level& level = levels.back();
+      memory_code = 3;
+      DataItem* item = new DataItem;
+      item->parent = level.parent;
+      if (level.last == nullptr) {
+        level.parent->child = item;
+      } else {
+        level.last->next = item;
+      }
+      level.last = item;
+
+      const char* tag_begin = tag.data();
+      const char* tag_end = tag_begin + tag.size();
+      const char* name_end = FirstSpace(tag_begin, tag_end);
+      memory_code = 4;
+      item->type.assign(tag_begin, name_end);
+      memory_code = 5;
+      DecodeName(tag_begin, name_end, item->title);
+      memory_code = 0;  // taken from the attribute step
+      ApplyAttributes(name_end, tag_end, *item);
+
+      memory_code = 10;
+      text_position = in.Position();
+      g_text_bytes.clear();
+      const bool text_complete = in.ReadUntil('<', g_text_bytes);
+      GrowTextBufferFor(g_text_bytes.size(), text_position);
+      if (!text_complete) {
+        code = 9;
+        g_load_error = {9, text_position};
+        break;
+      }
+      DecodeText(g_text_bytes, item->text);
+
+      memory_code = 3;
+      if (ReadTag(in, tag, tag_position) != TagResult::kTag) {
+        code = 11;
+        break;
+      }
+      if (IsEndTag(tag)) {
+        EndTagName(tag, name);
+        if (DecodeName(name) != item->title) {
+          code = 12;
+          break;
+        }
+        continue;
+      }
+      if (static_cast<long>(levels.size()) > kMaxItemNesting) {
+        code = 3;
+        break;
+      }
+      tag_pending = true;
+      levels.push_back({item, nullptr, tag_position});
+    }
+  } catch (const std::bad_alloc&) {
+    code = memory_code;
+    if (code == 0) code = LastAttributeStep() == AttributeStep::kType ? 7 : 6;
+    if (code == 10) {
+      std::fputs(kOutOfMemoryLine, stdout);
+      g_load_error = {10, text_position};
+    }
+  }
+  if (ErrorRecordClear()) g_load_error = {code, levels.back().start};
+  return levels.size() > 1 ? 13 : code;
+}
+
+// Closes the descriptor on every way out of a load.
+class FileCloser {
+ public:
+  explicit FileCloser(int fd) : fd_(fd) {}
+  ~FileCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+
+ private:
+  int fd_;
+};
+
+int OpenForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int LoadInto(ByteSource& in, DataItem& root, bool do254_mode) {
+  std::string tag;
+  long tag_position = -1;
+  if (ReadTag(in, tag, tag_position) != TagResult::kTag) return 102;
+  tag.resize(static_cast<size_t>(FirstSpace(tag.data(), tag.data() + tag.size()) - tag.data()));
+  try {
+    root.type = tag;
+  } catch (const std::bad_alloc&) {
+    return 103;
+  }
+  try {
+    DecodeName(tag.data(), tag.data() + tag.size(), root.title);
+  } catch (const std::bad_alloc&) {
+    return 104;
+  }
+  root.text.clear();
+  root.hint.clear();
+  root.colour = &kLoadedColour;
+
+  std::string stop_tag;
+  const int code = ReadItems(in, root, stop_tag);
+  if (code != 0) return code;
+  std::string end_name;
+  try {
+    EndTagName(stop_tag, end_name);
+  } catch (const std::bad_alloc&) {
+    return 107;
+  }
+  if (end_name != root.type) return 107;
+  PropagateApplicability(root, do254_mode);
+  return 0;
+}
+
+}  // namespace
+
+LoadErrorRecord& LastLoadError() { return g_load_error; }
+
+void ClearLoadError() { g_load_error = LoadErrorRecord{}; }
+
+long TextBufferSize() { return g_text_buffer_size; }
+
+void ResetTextBufferForTesting() {
+  g_text_buffer_size = 0;
+  std::string().swap(g_text_bytes);
+}
+
+int LoadDataset(const std::string& path, DataItem& root, bool do254_mode) {
+  const int fd = OpenForReading(path);
+  FreeSubtree(&root);
+  if (fd < 0) return 101;
+  FileCloser closer(fd);
+  int code;
+  try {
+    ByteSource in(fd);
+    code = LoadInto(in, root, do254_mode);
+  } catch (const std::bad_alloc&) {
+    code = 102;  // not even the read buffer could be had
+  }
+  if (code != 0) FreeSubtree(&root);
+  return code;
+}
+
+}  // namespace rurirud
