@@ -16,6 +16,9 @@ struct LockClient {
   int connection = -1;  // socket, -1 when none
   bool sockets_initialised = false;
   std::string last_lock_path;
+  // Longest wait for the server, in milliseconds, when connecting and for
+  // each reply; a server that does not answer in time counts as no reply.
+  int timeout_ms = 10000;
 };
 
 struct LockReply {

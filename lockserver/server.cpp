@@ -1,0 +1,353 @@
+#include "lockserver/server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <signal.h>
+#include <sys/epoll.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "lock/protocol.h"
+#include "lockserver/lock_table.h"
+#include "lockserver/request_parser.h"
+
+namespace rurirud::lockserver {
+namespace {
+
+// A connection stops being read while this many reply bytes wait to be sent:
+// a client that pipelines requests but never reads cannot make the server grow.
+constexpr std::size_t kMaxPendingOutput = 64 * 1024;
+constexpr std::size_t kReadChunk = 16 * 1024;
+
+std::string NumericHost(const sockaddr* address, socklen_t length, int* port) {
+  char host[NI_MAXHOST] = "?";
+  char service[NI_MAXSERV] = "0";
+  getnameinfo(address, length, host, sizeof host, service, sizeof service, NI_NUMERICHOST | NI_NUMERICSERV);
+  *port = std::atoi(service);
+  return host;
+}
+
+struct Connection {
+  int fd = -1;
+  HolderId id = kNoHolder;
+  RequestParser parser;
+  std::string output;         // replies not yet sent
+  std::size_t output_sent = 0;
+  bool reading = true;        // EPOLLIN wanted
+  bool closing = false;       // no more requests: close once the replies are out
+  std::uint32_t epoll_events = 0;
+
+  std::size_t Pending() const { return output.size() - output_sent; }
+};
+
+class LockServer {
+ public:
+  LockServer(const Listener& listener, int signal_fd, EventLog& log)
+      : listener_(listener), signal_fd_(signal_fd), log_(log) {}
+  ~LockServer();
+  void Run();
+
+ private:
+  void Watch(int fd, std::uint32_t events);
+  void Accept();
+  void OnReadable(Connection& c);
+  void OnWritable(Connection& c);
+  void Handle(Connection& c, const Request& request);
+  void Reply(Connection& c, int code);
+  void Flush(Connection& c);
+  void UpdateInterest(Connection& c);
+  void Close(Connection& c, const char* why);
+  std::string Who(const Connection& c) const { return std::to_string(c.id); }
+
+  const Listener& listener_;
+  int signal_fd_;
+  EventLog& log_;
+  int epoll_fd_ = -1;
+  int spare_fd_ = -1;  // given up to accept-and-close when out of descriptors
+  HolderId next_id_ = 1;
+  LockTable locks_;
+  std::vector<std::unique_ptr<Connection>> connections_;  // indexed by fd
+};
+
+LockServer::~LockServer() {
+  for (auto& c : connections_) {
+    if (c) Close(*c, "server stopping");
+  }
+  if (epoll_fd_ >= 0) ::close(epoll_fd_);
+  if (spare_fd_ >= 0) ::close(spare_fd_);
+}
+
+void LockServer::Watch(int fd, std::uint32_t events) {
+  epoll_event event{};
+  event.events = events;
+  event.data.fd = fd;
+  ::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, fd, &event);
+}
+
+void LockServer::Run() {
+  epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
+  spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  Watch(listener_.fd, EPOLLIN);
+  Watch(signal_fd_, EPOLLIN);
+  std::vector<epoll_event> events(256);
+  for (;;) {
+    log_.Flush();  // every event line is out before the server waits
+    int n = ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), -1);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      log_.Line(std::string("epoll_wait failed: ") + std::strerror(errno));
+      return;
+    }
+    for (int i = 0; i < n; ++i) {
+      const int fd = events[i].data.fd;
+      const std::uint32_t what = events[i].events;
+      if (fd == signal_fd_) {
+        signalfd_siginfo info{};
+        if (::read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+          log_.Line(std::string("stop on signal ") + (info.ssi_signo == SIGTERM ? "SIGTERM" : "SIGINT"));
+        }
+        return;
+      }
+      if (fd == listener_.fd) {
+        Accept();
+        continue;
+      }
+      if (fd < 0 || static_cast<std::size_t>(fd) >= connections_.size() || !connections_[fd]) continue;
+      Connection& c = *connections_[fd];
+      if (what & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) OnReadable(c);
+      if (connections_[fd] && (what & EPOLLOUT)) OnWritable(*connections_[fd]);
+    }
+  }
+}
+
+void LockServer::Accept() {
+  for (;;) {
+    sockaddr_storage peer{};
+    socklen_t peer_length = sizeof peer;
+    int fd = ::accept4(listener_.fd, reinterpret_cast<sockaddr*>(&peer), &peer_length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if ((errno == EMFILE || errno == ENFILE) && spare_fd_ >= 0) {
+        // Out of descriptors: take the waiting connection and close it at
+        // once, rather than have the listener report it again and again.
+        ::close(spare_fd_);
+        int rejected = ::accept(listener_.fd, nullptr, nullptr);
+        if (rejected >= 0) ::close(rejected);
+        spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        log_.Line("refuse connection: out of file descriptors");
+        continue;
+      }
+      if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        log_.Line(std::string("accept failed: ") + std::strerror(errno));
+      }
+      return;
+    }
+    int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (static_cast<std::size_t>(fd) >= connections_.size()) connections_.resize(static_cast<std::size_t>(fd) + 1);
+    auto c = std::make_unique<Connection>();
+    c->fd = fd;
+    c->id = next_id_++;
+    c->epoll_events = EPOLLIN | EPOLLRDHUP;
+    int peer_port = 0;
+    std::string peer_host = NumericHost(reinterpret_cast<sockaddr*>(&peer), peer_length, &peer_port);
+    log_.Line("connect " + Who(*c) + " from " + peer_host + " port " + std::to_string(peer_port));
+    Watch(fd, c->epoll_events);
+    connections_[fd] = std::move(c);
+  }
+}
+
+void LockServer::OnReadable(Connection& c) {
+  if (!c.reading) {
+    // Only hang-up or error can bring us here: the peer is gone.
+    Close(c, "reset");
+    return;
+  }
+  unsigned char buffer[kReadChunk];
+  ssize_t got = ::recv(c.fd, buffer, sizeof buffer, 0);
+  if (got < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
+    Close(c, errno == ECONNRESET ? "reset" : "error");
+    return;
+  }
+  if (got == 0) {
+    // The peer sent its last request; answer what came, then close.
+    c.closing = true;
+    c.reading = false;
+    if (c.parser.InsideRequest()) log_.Line("bad " + Who(c) + " connection closed inside a request");
+    Flush(c);
+    return;
+  }
+  std::size_t used = 0;
+  const std::size_t size = static_cast<std::size_t>(got);
+  while (used < size && !c.closing) {
+    std::optional<Request> request;
+    used += c.parser.Parse(buffer + used, size - used, &request);
+    if (request) Handle(c, *request);
+  }
+  Flush(c);
+}
+
+void LockServer::OnWritable(Connection& c) { Flush(c); }
+
+void LockServer::Reply(Connection& c, int code) { c.output += lockproto::EncodeReply(code); }
+
+void LockServer::Handle(Connection& c, const Request& request) {
+  const std::string who = Who(c);
+  switch (request.kind) {
+    case RequestKind::Lock: {
+      HolderId owner = kNoHolder;
+      LockOutcome outcome = locks_.Lock(request.name, c.id, &owner);
+      if (outcome == LockOutcome::Refused) {
+        log_.Line("refuse " + who + " " + QuoteName(request.name) + " held by " + std::to_string(owner));
+        Reply(c, lockproto::kReplyRefused);
+      } else {
+        log_.Line("grant " + who + " " + QuoteName(request.name) +
+                  (outcome == LockOutcome::AlreadyHeld ? " already held" : ""));
+        Reply(c, lockproto::kReplyGranted);
+      }
+      return;
+    }
+    case RequestKind::Release: {
+      HolderId previous = locks_.Release(request.name);
+      if (previous == kNoHolder) {
+        log_.Line("release " + who + " " + QuoteName(request.name) + " was not locked");
+      } else if (previous == c.id) {
+        log_.Line("release " + who + " " + QuoteName(request.name));
+      } else {
+        log_.Line("release " + who + " " + QuoteName(request.name) + " held by " + std::to_string(previous));
+      }
+      Reply(c, lockproto::kReplyReleased);
+      return;
+    }
+    case RequestKind::Unknown:
+      log_.Line("bad " + who + " unknown code " + std::to_string(request.header.code) + " with " +
+                std::to_string(request.header.length) + " payload bytes");
+      break;
+    case RequestKind::Oversized:
+      log_.Line("bad " + who + " name of " + std::to_string(request.header.length) + " bytes, over " +
+                std::to_string(kMaxNamePayload));
+      break;
+    case RequestKind::Malformed:
+      log_.Line("bad " + who + " name payload of " + std::to_string(request.header.length) +
+                " bytes is not a name and one zero byte");
+      break;
+    case RequestKind::BadVersion:
+      log_.Line("bad " + who + " header of version " + std::to_string(request.header.version) + ", closing");
+      c.closing = true;
+      c.reading = false;
+      break;
+  }
+  Reply(c, lockproto::kReplyBadRequest);
+}
+
+void LockServer::Flush(Connection& c) {
+  while (c.Pending() > 0) {
+    ssize_t sent = ::send(c.fd, c.output.data() + c.output_sent, c.Pending(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      c.output_sent += static_cast<std::size_t>(sent);
+    } else if (sent < 0 && errno == EINTR) {
+      continue;
+    } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
+    } else {
+      Close(c, errno == ECONNRESET || errno == EPIPE ? "reset" : "error");
+      return;
+    }
+  }
+  if (c.Pending() == 0) {
+    c.output.clear();
+    c.output_sent = 0;
+    if (c.output.capacity() > kMaxPendingOutput) c.output.shrink_to_fit();
+    if (c.closing) {
+      Close(c, "closed");
+      return;
+    }
+  }
+  UpdateInterest(c);
+}
+
+void LockServer::UpdateInterest(Connection& c) {
+  if (!c.closing) c.reading = c.Pending() < kMaxPendingOutput;
+  std::uint32_t wanted = (c.reading ? EPOLLIN | EPOLLRDHUP : 0u) | (c.Pending() > 0 ? EPOLLOUT : 0u);
+  if (wanted == c.epoll_events) return;
+  epoll_event event{};
+  event.events = wanted;
+  event.data.fd = c.fd;
+  ::epoll_ctl(epoll_fd_, EPOLL_CTL_MOD, c.fd, &event);
+  c.epoll_events = wanted;
+}
+
+void LockServer::Close(Connection& c, const char* why) {
+  std::vector<std::string> dropped = locks_.DropAll(c.id);
+  std::string line = "disconnect " + Who(c) + " " + why + ", dropped ";
+  if (dropped.empty()) line += "no locks";
+  for (std::size_t i = 0; i < dropped.size(); ++i) line += (i ? " " : "") + QuoteName(dropped[i]);
+  log_.Line(line);
+  const int fd = c.fd;
+  ::epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, fd, nullptr);
+  // Read what the peer may still have sent, so that closing does not reset
+  // the connection before it has read the last reply.
+  unsigned char sink[4096];
+  while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+  }
+  ::close(fd);
+  connections_[static_cast<std::size_t>(fd)].reset();  // `c` is gone from here on
+}
+
+}  // namespace
+
+bool OpenListener(const ServerOptions& options, Listener* listener, std::string* error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  int status = ::getaddrinfo(options.address.c_str(), std::to_string(options.port).c_str(), &hints, &found);
+  if (status != 0) {
+    *error = "cannot resolve \"" + options.address + "\": " + gai_strerror(status);
+    return false;
+  }
+  std::string last_error = "no address";
+  for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) {
+      last_error = std::strerror(errno);
+      continue;
+    }
+    int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+      last_error = std::strerror(errno);
+      ::close(fd);
+      continue;
+    }
+    sockaddr_storage bound{};
+    socklen_t bound_length = sizeof bound;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &bound_length);
+    listener->fd = fd;
+    listener->address = NumericHost(reinterpret_cast<sockaddr*>(&bound), bound_length, &listener->port);
+    ::freeaddrinfo(found);
+    return true;
+  }
+  ::freeaddrinfo(found);
+  *error = "cannot listen on " + options.address + " port " + std::to_string(options.port) + ": " + last_error;
+  return false;
+}
+
+void RunServer(const Listener& listener, int signal_fd, EventLog& log) {
+  LockServer server(listener, signal_fd, log);
+  server.Run();
+}
+
+}  // namespace rurirud::lockserver
