@@ -1,7 +1,27 @@
-#include <cstdio>
+// Rurirud's entry point. The command line, the usage text and batch mode are
+// handled here with the core alone; only a window start reaches the toolkit.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/app_context.h"
+#include "app/cmdline.h"
+#include "app/gui_start.h"
+#include "app/startup_batch.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  std::printf("%s\n", argv[0]);
-  return 0;
+  rurirud::AppContext context;
+  std::vector<std::string> words;
+  for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
+
+  rurirud::StartDecision decision = rurirud::ReadCommandLine(words, context, std::cout);
+  switch (decision.mode) {
+    case rurirud::StartMode::Exit:
+      return decision.exit_status;
+    case rurirud::StartMode::Batch:
+      return rurirud::RunBatch(context, std::cerr);
+    case rurirud::StartMode::Gui:
+      break;
+  }
+  return rurirud::RunGui(argc, argv, context);
 }

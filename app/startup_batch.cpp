@@ -1,0 +1,46 @@
+#include "app/startup_batch.h"
+
+#include <cstdio>
+
+#include "docgen/build_documents.h"
+
+namespace rurirud {
+
+namespace {
+const char kNoDataset[] = "Rurirud database not specified or not found.\n";
+const char kSuccess[] = "Success!\n";
+const char kBuildFailed[] = "There was an error building the documents.\n";
+}  // namespace
+
+Answer BatchDialogs::Message(const std::string&, const std::string&, MessageStyle style) {
+  switch (style.buttons) {
+    case Buttons::Ok:
+      return Answer::Ok;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel:
+      return Answer::Cancel;
+    case Buttons::YesNo:
+      break;
+  }
+  return Answer::No;
+}
+
+std::optional<std::string> BatchDialogs::OpenFile(const FileDialogSpec&) { return std::nullopt; }
+std::optional<std::string> BatchDialogs::SaveFile(const FileDialogSpec&) { return std::nullopt; }
+std::optional<long> BatchDialogs::Number(const NumberDialogSpec&) { return std::nullopt; }
+std::optional<int> BatchDialogs::SingleChoice(const ChoiceDialogSpec&) { return std::nullopt; }
+
+int RunBatch(AppContext& context, std::ostream& err) {
+  if (!context.command_line_dataset_loaded) {
+    err << kNoDataset << std::flush;
+    return 1;
+  }
+  context.dataset.path = context.command_line_dataset_path;
+  BatchDialogs dialogs;
+  int result = BuildDocuments(true, context.dataset, context.settings, dialogs);
+  std::fflush(stdout);  // the build's own lines come before the status line
+  err << (result == 0 ? kSuccess : kBuildFailed) << std::flush;
+  return result == 0 ? 0 : 1;
+}
+
+}  // namespace rurirud
