@@ -1,21 +1,149 @@
 #include "docgen/build_documents.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "docgen/document_set.h"
+#include "docgen/front_matter.h"
+#include "docgen/generation_context.h"
+#include "docgen/output_file.h"
+#include "docgen/section_log.h"
+#include "docgen/sections.h"
 
 namespace rurirud {
 
-int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs) {
-  (void)batch;
-  (void)dataset;
-  (void)settings;
-  (void)dialogs;
+namespace {
+
+constexpr int kCannotOpen = 2;
+constexpr int kWriteFailed = 3;
+
+std::string Format(const char* format, const std::string& value) {
+  std::vector<char> buffer(value.size() + std::char_traits<char>::length(format) + 64);
+  std::snprintf(buffer.data(), buffer.size(), format, value.c_str());
+  return buffer.data();
+}
+
+// The output directory beside the dataset file, without its trailing "/";
+// empty when the dataset name does not end in ".xml".
+std::string OutputDirectoryFor(const std::string& dataset_path, bool undated) {
+  size_t at = dataset_path.find(".xml");
+  if (at == std::string::npos || at + 4 != dataset_path.size()) return {};
+  std::string ending = ".documents";
+  if (!undated) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[32];
+    std::snprintf(date, sizeof date, "-%04d%02d%02d.documents", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
+    ending = date;
+  }
+  return dataset_path.substr(0, at) + ending;
+}
+
+std::string CompletionMessage(const std::string& directory, const AppSettings& settings) {
+  const std::string ext = DocumentExtension(settings);
+  const int length = static_cast<int>(directory.size());
+  const int padding = length > 29 ? 0 : (40 - length) / 2;
+  const char* mode = settings.do254_mode ? "DO-254" : "DO-178B";
+  const char* names[4] = {"PSAC", "SDP", "SVP", "SCMP"};
+  if (settings.do254_mode) {
+    names[0] = "PHAC";
+    names[1] = "HDP";
+    names[2] = "HVVP";
+    names[3] = "HCMP";
+  }
+  std::string message = std::string("The ") + mode + " documents have been created, in\n";
+  message.append(static_cast<size_t>(padding), ' ');
+  message += directory + ".\nThey are DocBook files with names like " + names[0] + "." + ext + ",\n";
+  message += std::string(names[1]) + "." + ext + ", " + names[2] + "." + ext + ", " + names[3] + "." + ext +
+             ", and so on.";
+  return message;
+}
+
+int Fail(bool batch, Dialogs& dialogs, const std::string& message) {
+  if (batch) {
+    std::printf("%s\n", message.c_str());
+    std::fflush(stdout);
+  } else {
+    dialogs.Message(message, "Error", MessageStyle{Icon::Error, Buttons::Ok});
+  }
   return 1;
 }
 
+// Writes one document; 0 or the error code.
+int WriteDocument(int index, DataItem& root, const GenerationContext& context) {
+  const AppSettings& settings = context.settings;
+  const DocumentNames names = DocumentNamesFor(index, settings);
+  if (!names.written) return 0;
+  std::printf("XxxxIdentifier \"%s_Identifier\"\n", names.identifier_key.c_str());
+  const std::string path = context.output_directory + names.file_code + "." + DocumentExtension(settings);
+  OutputFile out;
+  if (!out.Open(path)) return kCannotOpen;
+  if (!WriteFrontMatter(out, root, names.title, names.code, names.identifier_key, context)) return kWriteFailed;
+  if (!out.Write("\n")) return kWriteFailed;
+  const unsigned long long body_start = out.written();
+  WriteSections(out, 1, index, root, context);
+  // DocBook allows no article without a section or paragraph.
+  if (out.written() == body_start) out.Write("  <para>(TBD)</para>\n");
+  if (!out.Write("\n</article>\n")) return kWriteFailed;
+  // A write lost on the way to the disk is a failed write as well.
+  if (!out.Close()) return kWriteFailed;
+  return 0;
+}
+
+}  // namespace
+
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings) {
-  (void)root;
-  (void)output_directory;
-  (void)settings;
+  GenerationContext context{settings, OutputFormatFor(settings), output_directory};
+  NumberSections(root);
+  WriteSnapshotAndLog(root, output_directory);
+  int result = 0;
+  for (int index = 0; index < kDocumentCount && result == 0; ++index) {
+    int code = WriteDocument(index, root, context);
+    if (code != 0) result = index * 256 + code;
+  }
+  std::fflush(stdout);
+  return result;
+}
+
+int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs) {
+  const std::string directory = OutputDirectoryFor(dataset.path, settings.undated_output_directory);
+  if (directory.empty()) return Fail(batch, dialogs, "Your dataset filename does not end in \".xml\".");
+  struct stat info;
+  if (::stat(directory.c_str(), &info) != 0) {
+    if (::mkdir(directory.c_str(), 0777) != 0) {
+      return Fail(batch, dialogs, Format("Cannot create the ouput directory\n\"%s\"", directory));
+    }
+  } else if (!S_ISDIR(info.st_mode)) {
+    return Fail(batch, dialogs,
+                Format("The name we want to use for the output directory\nis not available:\n%s", directory));
+  } else if (!batch) {
+    Answer answer = dialogs.Message(
+        Format("The output directory already exists:\n%s\nIs it okay to overwrite the existing contents?", directory),
+        "Advisory", MessageStyle{Icon::Warning, Buttons::YesNo});
+    if (answer != Answer::Yes) return Fail(batch, dialogs, "Aborted by user.");
+  }
+  const std::string with_slash = directory + "/";
+  int result = WriteDocumentSet(dataset.root.item, with_slash, settings);
+  if (result != 0) {
+    char message[128];
+    std::snprintf(message, sizeof message, "Could not create documents.\nError code #%d on document #%d",
+                  result & 0xFF, (result >> 8) & 0xFF);
+    return Fail(batch, dialogs, message);
+  }
+  const std::string message = CompletionMessage(with_slash, settings);
+  if (batch) {
+    std::printf("%s\n", message.c_str());
+    std::fflush(stdout);
+  } else {
+    dialogs.Message(message, "Status", MessageStyle{Icon::Information, Buttons::Ok});
+  }
   return 0;
 }
 

@@ -1,0 +1,23 @@
+// The document set of each mode: codes, titles and file names.
+#pragma once
+
+#include <string>
+
+#include "app/settings.h"
+
+namespace rurirud {
+
+struct DocumentNames {
+  std::string code;            // shown in the titleabbrev
+  std::string file_code;       // names the output file
+  std::string identifier_key;  // + "_Identifier" is the type of the identifier item
+  std::string title;
+  bool written = true;         // false for the SDD when merged into SRD-SDD
+};
+
+DocumentNames DocumentNamesFor(int index, const AppSettings& settings);
+
+// "sgml" or "xml".
+const char* DocumentExtension(const AppSettings& settings);
+
+}  // namespace rurirud

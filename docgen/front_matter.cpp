@@ -1,0 +1,132 @@
+#include "docgen/front_matter.h"
+
+#include <cstdio>
+
+#include "docgen/text_conversion.h"
+
+namespace rurirud {
+
+namespace {
+
+// A value counts when the item has a text that does not begin with "TBD".
+bool Counts(const DataItem& item) { return !item.text.empty() && item.text.compare(0, 3, "TBD") != 0; }
+
+void Take(const DataItem& item, std::string& value) {
+  if (Counts(item)) value = item.text;
+}
+
+}  // namespace
+
+FrontMatterValues CollectFrontMatter(const DataItem& root, const std::string& identifier_key) {
+  FrontMatterValues values;
+  const DataItem* group = root.child;
+  while (group != nullptr && !(group->type == "Project_Overall_Information" && group->child != nullptr)) {
+    group = group->next;
+  }
+  if (group == nullptr) return values;
+  const std::string identifier_type = identifier_key + "_Identifier";
+  for (const DataItem* item = group->child; item != nullptr; item = item->next) {
+    const std::string& type = item->type;
+    if (type == "Company_Name") {
+      Take(*item, values.company);
+    } else if (type == "Project_Name") {
+      Take(*item, values.product);
+    } else if (type == "Author") {
+      Take(*item, values.author);
+    } else if (type == "Document_Version") {
+      Take(*item, values.version);
+      for (const DataItem* c = item->child; c != nullptr; c = c->next) {
+        if (c->type != identifier_type) continue;
+        std::printf("XXXX_Identifier \"%s\"\n", c->text.c_str());
+        Take(*c, values.identifier);
+        break;  // the first one decides, counting or not
+      }
+    } else if (type == "Publication_Date") {
+      Take(*item, values.date);
+    } else if (type == "Copyright") {
+      for (const DataItem* c = item->child; c != nullptr; c = c->next) {
+        if (c->type == "Years") Take(*c, values.year);
+        if (c->type == "Holder") Take(*c, values.holder);
+      }
+    } else if (type == "Legal_Notice") {
+      if (Counts(*item)) values.legal_notice = &item->text;
+    } else if (type == "Figure") {
+      for (const DataItem* c = item->child; c != nullptr; c = c->next) {
+        if (c->type == "Filename") Take(*c, values.graphic);
+      }
+    }
+  }
+  return values;
+}
+
+bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& title, const std::string& code,
+                      const std::string& identifier_key, const GenerationContext& context) {
+  const OutputFormat& format = context.format;
+  const FrontMatterValues values = CollectFrontMatter(root, identifier_key);
+  const bool bare_product = context.settings.no_product_name;
+  auto line = [&](const char* open, const std::string& value, const char* close) {
+    out.Write(open);
+    WriteInlineText(out, value, format);
+    out.Write(close);
+  };
+  auto product_prefix = [&]() {
+    if (values.product.empty()) return;
+    if (!bare_product) out.Write("<productname>");
+    WriteInlineText(out, values.product, format);
+    out.Write(bare_product ? ", " : "</productname>, ");
+  };
+
+  if (format.xml) {
+    out.Write("<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V");
+    out.Write(format.public_version);
+    out.Write("//EN\" \"http://www.oasis-open.org/docbook/xml/");
+    out.Write(format.system_version);
+    out.Write("/docbookx.dtd\">\n");
+    out.Write("<article>\n <articleinfo>\n");
+  } else {
+    out.Write("<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook V3.1//EN\">\n");
+    out.Write("<article>\n <artheader>\n");
+  }
+  if (!values.company.empty()) line("  <corpname>", values.company, "</corpname>\n");
+  if (!values.product.empty()) {
+    if (bare_product) line("  ", values.product, "\n");
+    else line("  <productname>", values.product, "</productname>\n");
+  }
+  out.Write("  <title>");
+  product_prefix();
+  WriteInlineText(out, title, format);
+  out.Write("</title>\n");
+  out.Write("  <titleabbrev>");
+  product_prefix();
+  WriteInlineText(out, code, format);
+  out.Write("</titleabbrev>\n");
+  if (!values.author.empty()) line("  <corpauthor>", values.author, "</corpauthor>\n");
+  if (!values.version.empty() || !values.identifier.empty()) {
+    out.Write("  <releaseinfo>");
+    WriteInlineText(out, values.version, format);
+    WriteInlineText(out, values.identifier, format);
+    out.Write("</releaseinfo>\n");
+  }
+  if (!values.date.empty()) line("  <pubdate>", values.date, "</pubdate>\n");
+  if (!values.year.empty() && !values.holder.empty()) {
+    line("  <copyright><year>", values.year, "</year>");
+    line("<holder>", values.holder, "</holder></copyright>\n");
+  }
+  if (values.legal_notice != nullptr) {
+    out.Write("  <legalnotice>\n");
+    if (ConvertItemText(out, 3, *values.legal_notice, context) == 0) {
+      if (!out.Write("   <para>(TBD)</para>")) return false;
+    }
+    out.Write("  </legalnotice>\n");
+  }
+  if (!values.graphic.empty()) {
+    CopyGraphic(values.graphic, context.output_directory);
+    out.Write("  <graphic fileref=\"");
+    WriteAttributeValue(out, values.graphic);
+    out.Write("\" align=\"center\"></graphic>\n");
+  }
+  out.Write(format.xml ? " </articleinfo>\n" : " </artheader>\n");
+  return true;
+}
+
+}  // namespace rurirud

@@ -1,0 +1,27 @@
+// What every writer of one build needs to know besides the items.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/settings.h"
+
+namespace rurirud {
+
+struct OutputFormat {
+  bool xml = false;                 // DocBook XML, otherwise DocBook SGML 3.1
+  std::string public_version;       // XML: version in the public identifier, e.g. "4.3"
+  std::string system_version;       // XML: version in the system identifier path, e.g. "4.3b2"
+  uint8_t entity_format = 1;        // EntityFormat bits a name must carry to be written
+};
+
+// The output format the settings ask for.
+OutputFormat OutputFormatFor(const AppSettings& settings);
+
+struct GenerationContext {
+  const AppSettings& settings;
+  OutputFormat format;
+  std::string output_directory;  // ends in "/"
+};
+
+}  // namespace rurirud

@@ -1,0 +1,45 @@
+// The one writer every generated file goes through. It buffers, and it
+// remembers the first failed write so that a later tested write (or the
+// close) can report it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rurirud {
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Creates or truncates `path`; false when it cannot be opened.
+  bool Open(const std::string& path);
+  bool is_open() const { return fd_ >= 0; }
+
+  // Each gives true when this write and every write before it succeeded.
+  bool Write(std::string_view bytes);
+  bool Put(char c);
+  bool Spaces(int count);
+  bool WriteNumber(long value);
+
+  // Writes out the buffer; true when nothing written so far was lost.
+  bool Flush();
+  // Flushes and closes; true when every byte reached the file.
+  bool Close();
+  bool ok() const { return !failed_; }
+  // Bytes handed to the writer since Open, written out or not.
+  unsigned long long written() const { return written_; }
+
+ private:
+  void Drain();
+
+  int fd_ = -1;
+  bool failed_ = false;
+  unsigned long long written_ = 0;
+  std::string buffer_;
+};
+
+}  // namespace rurirud

@@ -1,0 +1,20 @@
+// "Sections.xml" (a snapshot of the dataset) and "Sections.log" (section
+// numbers and text checksums of every item), written beside the documents.
+#pragma once
+
+#include <string>
+
+#include "dataset/data_item.h"
+#include "docgen/output_file.h"
+
+namespace rurirud {
+
+// Writes the lines of the children of `parent` at `depth`, each followed by
+// the lines of its own children at depth + 1.
+void WriteSectionLog(int depth, OutputFile& log, const DataItem& parent);
+
+// Saves the snapshot through the safe save and writes the log; failures are
+// not reported.
+void WriteSnapshotAndLog(const DataItem& root, const std::string& output_directory);
+
+}  // namespace rurirud

@@ -1,0 +1,29 @@
+// Section numbering, and the sections, figures and traceability notes of one document.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dataset/data_item.h"
+#include "docgen/generation_context.h"
+#include "docgen/output_file.h"
+
+namespace rurirud {
+
+// Gives every item below `parent` (normally the dataset root) its section
+// number and depth in each of the fourteen documents. Within one document a
+// number is never given twice, so numbers run in the order and nesting in
+// which WriteSections writes the sections.
+void NumberSections(DataItem& parent);
+
+// Writes the children of `parent` that belong to document `document` (and,
+// where they do not, their children in their place) at `indent`.
+// 0, or 3 when the line break after a figure could not be written.
+int WriteSections(OutputFile& out, int indent, int document, const DataItem& parent,
+                  const GenerationContext& context);
+
+// The text between the first "<trace>" and the first "</trace>" after it;
+// false when the item text has no complete trace block.
+bool TraceText(std::string_view text, std::string_view& trace);
+
+}  // namespace rurirud

@@ -1,0 +1,483 @@
+#include "docgen/text_conversion.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "docgen/entity_table.h"
+
+namespace rurirud {
+
+namespace {
+
+// The inline DocBook elements an author may type in plain text, sorted.
+constexpr const char* kInlineTags[] = {
+    "citation",   "citetitle",   "classname",   "command",    "computeroutput", "constant",
+    "database",   "emphasis",    "envar",       "errorcode",  "errorname",      "errortype",
+    "filename",   "firstterm",   "function",    "hardware",   "keycap",         "keycode",
+    "medialabel", "mousebutton", "option",      "optional",   "parameter",      "programlisting",
+    "prompt",     "property",    "replaceable", "returnvalue", "structfield",   "structname",
+    "subscript",  "superscript", "symbol",      "token",      "trademark",      "type",
+    "userinput",  "varname",
+};
+constexpr size_t kLongestInlineTag = 14;  // "computeroutput", "programlisting"
+
+constexpr const char kWarningFrame[] = "-----------------------------------------------------\n";
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// True when `word` (lower case) stands at text[pos] in any letter case.
+bool StartsNoCase(std::string_view text, size_t pos, std::string_view word) {
+  if (pos > text.size() || text.size() - pos < word.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (Lower(text[pos + i]) != word[i]) return false;
+  }
+  return true;
+}
+
+// Position of the first `word` (lower case) at or after `from`, in any case.
+size_t FindNoCase(std::string_view text, size_t from, std::string_view word) {
+  while (from < text.size()) {
+    const void* hit = std::memchr(text.data() + from, word[0], text.size() - from);
+    size_t at = hit ? static_cast<const char*>(hit) - text.data() : text.size();
+    // The first character of every marker searched for here is "<", which has no case.
+    if (at >= text.size()) return std::string_view::npos;
+    if (StartsNoCase(text, at, word)) return at;
+    from = at + 1;
+  }
+  return std::string_view::npos;
+}
+
+// A forward search that remembers its last answer, so repeated searches for
+// the same marker from advancing positions stay linear in the text.
+class ForwardSearch {
+ public:
+  ForwardSearch(std::string_view text, std::string_view word) : text_(text), word_(word) {}
+  size_t From(size_t from) {
+    if (searched_ && from >= searched_from_ && (found_ == std::string_view::npos || found_ >= from)) return found_;
+    searched_ = true;
+    searched_from_ = from;
+    found_ = text_.find(word_, from);
+    return found_;
+  }
+
+ private:
+  std::string_view text_;
+  std::string_view word_;
+  bool searched_ = false;
+  size_t searched_from_ = 0;
+  size_t found_ = std::string_view::npos;
+};
+
+void Warn(const std::string& message) {
+  std::fputs(kWarningFrame, stdout);
+  std::fputs(message.c_str(), stdout);
+  std::fputs(kWarningFrame, stdout);
+}
+
+bool IsEmptyElement(const std::string& name) { return name == "colspec" || name == "imagedata"; }
+
+// Copies one DocBook block starting at `pos` (just after "<DocBook>"); gives
+// the position after its "</DocBook>", or the end of the text.
+class DocBookBlock {
+ public:
+  DocBookBlock(OutputFile& out, std::string_view text, const GenerationContext& context)
+      : out_(out), text_(text), context_(context), xml_(context.format.xml), tag_end_(text, ">"),
+        comment_end_(text, "-->"), pi_end_(text, "?>") {}
+
+  size_t Copy(size_t pos) {
+    while (pos < text_.size()) {
+      char c = text_[pos];
+      if (c == '<') {
+        if (StartsNoCase(text_, pos, "</docbook>")) return pos + 10;
+        if (text_.compare(pos, 4, "<!--") == 0) {
+          size_t end = comment_end_.From(pos + 4);
+          if (end != std::string_view::npos) {
+            pos = end + 3;
+          } else {
+            Warn("Unterminated SGML/XML comment found.\n");
+            out_.Put('<');
+            ++pos;
+          }
+          continue;
+        }
+        if (text_.compare(pos, 2, "<?") == 0) {
+          size_t end = pos + 4 <= text_.size() ? pi_end_.From(pos + 4) : std::string_view::npos;
+          if (end != std::string_view::npos) {
+            out_.Write(text_.substr(pos, end + 2 - pos));
+            pos = end + 2;
+          } else {
+            Warn("Unterminated <? ... ?> markup found.\n");
+            out_.Put('<');
+            ++pos;
+          }
+          continue;
+        }
+        size_t close = tag_end_.From(pos + 1);
+        if (close == std::string_view::npos) {
+          WriteCharacter(out_, text_, pos, context_.format);
+          ++pos;
+          continue;
+        }
+        WarnIfUnterminated(pos, close);
+        pos = Tag(pos, close);
+        continue;
+      }
+      if (!xml_ && open_entries_ > 0) {
+        if (c == '\n' || c == '\r') {
+          in_line_break_ = true;
+          ++pos;
+          continue;
+        }
+        if (in_line_break_ && IsSpace(c)) {
+          ++pos;
+          continue;
+        }
+      }
+      if (!IsSpace(c)) in_line_break_ = false;
+      pos += static_cast<size_t>(WriteCharacter(out_, text_, pos, context_.format));
+    }
+    return pos;
+  }
+
+ private:
+  void WarnIfUnterminated(size_t open, size_t close) {
+    for (size_t i = open + 1; i < close; ++i) {
+      char c = text_[i];
+      if (c == '\n' || c == '\r' || c == '<') {
+        std::string tag(text_.substr(open, i - open));
+        Warn("Possible unterminated tag found: \"" + tag + "\".\n" +
+             "To isolate the problem, try the following command:\n" + "\tgrep --context=3 \"" + tag +
+             "[^>]\" *.sgml\n");
+        return;
+      }
+    }
+  }
+
+  // Rewrites the tag text_[open..close] (close is its ">"); gives the position after it.
+  size_t Tag(size_t open, size_t close) {
+    size_t p = open + 1;
+    size_t name_end = p;
+    while (name_end < close && !IsSpace(text_[name_end])) ++name_end;
+    std::string name(text_.substr(p, name_end - p));
+    for (char& ch : name) ch = Lower(ch);
+    if (name == "/") {  // the SGML empty end tag stays as it is
+      out_.Write("</>");
+      return close + 1;
+    }
+    out_.Put('<');
+    if (!xml_ && name.size() > 1 && name.back() == '/' && name_end == close) {
+      // An SGML empty tag without attributes becomes a start and an end tag.
+      std::string element = name.substr(0, name.size() - 1);
+      out_.Write(element);
+      out_.Write("></");
+      out_.Write(element);
+      out_.Put('>');
+      return close + 1;
+    }
+    out_.Write(name);
+    p = name_end;
+    while (p < close) {
+      while (p < close && IsSpace(text_[p])) ++p;
+      if (p >= close) break;
+      if (text_[p] == '/') {
+        // A slash where an attribute would begin ends the attribute list.
+        if (!IsEmptyElement(name)) {
+          if (xml_) {
+            out_.Put('/');
+          } else {
+            out_.Write("></");
+            out_.Write(name);
+          }
+        }
+        p = close;
+        break;
+      }
+      p = Attribute(p, close);
+    }
+    out_.Put('>');
+    if (name == "entry") ++open_entries_;
+    if (name == "/entry" && open_entries_ > 0) --open_entries_;
+    size_t after = close + 1;
+    if (xml_ && IsEmptyElement(name)) {
+      std::string end_tag = "</" + name + ">";
+      if (!StartsNoCase(text_, after, end_tag) && text_.compare(after, 3, "</>") != 0) out_.Write(end_tag);
+    }
+    return after;
+  }
+
+  // Writes the attribute at text_[p] with one leading space; gives the position after it.
+  size_t Attribute(size_t p, size_t close) {
+    size_t start = p;
+    while (p < close && text_[p] != '=' && !IsSpace(text_[p])) ++p;
+    out_.Put(' ');
+    out_.Write(text_.substr(start, p - start));
+    size_t after_name = p;
+    while (p < close && IsSpace(text_[p])) ++p;
+    if (p >= close || text_[p] != '=') return after_name;  // a bare name
+    out_.Put('=');
+    ++p;
+    while (p < close && IsSpace(text_[p])) ++p;
+    if (p >= close) return p;
+    char quote = text_[p];
+    if (quote == '"' || quote == '\'') {
+      size_t end = text_.find(quote, p + 1);
+      if (end == std::string_view::npos || end > close) {
+        // The quote is not closed inside the tag: keep what is there and close it.
+        out_.Write(text_.substr(p, close - p));
+        out_.Put(quote);
+        return close;
+      }
+      out_.Write(text_.substr(p, end + 1 - p));
+      if (quote == '"' && StartsNoCase(text_, start, "fileref=\"") && start + 8 == p) {
+        CopyGraphic(std::string(text_.substr(p + 1, end - p - 1)), context_.output_directory);
+      }
+      return end + 1;
+    }
+    size_t end = p;
+    while (end < close && !IsSpace(text_[end])) ++end;
+    out_.Put('"');
+    out_.Write(text_.substr(p, end - p));
+    out_.Put('"');
+    return end;
+  }
+
+  OutputFile& out_;
+  std::string_view text_;
+  const GenerationContext& context_;
+  bool xml_;
+  ForwardSearch tag_end_;
+  ForwardSearch comment_end_;
+  ForwardSearch pi_end_;
+  int open_entries_ = 0;
+  bool in_line_break_ = false;
+};
+
+// Writes "<", ">" or "&" escaped, an inline tag at text[pos] as its
+// lower-case form, or the character there; gives the bytes consumed.
+size_t WritePlain(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format) {
+  char c = text[pos];
+  if (c == '<') {
+    std::string_view tag = InlineTagAt(text, pos);
+    if (tag.empty()) {
+      out.Write("&#60;");
+      return 1;
+    }
+    bool closing = text[pos + 1] == '/';
+    out.Write(closing ? "</" : "<");
+    out.Write(tag);
+    out.Put('>');
+    return tag.size() + (closing ? 3 : 2);
+  }
+  if (c == '>') {
+    out.Write("&#62;");
+    return 1;
+  }
+  if (c == '&') {
+    out.Write("&#38;");
+    return 1;
+  }
+  return static_cast<size_t>(WriteCharacter(out, text, pos, format));
+}
+
+}  // namespace
+
+std::string_view InlineTagAt(std::string_view text, size_t pos) {
+  if (pos >= text.size() || text[pos] != '<') return {};
+  size_t p = pos + 1;
+  if (p < text.size() && text[p] == '/') ++p;
+  char name[kLongestInlineTag + 1];
+  size_t n = 0;
+  while (p < text.size() && text[p] != '>' && n <= kLongestInlineTag) name[n++] = Lower(text[p++]);
+  if (p >= text.size() || text[p] != '>' || n == 0 || n > kLongestInlineTag) return {};
+  std::string_view wanted(name, n);
+  auto hit = std::lower_bound(std::begin(kInlineTags), std::end(kInlineTags), wanted,
+                              [](const char* a, std::string_view b) { return std::string_view(a) < b; });
+  if (hit == std::end(kInlineTags) || wanted != *hit) return {};
+  return *hit;
+}
+
+int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format) {
+  unsigned char first = static_cast<unsigned char>(text[pos]);
+  uint32_t code = first;
+  int length = 1;
+  if (first > 0x80) {
+    int extra = (first & 0xE0) == 0xC0 ? 1 : (first & 0xF0) == 0xE0 ? 2 : (first & 0xF8) == 0xF0 ? 3 : 0;
+    if (extra > 0 && pos + static_cast<size_t>(extra) < text.size()) {
+      uint32_t assembled = first & (0x3F >> extra);
+      bool valid = true;
+      for (int i = 1; i <= extra; ++i) {
+        unsigned char next = static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]);
+        if ((next & 0xC0) != 0x80) {
+          valid = false;
+          break;
+        }
+        assembled = (assembled << 6) | (next & 0x3F);
+      }
+      if (valid) {
+        code = assembled;
+        length = extra + 1;
+      }
+    }
+  }
+  if (code < 128) {
+    out.Put(static_cast<char>(first));
+    return 1;
+  }
+  const HtmlEntity* entity = FindHtmlEntity(code);
+  char reference[24];
+  // A name the output DTD lacks is written as a number, which every DTD accepts.
+  if (entity != nullptr && (entity->formats & format.entity_format) == format.entity_format) {
+    out.Put('&');
+    out.Write(entity->name);
+    out.Put(';');
+  } else {
+    int n = std::snprintf(reference, sizeof reference, "&#%u;", code);
+    out.Write(std::string_view(reference, static_cast<size_t>(n)));
+  }
+  return length;
+}
+
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format) {
+  size_t pos = 0;
+  while (pos < text.size()) pos += WritePlain(out, text, pos, format);
+}
+
+void WriteAttributeValue(OutputFile& out, std::string_view value) {
+  size_t start = 0;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char* replacement = nullptr;
+    if (value[i] == '&') replacement = "&#38;";
+    if (value[i] == '<') replacement = "&#60;";
+    if (value[i] == '"') replacement = "&#34;";
+    if (replacement == nullptr) continue;
+    out.Write(value.substr(start, i - start));
+    out.Write(replacement);
+    start = i + 1;
+  }
+  out.Write(value.substr(start));
+}
+
+int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context) {
+  int paragraphs = 0;
+  bool in_paragraph = false;
+  bool in_listing = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char c = text[pos];
+    if (c == '\r') {
+      ++pos;
+      continue;
+    }
+    if (c == '<') {
+      if (StartsNoCase(text, pos, "<trace>")) {
+        size_t end = FindNoCase(text, pos + 7, "</trace>");
+        pos = end == std::string_view::npos ? text.size() : end + 8;
+        continue;
+      }
+      if (StartsNoCase(text, pos, "<docbook>")) {
+        DocBookBlock block(out, text, context);
+        pos = block.Copy(pos + 9);
+        continue;
+      }
+    }
+    if (in_listing) {
+      if (c == '<' && StartsNoCase(text, pos, "</programlisting>")) {
+        out.Write("</programlisting>\n");
+        in_listing = false;
+        pos += 17;
+      } else if (c == '&') {
+        bool reference = text.compare(pos, 5, "&amp;") == 0 || text.compare(pos, 4, "&lt;") == 0;
+        out.Write(reference ? "&" : "&amp;");
+        ++pos;
+      } else if (c == '<') {
+        out.Write("&lt;");
+        ++pos;
+      } else {
+        // Copy the run of ordinary bytes up to the next byte that needs a look.
+        size_t end = pos + 1;
+        while (end < text.size() && text[end] != '&' && text[end] != '<' && text[end] != '\r') ++end;
+        out.Write(text.substr(pos, end - pos));
+        pos = end;
+      }
+      continue;
+    }
+    if (c == '<' && StartsNoCase(text, pos, "<programlisting>")) {
+      out.Write("<programlisting>");
+      in_listing = true;
+      pos += 16;
+      continue;
+    }
+    if (c == '\n') {
+      if (in_paragraph) out.Write("</para>\n");
+      in_paragraph = false;
+      ++pos;
+      continue;
+    }
+    if (!in_paragraph) {
+      out.Spaces(indent + 1);
+      out.Write("<para>");
+      in_paragraph = true;
+      ++paragraphs;
+    }
+    pos += WritePlain(out, text, pos, context.format);
+  }
+  if (in_paragraph && !out.Write("</para>\n")) return 0;
+  return paragraphs;
+}
+
+void CopyGraphic(const std::string& name, const std::string& output_directory) {
+  // The copy goes below the output directory only.
+  bool leaves = !name.empty() && name[0] == '/';
+  for (size_t start = 0; !leaves && start <= name.size();) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) leaves = true;
+    start = end + 1;
+  }
+  if (leaves) {
+    std::printf("Graphic \"%s\" not copied: its name leads outside the output directory.\n", name.c_str());
+    return;
+  }
+  static char buffer[16284];
+  for (const char* suffix : {".jpg", ".eps", ""}) {
+    std::string source = name + suffix;
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) continue;
+    struct stat info;
+    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+      ::close(in);
+      continue;
+    }
+    std::string destination = output_directory + name + suffix;
+    int dest = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (dest < 0) {
+      ::close(in);
+      return;
+    }
+    long total = 0;
+    for (;;) {
+      ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n <= 0) break;
+      ssize_t done = 0;
+      while (done < n) {
+        ssize_t w = ::write(dest, buffer + done, static_cast<size_t>(n - done));
+        if (w <= 0) break;
+        done += w;
+      }
+      if (done < n) break;
+      total += n;
+    }
+    std::printf("%s -> %s, %ld bytes.\n", source.c_str(), destination.c_str(), total);
+    ::close(in);
+    ::close(dest);
+  }
+}
+
+}  // namespace rurirud

@@ -1,0 +1,37 @@
+// Item text to DocBook: paragraphs, inline tags, program listings, DocBook
+// blocks with their SGML/XML fix-ups, character references, graphic copies.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "docgen/generation_context.h"
+#include "docgen/output_file.h"
+
+namespace rurirud {
+
+// Converts one item text into section body at `indent` (paragraphs stand at
+// indent + 1). Gives the number of plain-text paragraphs opened, or 0 when
+// the final closing of a paragraph could not be written.
+int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context);
+
+// Writes the character that starts at text[pos]; gives the bytes consumed (1 to 4).
+int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format);
+
+// Writes a title, caption, header value or trace text the way plain item
+// text is written: inline tags of the list pass, other markup characters are
+// escaped, other characters go through WriteCharacter.
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format);
+
+// Writes a file name for a double-quoted attribute value.
+void WriteAttributeValue(OutputFile& out, std::string_view value);
+
+// Copies the graphic `name` (tried with ".jpg", ".eps" and as it is) from
+// the working directory into `output_directory` (ending in "/").
+void CopyGraphic(const std::string& name, const std::string& output_directory);
+
+// The lower-case form of the inline tag name at text[pos] ("emphasis" for
+// "<EMPHASIS>" or "</Emphasis>" at pos), or "" when none starts there.
+std::string_view InlineTagAt(std::string_view text, size_t pos);
+
+}  // namespace rurirud
