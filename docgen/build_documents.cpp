@@ -38,7 +38,7 @@ std::string OutputDirectoryFor(const std::string& dataset_path, bool undated) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char date[32];
+    char date[64];
     std::snprintf(date, sizeof date, "-%04d%02d%02d.documents", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday);
     ending = date;
