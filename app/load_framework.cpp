@@ -1,0 +1,36 @@
+#include "app/load_framework.h"
+
+#include <string>
+
+#include "dataset/dataset_reader.h"
+
+namespace rurirud {
+
+bool LoadFramework(AppContext& context) {
+  const AppSettings& settings = context.settings;
+  const std::string& name = settings.template_file_name;
+  DataItem& root = context.framework.root.item;
+  if (LoadDataset(settings.program_directory + "/" + name, root, settings.do254_mode) == 0) return true;
+
+  // The chosen path serves this load only.
+  FileDialogSpec spec;
+  spec.message = "Please locate hidden file " + name;
+  spec.default_directory = settings.program_directory;
+  spec.default_extension = "xml";
+  spec.wildcard = name;
+  spec.must_exist = true;
+  std::string chosen = context.dialogs->OpenFile(spec).value_or("");
+  int result = LoadDataset(chosen, root, settings.do254_mode);
+  if (result == 0) return true;
+
+  MessageStyle style;
+  style.icon = Icon::Error;
+  style.buttons = Buttons::Ok;
+  style.centred = true;
+  style.has_parent = false;
+  context.dialogs->Message("Could not load " + name + ".\nError code #" + std::to_string(result), "Fatal error",
+                           style);
+  return false;
+}
+
+}  // namespace rurirud
