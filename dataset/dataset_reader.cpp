@@ -167,9 +167,10 @@ int ReadItems(ByteSource& in, DataItem& root, std::string& stop_tag) {
         }
         continue;
       }
-      if (static_cast<long>(levels.size()) > kMaxItemNesting) {
-        code = 3;
-        break;
+      if (static_cast<long>(levels.size()) >= kMaxItemNesting) {
+        // The child's run is refused like an item that cannot be allocated.
+        if (ErrorRecordClear()) g_load_error = {3, tag_position};
+        return 13;
       }
       tag_pending = true;
       levels.push_back({item, nullptr, tag_position});
