@@ -1,0 +1,113 @@
+// The header encoding, the request parser and the lock table on their own.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lock/protocol.h"
+#include "lockserver/event_log.h"
+#include "lockserver/lock_table.h"
+#include "lockserver/request_parser.h"
+
+namespace rurirud::lockserver {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+TEST(LockProtocol, HeaderBitsRoundTripAtTheirLimits) {
+  struct Case {
+    int code;
+    std::uint32_t length;
+    std::string bytes;
+  } cases[] = {
+      {3, 6, Bytes({0x10, 0x30, 0x00, 0x06})},
+      {2, 6, Bytes({0x10, 0x20, 0x00, 0x06})},
+      {0x80, 0, Bytes({0x18, 0x00, 0x00, 0x00})},
+      {0x82, 0, Bytes({0x18, 0x20, 0x00, 0x00})},
+      {0x80, 128, Bytes({0x18, 0x00, 0x00, 0x80})},
+      {0xFF, 0xFFFFF, Bytes({0x1F, 0xFF, 0xFF, 0xFF})},
+      {0x01, 0x10203, Bytes({0x10, 0x11, 0x02, 0x03})},
+  };
+  for (const auto& c : cases) {
+    lockproto::Header h;
+    h.code = c.code;
+    h.length = c.length;
+    unsigned char out[4];
+    lockproto::EncodeHeader(h, out);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 4), c.bytes) << c.code << " " << c.length;
+    lockproto::Header back = lockproto::DecodeHeader(reinterpret_cast<const unsigned char*>(c.bytes.data()));
+    EXPECT_EQ(back.version, 1);
+    EXPECT_EQ(back.code, c.code);
+    EXPECT_EQ(back.length, c.length);
+  }
+  EXPECT_EQ(lockproto::DecodeHeader(reinterpret_cast<const unsigned char*>("\x28\0\0\0")).version, 2);
+  EXPECT_EQ(lockproto::EncodeNameRequest(3, "a.xml"), Bytes({0x10, 0x30, 0, 6}) + std::string("a.xml\0", 6));
+  EXPECT_EQ(lockproto::EncodeNameRequest(2, ""), Bytes({0x10, 0x20, 0, 0}));
+}
+
+// Parses the stream in pieces of `piece` bytes and describes each request.
+std::vector<std::string> ParseAll(const std::string& stream, std::size_t piece) {
+  RequestParser parser;
+  std::vector<std::string> seen;
+  const auto* data = reinterpret_cast<const unsigned char*>(stream.data());
+  for (std::size_t at = 0; at < stream.size(); at += piece) {
+    std::size_t size = std::min(piece, stream.size() - at), used = 0;
+    while (used < size) {
+      std::optional<Request> r;
+      std::size_t n = parser.Parse(data + at + used, size - used, &r);
+      used += n;
+      if (r) seen.push_back(std::to_string(static_cast<int>(r->kind)) + ":" + r->name);
+      if (n == 0) return seen;  // stopped
+    }
+  }
+  return seen;
+}
+
+TEST(RequestParser, SameRequestsWhateverTheReadSizes) {
+  std::string stream = lockproto::EncodeNameRequest(3, "a.xml") + lockproto::EncodeNameRequest(2, "b") +
+                       Bytes({0x10, 0x70, 0x00, 0x03}) + "xyz" +                    // unknown code 7
+                       Bytes({0x10, 0x30, 0x10, 0x01}) + std::string(4097, 'n') +  // oversized
+                       Bytes({0x10, 0x30, 0x00, 0x03}) + "abc" +                    // no zero byte
+                       Bytes({0x10, 0x30, 0x00, 0x00}) +                            // no name at all
+                       Bytes({0x10, 0x30, 0x00, 0x04}) + std::string("a\0b\0", 4) + // zero inside
+                       lockproto::EncodeNameRequest(3, std::string(4095, 'x')) +    // longest name
+                       Bytes({0x20, 0x30, 0x00, 0x00}) +                            // version 2: stop
+                       lockproto::EncodeNameRequest(3, "never");
+  const std::vector<std::string> expected = {
+      "0:a.xml", "1:b", "2:", "3:", "4:", "4:", "4:", "0:" + std::string(4095, 'x'), "5:"};
+  for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{4096}, stream.size()}) {
+    EXPECT_EQ(ParseAll(stream, piece), expected) << "pieces of " << piece;
+  }
+}
+
+TEST(LockTable, GrantRefuseReleaseAndDropAll) {
+  LockTable table;
+  HolderId owner = 0;
+  EXPECT_EQ(table.Lock("a", 1, &owner), LockOutcome::Granted);
+  EXPECT_EQ(table.Lock("a", 1, &owner), LockOutcome::AlreadyHeld);
+  EXPECT_EQ(table.Lock("a", 2, &owner), LockOutcome::Refused);
+  EXPECT_EQ(owner, 1u);
+  EXPECT_EQ(table.Lock("b", 1, &owner), LockOutcome::Granted);
+  EXPECT_EQ(table.Lock("c", 2, &owner), LockOutcome::Granted);
+  EXPECT_EQ(table.Release("a"), 1u);  // from anyone
+  EXPECT_EQ(table.Release("a"), kNoHolder);
+  EXPECT_EQ(table.Lock("a", 2, &owner), LockOutcome::Granted);
+  EXPECT_EQ(table.DropAll(1), std::vector<std::string>{"b"});
+  EXPECT_EQ(table.DropAll(2), (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(table.size(), 0u);
+  EXPECT_TRUE(table.DropAll(3).empty());
+}
+
+TEST(EventLog, NamesCannotBreakALine) {
+  EXPECT_EQ(QuoteName("a.xml"), "\"a.xml\"");
+  EXPECT_EQ(QuoteName("My Project.xml"), "\"My Project.xml\"");
+  EXPECT_EQ(QuoteName(std::string("a\nb\"c\\\x01\xc3", 8)), "\"a\\x0ab\\\"c\\\\\\x01\\xc3\"");
+}
+
+}  // namespace
+}  // namespace rurirud::lockserver
