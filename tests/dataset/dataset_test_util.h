@@ -35,8 +35,10 @@ inline std::string WriteToString(const DataItem& item, int depth = 0) {
   return out;
 }
 
-// Appends a new last child to `parent`.
-inline DataItem* AddChild(DataItem& parent, const std::string& title, const std::string& type = "") {
+// Appends a new last child to `parent`; `after`, when given, is its
+// current last child (saves the walk along long runs).
+inline DataItem* AddChild(DataItem& parent, const std::string& title, const std::string& type = "",
+                          DataItem* after = nullptr) {
   auto* item = new DataItem;
   item->title = title;
   item->type = type.empty() ? title : type;
@@ -44,7 +46,7 @@ inline DataItem* AddChild(DataItem& parent, const std::string& title, const std:
   if (parent.child == nullptr) {
     parent.child = item;
   } else {
-    DataItem* last = parent.child;
+    DataItem* last = after != nullptr ? after : parent.child;
     while (last->next != nullptr) last = last->next;
     last->next = item;
   }

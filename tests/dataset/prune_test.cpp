@@ -16,8 +16,9 @@ constexpr int kLevelB = 4;
 constexpr int kLevelC = 5;
 constexpr int kLevelD = 6;
 
-DataItem* Needed(DataItem& parent, const std::string& title, std::initializer_list<int> entries) {
-  DataItem* item = AddChild(parent, title);
+DataItem* Needed(DataItem& parent, const std::string& title, std::initializer_list<int> entries,
+                 DataItem* after = nullptr) {
+  DataItem* item = AddChild(parent, title, "", after);
   for (int e : entries) item->applicability[e] = 0x01;
   return item;
 }
@@ -115,7 +116,8 @@ TEST(Prune, ManySiblingsRemovedUnderDeepChain) {
   RootItem root;
   DataItem* parent = &root.item;
   for (int i = 0; i < 1000; ++i) parent = AddChild(*parent, "chain");
-  for (int i = 0; i < 20000; ++i) Needed(*parent, "leaf", {i % 2 == 0 ? 3 : 6});
+  DataItem* last = nullptr;
+  for (int i = 0; i < 20000; ++i) last = Needed(*parent, "leaf", {i % 2 == 0 ? 3 : 6}, last);
   PruneToLevel(&root.item, kLevelD);
   EXPECT_EQ(ChildCount(*parent), 10000);
   EXPECT_EQ(parent->colour, &kPrunedColour);

@@ -20,10 +20,10 @@ using testing::WriteToString;
 
 // Runs `work` on a thread with a small stack, so that a walk that recursed
 // once per level would overflow at the depths used here.
-void RunOnSmallStack(const std::function<void()>& work) {
+void RunOnSmallStack(const std::function<void()>& work, size_t stack_size = 1 << 20) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 1 << 20);
+  pthread_attr_setstacksize(&attr, stack_size);
   pthread_t thread;
   auto* job = new std::function<void()>(work);
   ASSERT_EQ(pthread_create(
@@ -87,12 +87,12 @@ TEST(DeepNesting, WriterDoesNotRecurse) {
   RunOnSmallStack([] {
     RootItem root;
     DataItem* parent = &root.item;
-    for (int i = 0; i < 20000; ++i) parent = AddChild(*parent, "a");
+    for (int i = 0; i < 10000; ++i) parent = AddChild(*parent, "a");
     std::FILE* sink = std::fopen("/dev/null", "wb");
     ASSERT_NE(sink, nullptr);
     EXPECT_EQ(WriteItems(0, sink, &root.item), 0);
     std::fclose(sink);
-  });
+  }, 256 << 10);
 }
 
 // A file of many features, cut at every length, loads or fails with a code.
