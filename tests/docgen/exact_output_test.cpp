@@ -1,0 +1,137 @@
+// Exact-output cases as data: each folder of tests/docgen/cases holds a
+// dataset ("dataset.xml"), the switches ("options", one a line; a line
+// "no-validation" skips the validators) and the files the build must write
+// ("expected/", compared byte for byte; "expected-stdout" for what the build
+// prints). Every document the build writes is also validated.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "dataset/dataset_reader.h"
+#include "docgen/build_documents.h"
+#include "tests/docgen/docgen_test_util.h"
+#include "tests/support/docbook_validation.h"
+#include "tests/support/test_files.h"
+
+namespace rurirud::testing {
+namespace {
+
+std::vector<std::string> ListDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(path.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct CaseOptions {
+  AppSettings settings;
+  bool validate = true;
+};
+
+CaseOptions ReadOptions(const std::string& path) {
+  CaseOptions options;
+  AppSettings& s = options.settings;
+  std::istringstream lines(ReadFile(path));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line == "--DO-254") {
+      s.do254_mode = true;
+    } else if (line == "--combine-srd-sdd") {
+      s.combine_srd_sdd = true;
+    } else if (line == "--no-trace") {
+      s.no_trace = true;
+    } else if (line == "--no-forward-trace") {
+      s.no_forward_trace = true;
+    } else if (line == "--no-productname") {
+      s.no_product_name = true;
+    } else if (line == "no-validation") {
+      options.validate = false;
+    } else if (line.rfind("--x", 0) == 0) {
+      const std::string digits = line.substr(3);
+      const std::string version = digits == "412" ? "4.1.2" : digits.substr(0, 1) + "." + digits.substr(1);
+      AppSettings xml = SettingsFor(version);
+      s.docbook_xml = true;
+      s.xml_public_version = xml.xml_public_version;
+      s.xml_system_version = xml.xml_system_version;
+    } else {
+      ADD_FAILURE() << "unknown option line in " << path << ": " << line;
+    }
+  }
+  return options;
+}
+
+class ExactOutput : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ExactOutput, BuildMatchesExpectedFiles) {
+  const std::string folder = std::string(RURIRUD_DOCGEN_CASES) + "/" + GetParam();
+  const CaseOptions options = ReadOptions(folder + "/options");
+  RootItem root;
+  ASSERT_EQ(0, LoadDataset(folder + "/dataset.xml", root.item, options.settings.do254_mode));
+  TempDir out("case-" + GetParam());
+  // Graphics are looked for in the working directory: the case folder.
+  char previous[4096];
+  ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+  ASSERT_EQ(0, chdir(folder.c_str()));
+  ::testing::internal::CaptureStdout();
+  const int result = WriteDocumentSet(root.item, out.path() + "/", options.settings);
+  std::fflush(stdout);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(0, chdir(previous));
+  EXPECT_EQ(0, result);
+  const std::string stdout_file = folder + "/expected-stdout";
+  if (FileExists(stdout_file)) {
+    std::string expected = ReadFile(stdout_file);
+    // The graphics lines name the temporary output directory.
+    std::string actual = printed;
+    for (size_t at; (at = actual.find(out.path())) != std::string::npos;) actual.replace(at, out.path().size(), "OUT");
+    EXPECT_EQ(expected, actual);
+  }
+  const std::vector<std::string> expected = ListDirectory(folder + "/expected");
+  EXPECT_FALSE(expected.empty());
+  if (std::getenv("RURIRUD_DOCGEN_UPDATE_CASES") != nullptr) {
+    // Rewrites the expected files from this build; review the diff before committing.
+    for (const std::string& name : expected) WriteFile(folder + "/expected/" + name, ReadFile(out.File(name)));
+    if (FileExists(stdout_file)) {
+      std::string actual = printed;
+      for (size_t at; (at = actual.find(out.path())) != std::string::npos;) actual.replace(at, out.path().size(), "OUT");
+      WriteFile(stdout_file, actual);
+    }
+  }
+  for (const std::string& name : expected) {
+    ASSERT_TRUE(FileExists(out.File(name))) << name << " was not written";
+    EXPECT_EQ(ReadFile(folder + "/expected/" + name), ReadFile(out.File(name))) << "file " << name;
+  }
+  if (options.validate) {
+    EXPECT_EQ("", ValidateDocbookDirectory(out.path()));
+  }
+}
+
+std::vector<std::string> CaseNames() {
+  std::vector<std::string> names;
+  for (const std::string& name : ListDirectory(RURIRUD_DOCGEN_CASES)) {
+    if (FileExists(std::string(RURIRUD_DOCGEN_CASES) + "/" + name + "/options")) names.push_back(name);
+  }
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactOutput, ::testing::ValuesIn(CaseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace rurirud::testing

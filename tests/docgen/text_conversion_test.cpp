@@ -1,0 +1,167 @@
+// Item text to DocBook: a table of texts with their exact output in SGML and XML.
+#include <gtest/gtest.h>
+
+#include "docgen/text_conversion.h"
+#include "tests/docgen/docgen_test_util.h"
+
+namespace rurirud::testing {
+namespace {
+
+struct ConversionCase {
+  const char* name;
+  std::string text;
+  std::string sgml;  // expected output, DocBook SGML
+  std::string xml;   // expected output, DocBook XML 4.5 ("=" : same as SGML)
+  int paragraphs;
+};
+
+const ConversionCase kCases[] = {
+    {"TwoLinesTwoParagraphs", "one\n\ntwo", "  <para>one</para>\n  <para>two</para>\n", "=", 2},
+    {"LineFeedsOnly", "\n\n\r\n", "", "=", 0},
+    {"Empty", "", "", "=", 0},
+    {"CarriageReturnsIgnored", "a\r\nb\r", "  <para>a</para>\n  <para>b</para>\n", "=", 2},
+    {"MarkupCharactersEscaped", "a < b & c > d &mdash;", "  <para>a &#60; b &#38; c &#62; d &#38;mdash;</para>\n",
+     "=", 1},
+    {"InlineTagsLowerCased", "<EMPHASIS>x</Emphasis> <filename>f</FILENAME>",
+     "  <para><emphasis>x</emphasis> <filename>f</filename></para>\n", "=", 1},
+    {"InlineTagWithAttributeEscaped", "<emphasis role=\"b\">x</emphasis>",
+     "  <para>&#60;emphasis role=\"b\"&#62;x</emphasis></para>\n", "=", 1},
+    {"UnknownTagEscaped", "<bold>x</bold>", "  <para>&#60;bold&#62;x&#60;/bold&#62;</para>\n", "=", 1},
+    {"Utf8AndLatin1", "\xC3\xA9 \xE9 \xE2\x86\x92 \xC4\x80", "  <para>&eacute; &eacute; &rarr; &#256;</para>\n", "=",
+     1},
+    // euro is not defined by the DocBook 3.1 SGML DTD, nor by the XML ones.
+    {"NameMissingFromTheDtdBecomesNumeric", "\xE2\x82\xAC \xCE\x91 \xCE\xB1",
+     "  <para>&#8364; &#913; &alpha;</para>\n", "=", 1},
+    // The XML ISO sets bind lang to another character than HTML does.
+    {"NameBoundElsewhereInXml", "\xE2\x8C\xA9", "  <para>&lang;</para>\n", "  <para>&#9001;</para>\n", 1},
+    {"ListingKeepsBytes", "x <programlisting>if (a && b &lt; c) > d\n  e\xE9</PROGRAMLISTING>y",
+     "  <para>x <programlisting>if (a &amp;&amp; b &lt; c) > d\n  e\xE9</programlisting>\ny</para>\n", "=", 1},
+    {"ListingAtLineStartOpensNoParagraph", "<programlisting>a\n</programlisting>",
+     "<programlisting>a\n</programlisting>\n", "=", 0},
+    {"TraceBlockDroppedAnyCase", "a<TRACE>SYS-1</Trace>b\n<trace>x", "  <para>ab</para>\n", "=", 1},
+    {"BlockAtLineStartStandsAlone", "<DocBook><itemizedlist><listitem><para>a</para></listitem></itemizedlist></docbook>\ntext",
+     "<itemizedlist><listitem><para>a</para></listitem></itemizedlist>  <para>text</para>\n", "=", 1},
+    {"BlockInsideLineJoinsParagraph", "see <docbook><ulink url=\"http://x/\">x</ulink></docbook> now",
+     "  <para>see <ulink url=\"http://x/\">x</ulink> now</para>\n", "=", 1},
+    {"ColspecGetsEndTagInXml", "<docbook><colspec colname=c1><colspec colname=\"c2\"></colspec></docbook>",
+     "<colspec colname=\"c1\"><colspec colname=\"c2\"></colspec>",
+     "<colspec colname=\"c1\"></colspec><colspec colname=\"c2\"></colspec>", 0},
+    {"ColspecSlashDropped", "<docbook><COLSPEC COLNAME='c1'/></docbook>", "<colspec COLNAME='c1'>",
+     "<colspec COLNAME='c1'></colspec>", 0},
+    {"ImagedataBeforeEmptyEndTag", "<docbook><imagedata fileref=\"none-such\"></></docbook>",
+     "<imagedata fileref=\"none-such\"></>", "=", 0},
+    {"SlashClosesElement", "<docbook><xref linkend=\"a\"/><anchor/></docbook>",
+     "<xref linkend=\"a\"></xref><anchor></anchor>", "<xref linkend=\"a\"/><anchor/>", 0},
+    {"UnquotedValueQuoted", "<docbook><entry morerows=1 align = center>x</entry></docbook>",
+     "<entry morerows=\"1\" align=\"center\">x</entry>", "=", 0},
+    {"BareAttributeKept", "<docbook><x  a   b=\"1\"></docbook>", "<x a b=\"1\">", "=", 0},
+    {"EntryLineBreaksJoinedInSgml", "<docbook><entry>one\n    two <emphasis>\n   three</emphasis>  \n</entry>\n</docbook>",
+     "<entry>onetwo <emphasis>three</emphasis>  </entry>\n",
+     "<entry>one\n    two <emphasis>\n   three</emphasis>  \n</entry>\n", 0},
+    {"BlockCopiesEntitiesAndCharacters", "<docbook>&mdash; \xC3\xA9 > </docbook>", "&mdash; &eacute; > ", "=", 0},
+    {"CommentDropped", "<docbook>a<!-- x > y -->b</docbook>", "ab", "=", 0},
+    {"ProcessingInstructionCopied", "<docbook><?dbhtml x?>a</docbook>", "<?dbhtml x?>a", "=", 0},
+    {"BlockToEndOfTextStillClosesParagraph", "x <docbook><phrase>y", "  <para>x <phrase>y</para>\n", "=", 1},
+    {"LessThanWithoutGreaterInBlock", "<docbook>a < b", "a < b", "=", 0},
+};
+
+class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConversionTest, Sgml) {
+  const ConversionCase& c = GetParam();
+  AppSettings settings = SettingsFor();
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
+  int result = -1;
+  EXPECT_EQ(c.sgml, Capture([&](OutputFile& out) { result = ConvertItemText(out, 1, c.text, context); }));
+  EXPECT_EQ(c.paragraphs, result);
+}
+
+TEST_P(ConversionTest, Xml) {
+  const ConversionCase& c = GetParam();
+  AppSettings settings = SettingsFor("4.5");
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
+  int result = -1;
+  const std::string expected = c.xml == "=" ? c.sgml : c.xml;
+  EXPECT_EQ(expected, Capture([&](OutputFile& out) { result = ConvertItemText(out, 1, c.text, context); }));
+  EXPECT_EQ(c.paragraphs, result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ConversionTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
+
+std::string ConvertCapturingStdout(const std::string& text, std::string& printed) {
+  AppSettings settings = SettingsFor();
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
+  ::testing::internal::CaptureStdout();
+  std::string written = Capture([&](OutputFile& out) { ConvertItemText(out, 1, text, context); });
+  std::fflush(stdout);
+  printed = ::testing::internal::GetCapturedStdout();
+  return written;
+}
+
+const std::string kFrame = "-----------------------------------------------------\n";
+
+TEST(MarkupWarnings, UnterminatedComment) {
+  std::string printed;
+  EXPECT_EQ("<!-- open", ConvertCapturingStdout("<docbook><!-- open</docbook>", printed));
+  EXPECT_EQ(kFrame + "Unterminated SGML/XML comment found.\n" + kFrame, printed);
+}
+
+TEST(MarkupWarnings, UnterminatedProcessingInstruction) {
+  std::string printed;
+  EXPECT_EQ("<?pi", ConvertCapturingStdout("<docbook><?pi</docbook>", printed));
+  EXPECT_EQ(kFrame + "Unterminated <? ... ?> markup found.\n" + kFrame, printed);
+}
+
+TEST(MarkupWarnings, PossiblyUnterminatedTagWarnsOnce) {
+  std::string printed;
+  EXPECT_EQ("<para a=\"x\n<\">", ConvertCapturingStdout("<docbook><para a=\"x\n<\"></docbook>", printed));
+  EXPECT_EQ(kFrame + "Possible unterminated tag found: \"<para a=\"x\".\n" +
+                "To isolate the problem, try the following command:\n" +
+                "\tgrep --context=3 \"<para a=\"x[^>]\" *.sgml\n" + kFrame,
+            printed);
+}
+
+TEST(WriteCharacter, ConsumesTheBytesOfOneCharacter) {
+  OutputFormat sgml;
+  struct {
+    std::string bytes;
+    int consumed;
+    std::string out;
+  } cases[] = {
+      {"a", 1, "a"},
+      {"\x80", 1, "&#128;"},
+      {"\xC3\xA9x", 2, "&eacute;"},
+      {"\xC3(", 1, "&Atilde;"},  // not a sequence: the single byte
+      {"\xE2\x80\x94", 3, "&mdash;"},
+      {"\xE2\x80", 1, "&acirc;"},  // cut short at the end of the text
+      {"\xF0\x9F\x98\x80", 4, "&#128512;"},
+  };
+  for (const auto& c : cases) {
+    int consumed = 0;
+    EXPECT_EQ(c.out, Capture([&](OutputFile& out) { consumed = WriteCharacter(out, c.bytes, 0, sgml); })) << c.bytes;
+    EXPECT_EQ(c.consumed, consumed) << c.bytes;
+  }
+}
+
+TEST(InlineText, TitlesAreWrittenLikePlainText) {
+  OutputFormat sgml;
+  EXPECT_EQ("A &#38; B &#60;c&#62; <emphasis>d</emphasis> &eacute;",
+            Capture([&](OutputFile& out) { WriteInlineText(out, "A & B <c> <EMPHASIS>d</emphasis> \xE9", sgml); }));
+  EXPECT_EQ("a&#38;b&#60;c&#34;d.png", Capture([&](OutputFile& out) { WriteAttributeValue(out, "a&b<c\"d.png"); }));
+}
+
+TEST(Conversion, LongHostileTextsStayLinear) {
+  // Many unterminated markers: each search must not start over.
+  AppSettings settings = SettingsFor();
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
+  std::string text = "<docbook>";
+  for (int i = 0; i < 200000; ++i) text += "<!--<?<";
+  ::testing::internal::CaptureStdout();
+  std::string out = Capture([&](OutputFile& o) { ConvertItemText(o, 1, text, context); });
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_GT(out.size(), 400000u);
+}
+
+}  // namespace
+}  // namespace rurirud::testing
