@@ -24,8 +24,12 @@ std::string QuoteName(const std::string& name) {
 void EventLog::Line(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), out_);
   std::fputc('\n', out_);
+  pending_ = true;
 }
 
-void EventLog::Flush() { std::fflush(out_); }
+void EventLog::Flush() {
+  std::fflush(out_);
+  pending_ = false;
+}
 
 }  // namespace rurirud::lockserver

@@ -18,9 +18,11 @@ class EventLog {
   void Line(const std::string& line);
   // Pushes buffered lines out; the server calls it before it waits for input.
   void Flush();
+  bool HasPending() const { return pending_; }
 
  private:
   std::FILE* out_;
+  bool pending_ = false;
 };
 
 }  // namespace rurirud::lockserver

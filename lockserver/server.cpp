@@ -101,8 +101,13 @@ void LockServer::Run() {
   Watch(signal_fd_, EPOLLIN);
   std::vector<epoll_event> events(256);
   for (;;) {
-    log_.Flush();  // every event line is out before the server waits
-    int n = ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), -1);
+    // Event lines go out whenever no further input is waiting, and so always
+    // before the server sleeps; under load they leave in larger writes.
+    int n = log_.HasPending() ? ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), 0) : 0;
+    if (n == 0) {
+      log_.Flush();
+      n = ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), -1);
+    }
     if (n < 0) {
       if (errno == EINTR) continue;
       log_.Line(std::string("epoll_wait failed: ") + std::strerror(errno));
