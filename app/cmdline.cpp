@@ -127,7 +127,6 @@ bool StartsWithIgnoringCase(const std::string& text, const char* lower_prefix) {
 // range of int are clamped rather than left undefined.
 bool ScanInt(const char* text, int& value, const char** end) {
   char* stop = nullptr;
-  errno = 0;
   long v = std::strtol(text, &stop, 10);
   if (stop == text) return false;
   if (v > INT_MAX) v = INT_MAX;

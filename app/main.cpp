@@ -7,6 +7,7 @@
 #include "app/app_context.h"
 #include "app/cmdline.h"
 #include "app/gui_start.h"
+#include "app/startup_display.h"
 #include "app/startup_batch.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
       return rurirud::RunBatch(context, std::cerr);
     case rurirud::StartMode::Gui:
       break;
+  }
+  if (!rurirud::DisplayNamed()) {
+    std::cout.flush();
+    std::cerr << rurirud::kNoDisplayLine;
+    return 1;
   }
   return rurirud::RunGui(argc, argv, context);
 }

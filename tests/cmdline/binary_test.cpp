@@ -85,6 +85,17 @@ TEST(RurirudProgram, BatchBuildFailureIsReported) {
   RunResult r = RunProgram(Command({"-l=0", "--batch", "project.XML"}), dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(LastLine(r.err), "There was an error building the documents.");
+  // The program path comes first, then the reader's lines of the load.
+  EXPECT_EQ(r.out.rfind(BinPath("Rurirud") + "\nEnlarging text buffer to 32768 bytes @", 0), 0u) << r.out;
+}
+
+TEST(RurirudProgram, WindowStartWithoutDisplayEndsWithOne) {
+  TempDir dir("rurirud-nodisplay");
+  testing::WriteFile(dir.File("project.xml"), test::SmallDataset());
+  RunResult r = RunProgram(Command({"-l=0", "-c", "project.xml"}), dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(FirstLine(r.out), BinPath("Rurirud"));
+  EXPECT_NE(r.err.find("window"), std::string::npos) << r.err;
 }
 
 TEST(RurirudProgram, BatchBuildsTheDocuments) {
