@@ -1,0 +1,144 @@
+// Adding items from the framework or empty ones, and deleting items.
+#include <wx/bmpbuttn.h>
+#include <wx/textctrl.h>
+
+#include "editor/item_rules_logic.h"
+#include "editor/xml_editor_dialog.h"
+
+namespace rurirud {
+
+namespace {
+
+const char kConfirmDelete[] =
+    "Are you sure you want to delete this data item\nand all of its sub-items (if any)?  If this is\n"
+    "an item originally present in the framework\n(in other words, an item not added by you),\n"
+    "then removing it could introduce incompatibilities\nwith existing project datasets.";
+
+void FatalError(Dialogs* dialogs, const char* text) {
+  if (dialogs == nullptr) return;
+  MessageStyle style;
+  style.icon = Icon::Error;
+  style.buttons = Buttons::Ok;
+  style.centred = true;
+  dialogs->Message(text, "Fatal error", style);
+}
+
+wxTreeItemId EntryOf(const DataItem* item) {
+  return item != nullptr ? wxTreeItemId(item->tree_entry) : wxTreeItemId();
+}
+
+}  // namespace
+
+void XmlEditorDialogClass::AddFromTemplate(bool sub_item) {
+  const wxTreeItemId d_entry = tree_->GetSelection();
+  DataItem* d = FindItemByEntry(d_entry);
+  if (d == nullptr) return;
+  if (!sub_item && d == dataset_root_) return;
+  const bool empty_item = framework_editing_;
+  DataItem* added = nullptr;
+  if (!empty_item) {
+    const DataItem* m = template_root_ != nullptr ? FindTemplateMatch(*d, *template_root_) : nullptr;
+    const DataItem* t = sub_item ? SubItemRule(*d, m) : SiblingRule(*d, m);
+    added = t != nullptr ? CopySubtree(*t) : nullptr;
+    if (added == nullptr) {
+      FatalError(dialogs_, sub_item ? "Sorry, cannot create new item." : "Sorry, cannot create the new item.");
+      return;
+    }
+  }
+  // Pending edits of d are stored before anything moves.
+  current_ = d_entry;
+  CommitItem(d_entry);
+  if (empty_item) {
+    added = MakeEmptyItem(*d, kFrameworkItemHint, false);
+    if (added == nullptr) {
+      FatalError(dialogs_, "Out of memory.\nCannot add further items.\nPlease save and exit.");
+      return;
+    }
+  }
+  wxTreeItemId entry;
+  if (sub_item) {
+    LinkAsFirstChild(*d, *added);
+    entry = InsertEntryAfter(d_entry, wxTreeItemId(), *added);
+  } else {
+    LinkAfter(*d, *added);
+    entry = InsertEntryAfter(EntryOf(d->parent), d_entry, *added);
+  }
+  AddSubtreeEntries(*added);
+  PutFields(added);
+  current_ = entry;
+  changed_ = true;
+  CommitItem(entry);
+  if (sub_item) tree_->Expand(d_entry);
+  tree_->SelectItem(entry);
+  tree_->EnsureVisible(entry);
+  ShowFlags(added);
+  if (framework_editing_) {
+    add_template_->Enable();
+    add_sub_template_->Enable();
+  } else {
+    SetTemplateButtons(*added);
+  }
+  delete_->Enable();
+}
+
+void XmlEditorDialogClass::AddCustom(bool sub_item) {
+  const wxTreeItemId d_entry = tree_->GetSelection();
+  DataItem* d = FindItemByEntry(d_entry);
+  if (d == nullptr) return;
+  if (!sub_item && d == dataset_root_) return;
+  current_ = d_entry;
+  CommitItem(d_entry);
+  DataItem* added = MakeEmptyItem(*d, kCustomItemHint, true);
+  if (added == nullptr) {
+    FatalError(dialogs_, "Out of memory.\nCannot add further items.\nPlease save and exit.");
+    return;
+  }
+  wxTreeItemId entry;
+  if (sub_item) {
+    LinkAsFirstChild(*d, *added);
+    entry = InsertEntryAfter(d_entry, wxTreeItemId(), *added);
+  } else {
+    LinkAfter(*d, *added);
+    entry = InsertEntryAfter(EntryOf(d->parent), d_entry, *added);
+  }
+  PutFields(added);
+  current_ = entry;
+  changed_ = true;
+  CommitItem(entry);
+  if (sub_item) tree_->Expand(d_entry);
+  tree_->SelectItem(entry);
+  tree_->EnsureVisible(entry);
+  ShowFlags(added);
+  if (framework_editing_) {
+    add_template_->Enable();
+    add_sub_template_->Enable();
+  } else {
+    SetTemplateButtons(*added);
+  }
+  delete_->Enable();
+}
+
+void XmlEditorDialogClass::DeleteSelected() {
+  const wxTreeItemId entry = tree_->GetSelection();
+  DataItem* d = FindItemByEntry(entry);
+  if (d == nullptr || d == dataset_root_) return;
+  if (d->type != "TBD") {
+    MessageStyle style;
+    style.icon = Icon::Question;
+    style.buttons = Buttons::YesNo;
+    style.centred = true;
+    if (dialogs_ == nullptr || dialogs_->Message(kConfirmDelete, "Confirm", style) != Answer::Yes) return;
+  }
+  // The commit shows edits made before the delete in the colours and the
+  // modified flag; after it nothing refers to d any more.
+  current_ = wxTreeItemId();
+  CommitItem(entry);
+  rurirud::Unlink(*d);
+  ShowItem(nullptr);
+  deleting_ = true;
+  tree_->Delete(entry);
+  deleting_ = false;
+  FreeUnlinkedItem(d);
+}
+
+}  // namespace rurirud

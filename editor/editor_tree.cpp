@@ -1,0 +1,286 @@
+// The item tree of the editor: filling it, finding items from entries, the
+// selection handling with its commit, showing an item, and the toggles.
+#include <vector>
+
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+
+#include "editor/commit_logic.h"
+#include "editor/editor_images.h"
+#include "editor/item_rules_logic.h"
+#include "editor/wx_text.h"
+#include "editor/xml_editor_dialog.h"
+
+namespace rurirud {
+
+namespace {
+
+// Each tree entry carries its item, so finding the item of an entry costs the
+// same on a dataset of any size.
+struct EntryData : wxTreeItemData {
+  explicit EntryData(DataItem* i) : item(i) {}
+  DataItem* item;
+};
+
+wxColour ToWxColour(const Rgb* colour) {
+  const Rgb& c = colour != nullptr ? *colour : kLoadedColour;
+  return wxColour(c.red, c.green, c.blue);
+}
+
+wxTreeItemId EntryOf(const DataItem* item) {
+  return item != nullptr ? wxTreeItemId(item->tree_entry) : wxTreeItemId();
+}
+
+}  // namespace
+
+wxTreeItemId XmlEditorDialogClass::AppendEntry(const wxTreeItemId& parent, DataItem& item) {
+  const wxTreeItemId entry = tree_->AppendItem(parent, StoredToWx(item.title), -1, -1, new EntryData(&item));
+  item.tree_entry = entry.GetID();
+  return entry;
+}
+
+wxTreeItemId XmlEditorDialogClass::InsertEntryAfter(const wxTreeItemId& parent, const wxTreeItemId& previous,
+                                                    DataItem& item) {
+  const wxTreeItemId entry = previous.IsOk()
+                                 ? tree_->InsertItem(parent, previous, StoredToWx(item.title), -1, -1,
+                                                     new EntryData(&item))
+                                 : tree_->PrependItem(parent, StoredToWx(item.title), -1, -1, new EntryData(&item));
+  item.tree_entry = entry.GetID();
+  return entry;
+}
+
+void XmlEditorDialogClass::FillTree() {
+  current_ = wxTreeItemId();
+  if (dataset_root_ == nullptr) return;
+  const wxTreeItemId root_entry = tree_->AddRoot(StoredToWx(dataset_root_->title), -1, -1,
+                                                 new EntryData(dataset_root_));
+  dataset_root_->tree_entry = root_entry.GetID();
+  tree_->SetItemTextColour(root_entry, ToWxColour(dataset_root_->colour));
+  // Pre-order with an explicit stack: depth comes from files.
+  std::vector<DataItem*> pending;
+  if (dataset_root_->child != nullptr) pending.push_back(dataset_root_->child);
+  while (!pending.empty()) {
+    DataItem* item = pending.back();
+    pending.pop_back();
+    const wxTreeItemId entry = AppendEntry(EntryOf(item->parent), *item);
+    if (item->colour != nullptr && *item->colour != kLoadedColour)
+      tree_->SetItemTextColour(entry, ToWxColour(item->colour));
+    else
+      tree_->SetItemTextColour(entry, *wxBLACK);
+    if (item->next != nullptr) pending.push_back(item->next);
+    if (item->child != nullptr) pending.push_back(item->child);
+  }
+  tree_->Expand(root_entry);
+}
+
+void XmlEditorDialogClass::AddSubtreeEntries(DataItem& top) {
+  std::vector<DataItem*> pending;
+  if (top.child != nullptr) pending.push_back(top.child);
+  while (!pending.empty()) {
+    DataItem* item = pending.back();
+    pending.pop_back();
+    AppendEntry(EntryOf(item->parent), *item);
+    if (item->next != nullptr) pending.push_back(item->next);
+    if (item->child != nullptr) pending.push_back(item->child);
+  }
+}
+
+void XmlEditorDialogClass::ForgetTreeEntries() {
+  if (dataset_root_ == nullptr) return;
+  for (DataItem* item = dataset_root_; item != nullptr; item = NextInReadingOrder(item)) item->tree_entry = nullptr;
+}
+
+DataItem* XmlEditorDialogClass::FindItemByEntry(const wxTreeItemId& entry) const {
+  if (!entry.IsOk()) return nullptr;
+  auto* data = static_cast<EntryData*>(tree_->GetItemData(entry));
+  if (data == nullptr || data->item == nullptr || data->item->tree_entry != entry.GetID()) return nullptr;
+  return data->item;
+}
+
+void XmlEditorDialogClass::ReloadSelection() {
+  reload_ = true;
+  HandleSelection(wxTreeItemId());
+}
+
+void XmlEditorDialogClass::HandleSelection(const wxTreeItemId& event_entry) {
+  if (deleting_) return;
+  // Selecting the entry that is already shown does nothing at all.
+  if (!reload_ && event_entry.IsOk() && event_entry == current_) return;
+  add_template_->Enable(framework_editing_);
+  add_sub_template_->Enable(framework_editing_);
+  delete_->Enable(framework_editing_);
+  add_custom_->Enable();
+  add_sub_custom_->Enable();
+  if (reload_) {
+    const wxTreeItemId entry = tree_->GetSelection();
+    reload_ = false;
+    current_ = entry;
+    if (entry.IsOk()) CommitItem(entry);
+    ShowItem(FindItemByEntry(entry));
+    return;
+  }
+  if (dataset_root_ != nullptr && event_entry.IsOk() && event_entry == EntryOf(dataset_root_)) {
+    add_template_->Disable();
+    delete_->Disable();
+  }
+  if (current_.IsOk()) CommitItem(current_);
+  current_ = event_entry;
+  ShowItem(FindItemByEntry(event_entry));
+}
+
+void XmlEditorDialogClass::OnTreeSelection(wxTreeEvent& event) { HandleSelection(event.GetItem()); }
+
+void XmlEditorDialogClass::OnTreeEndLabelEdit(wxTreeEvent& event) {
+  // The new label becomes the title at the next commit.
+  event.Skip();
+}
+
+void XmlEditorDialogClass::ColourChain(DataItem& item) {
+  for (DataItem* a = &item; a != nullptr; a = a->parent) {
+    const wxTreeItemId entry = EntryOf(a);
+    if (entry.IsOk()) tree_->SetItemTextColour(entry, edited_colour_);
+  }
+}
+
+void XmlEditorDialogClass::CommitItem(const wxTreeItemId& entry) {
+  DataItem* item = FindItemByEntry(entry);
+  if (item == nullptr) return;
+  std::string text;
+  std::string title;
+  std::string hint;
+  ControlValues values;
+  wxString text_value;
+  wxString hint_value;
+  // The boxes hold the fields of the shown item only; another item never
+  // receives them.
+  if (item == shown_item_) {
+    text_value = item_text_->GetValue();
+    if (text_value != loaded_text_) {
+      text = WxToStored(text_value);
+      values.text = &text;
+    }
+    hint_value = hint_box_->GetValue();
+    if (hint_value != loaded_hint_) {
+      hint = WxToStored(hint_value);
+      values.hint = &hint;
+    }
+  }
+  const wxString label = tree_->GetItemText(entry);
+  if (label != StoredToWx(item->title)) {
+    title = WxToStored(label);
+    values.title = &title;
+  }
+  CommitState state;
+  state.framework_editing = framework_editing_;
+  state.changed_flag = &changed_;
+  state.dataset_modified = &context_.dataset.modified;
+  state.dialogs = dialogs_;
+  const CommitOutcome outcome = CommitFields(*item, values, state);
+  if (item == shown_item_ && outcome != CommitOutcome::OutOfMemory) {
+    if (values.text != nullptr) loaded_text_ = text_value;
+    if (values.hint != nullptr) loaded_hint_ = hint_value;
+  }
+  if (outcome == CommitOutcome::Coloured) ColourChain(*item);
+}
+
+void XmlEditorDialogClass::PutFields(DataItem* item) {
+  shown_item_ = item;
+  item_text_->ChangeValue(item != nullptr ? StoredToWx(item->text) : wxString());
+  hint_box_->ChangeValue(item != nullptr ? StoredToWx(item->hint) : wxString());
+  loaded_text_ = item_text_->GetValue();
+  loaded_hint_ = hint_box_->GetValue();
+}
+
+void XmlEditorDialogClass::SetTemplateButtons(DataItem& item) {
+  const DataItem* m = template_root_ != nullptr ? FindTemplateMatch(item, *template_root_) : nullptr;
+  add_template_->Enable(SiblingRule(item, m) != nullptr);
+  add_sub_template_->Enable(SubItemRule(item, m) != nullptr);
+}
+
+void XmlEditorDialogClass::ShowItem(DataItem* item) {
+  ShowFlags(item);
+  PutFields(item);
+  if (item == nullptr) return;
+  if (item == dataset_root_) {
+    add_template_->Disable();
+    add_sub_template_->Disable();
+    delete_->Disable();
+  } else {
+    if (framework_editing_) {
+      add_template_->Enable();
+      add_sub_template_->Enable();
+    } else {
+      SetTemplateButtons(*item);
+    }
+    delete_->Enable();
+  }
+  item_text_->Refresh();
+  hint_box_->Refresh();
+}
+
+void XmlEditorDialogClass::ShowFlags(DataItem* item) {
+  for (wxCheckBox* box : section_checks_) box->SetValue(false);
+  auto show = [](wxBitmapButton* button, const wxBitmap& bitmap) {
+    button->SetBitmapLabel(bitmap);
+    button->SetBitmapDisabled(bitmap);  // read-only outside framework editing, yet fully legible
+  };
+  if (item == nullptr) {
+    for (wxCheckBox* box : item_checks_) box->SetValue(false);
+    for (int l = 0; l < kLevelCount; ++l) {
+      show(objective_buttons_[l], objective_bitmaps_[0]);
+      show(category_buttons_[l], category_bitmaps_[0]);
+    }
+  } else {
+    for (int i = 0; i < kDocumentCount; ++i) item_checks_[i]->SetValue(item->documents[i] != 0);
+    const std::array<bool, kDocumentCount> sections = SectionFlags(*item);
+    for (int i = 0; i < kDocumentCount; ++i) section_checks_[i]->SetValue(sections[i]);
+    for (int l = 0; l < kLevelCount; ++l) {
+      const uint32_t entry = item->applicability[kFirstLevelEntry + l];
+      show(objective_buttons_[l], objective_bitmaps_[ObjectiveValue(entry) <= 2 ? ObjectiveValue(entry) : 0]);
+      show(category_buttons_[l], category_bitmaps_[ControlCategory(entry) <= 2 ? ControlCategory(entry) : 0]);
+    }
+  }
+  for (int l = 0; l < kLevelCount; ++l) {
+    objective_buttons_[l]->Refresh();
+    category_buttons_[l]->Refresh();
+  }
+}
+
+void XmlEditorDialogClass::ToggleDocument(int index) {
+  if (index < 0 || index >= kDocumentCount) return;
+  const wxTreeItemId entry = tree_->GetSelection();
+  DataItem* item = FindItemByEntry(entry);
+  if (item == nullptr) return;
+  changed_ = true;
+  item->documents[index] = item_checks_[index]->GetValue() ? 1 : 0;
+  CommitItem(entry);
+}
+
+void XmlEditorDialogClass::CycleObjective(int level) {
+  if (level < 0 || level >= kLevelCount) return;
+  const wxTreeItemId entry = tree_->GetSelection();
+  DataItem* item = FindItemByEntry(entry);
+  if (item == nullptr) return;
+  changed_ = true;
+  uint32_t& value = item->applicability[kFirstLevelEntry + level];
+  value = rurirud::CycleObjective(value);
+  objective_buttons_[level]->SetBitmapLabel(objective_bitmaps_[ObjectiveValue(value)]);
+  objective_buttons_[level]->SetBitmapDisabled(objective_bitmaps_[ObjectiveValue(value)]);
+  CommitItem(entry);
+}
+
+void XmlEditorDialogClass::CycleControlCategory(int level) {
+  if (level < 0 || level >= kLevelCount) return;
+  const wxTreeItemId entry = tree_->GetSelection();
+  DataItem* item = FindItemByEntry(entry);
+  if (item == nullptr) return;
+  changed_ = true;
+  uint32_t& value = item->applicability[kFirstLevelEntry + level];
+  value = rurirud::CycleControlCategory(value);
+  category_buttons_[level]->SetBitmapLabel(category_bitmaps_[ControlCategory(value)]);
+  category_buttons_[level]->SetBitmapDisabled(category_bitmaps_[ControlCategory(value)]);
+  CommitItem(entry);
+}
+
+}  // namespace rurirud
