@@ -1,6 +1,7 @@
 // The real Rurirud program, started without a display: everything that ends
 // before the window start must work there.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <string>
@@ -98,23 +99,42 @@ TEST(RurirudProgram, WindowStartWithoutDisplayEndsWithOne) {
   EXPECT_NE(r.err.find("window"), std::string::npos) << r.err;
 }
 
+// The settings of the command line reach the build; -p= moves the process
+// before the relative dataset path is read, and a dataset read before -p=
+// is still built where it lies.
 TEST(RurirudProgram, BatchBuildsTheDocuments) {
   TempDir dir("rurirud-batch");
   testing::WriteFile(dir.File("project.xml"), test::SmallDataset());
-  RunResult r = RunProgram(Command({"-l=0", "--batch", "project.xml"}), dir.path());
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(LastLine(r.err), "Success!");
-  EXPECT_TRUE(FileExists(dir.File("project-" + Today() + ".documents/PSAC.sgml")));
-}
-
-TEST(RurirudProgram, BatchInProjectDirectory) {
-  // -p= moves into the directory before the relative dataset path is read.
-  TempDir dir("rurirud-pdir");
-  testing::WriteFile(dir.File("project.xml"), test::SmallDataset());
-  RunResult r = RunProgram(Command({"-P=" + dir.path(), "-o", "--batch", "project.xml"}), "/");
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(LastLine(r.err), "Success!");
-  EXPECT_TRUE(FileExists(dir.File("project.documents/PSAC.sgml")));
+  ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0755), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string start_directory;
+    std::string document;  // expected file, relative to dir; DATE stands for the day
+  };
+  const std::vector<Case> cases = {
+      {{"-l=0", "--batch", "project.xml"}, dir.path(), "project-DATE.documents/PSAC.sgml"},
+      {{"--DO-254", "--x45", "-o", "--batch", "project.xml"}, dir.path(), "project.documents/PHAC.xml"},
+      {{"-P=" + dir.path(), "-o", "--combine-srd-sdd", "--batch", "project.xml"}, "/", "project.documents/SRD-SDD.sgml"},
+      {{"--x412", "project.xml", "-p=sub", "-o", "--batch"}, dir.path(), "project.documents/PSAC.xml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.document);
+    const std::string day_before = Today();
+    RunResult r = RunProgram(Command(c.args), c.start_directory);
+    const std::string day_after = Today();
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(LastLine(r.err), "Success!");
+    std::string document = c.document;
+    size_t date = document.find("DATE");
+    if (date == std::string::npos) {
+      EXPECT_TRUE(FileExists(dir.File(document))) << r.out;
+    } else {
+      EXPECT_TRUE(FileExists(dir.File(std::string(document).replace(date, 4, day_before))) ||
+                  FileExists(dir.File(std::string(document).replace(date, 4, day_after))))
+          << r.out;
+    }
+  }
+  EXPECT_FALSE(FileExists(dir.File("sub/project.documents")));
 }
 
 }  // namespace
