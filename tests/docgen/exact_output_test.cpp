@@ -1,6 +1,7 @@
 // Exact-output cases as data: each folder of tests/docgen/cases holds a
-// dataset ("dataset.xml"), the switches ("options", one a line; a line
-// "no-validation" skips the validators) and the files the build must write
+// dataset ("dataset.xml", or the file a line "dataset=PATH" of the options
+// names), the switches ("options", one a line; a line "no-validation" skips
+// the validators) and the files the build must write
 // ("expected/", compared byte for byte; "expected-stdout" for what the build
 // prints). Every document the build writes is also validated.
 #include <dirent.h>
@@ -37,6 +38,7 @@ std::vector<std::string> ListDirectory(const std::string& path) {
 struct CaseOptions {
   AppSettings settings;
   bool validate = true;
+  std::string dataset = "dataset.xml";  // relative to the case folder
 };
 
 CaseOptions ReadOptions(const std::string& path) {
@@ -56,6 +58,8 @@ CaseOptions ReadOptions(const std::string& path) {
       s.no_forward_trace = true;
     } else if (line == "--no-productname") {
       s.no_product_name = true;
+    } else if (line.rfind("dataset=", 0) == 0) {
+      options.dataset = line.substr(8);
     } else if (line == "no-validation") {
       options.validate = false;
     } else if (line.rfind("--x", 0) == 0) {
@@ -77,13 +81,15 @@ class ExactOutput : public ::testing::TestWithParam<std::string> {};
 TEST_P(ExactOutput, BuildMatchesExpectedFiles) {
   const std::string folder = std::string(RURIRUD_DOCGEN_CASES) + "/" + GetParam();
   const CaseOptions options = ReadOptions(folder + "/options");
+  const std::string dataset_path = folder + "/" + options.dataset;
+  const std::string dataset_folder = dataset_path.substr(0, dataset_path.rfind('/'));
   RootItem root;
-  ASSERT_EQ(0, LoadDataset(folder + "/dataset.xml", root.item, options.settings.do254_mode));
+  ASSERT_EQ(0, LoadDataset(dataset_path, root.item, options.settings.do254_mode));
   TempDir out("case-" + GetParam());
-  // Graphics are looked for in the working directory: the case folder.
+  // Graphics are looked for in the working directory: the dataset's folder.
   char previous[4096];
   ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
-  ASSERT_EQ(0, chdir(folder.c_str()));
+  ASSERT_EQ(0, chdir(dataset_folder.c_str()));
   ::testing::internal::CaptureStdout();
   const int result = WriteDocumentSet(root.item, out.path() + "/", options.settings);
   std::fflush(stdout);
