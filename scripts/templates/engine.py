@@ -1,0 +1,268 @@
+"""Item trees for the framework templates and example datasets, and the
+dataset file format they are written in.
+
+The outlines (do178b_outline.py, do254_outline.py) and the examples build
+trees of `Item`; `write_dataset` turns a tree into the exact bytes that the
+program's own writer produces for it, so that loading a generated file and
+saving it again changes nothing.  The checks at the bottom refuse trees that
+would not survive that round trip or that would give invalid DocBook.
+"""
+
+import copy
+
+DOCUMENT_ATTRIBUTES = ["PSAC", "SDP", "SVP", "SCMP", "SQAP", "SRS", "SDS", "SCS",
+                       "SRD", "DD", "SVCP", "SECI", "SCI", "SAS"]
+DO178B_CODES = ["PSAC", "SDP", "SVP", "SCMP", "SQAP", "SRS", "SDS", "SCS",
+                "SRD", "SDD", "SVCP", "SECI", "SCI", "SAS"]
+DO254_CODES = ["PHAC", "HDP", "HVVP", "HCMP", "HPAP", "RS", "HDS", "VVS",
+               "HRD", "HDRD", "HTPR", "HATC", "HARS", "HAS"]
+APPLICABILITY_ATTRIBUTES = ["A1", "A2", "A3", "BA", "BB", "BC", "BD", "BE"]
+LEVELS = "ABCDE"          # entries 3..7
+FIRST_LEVEL_ENTRY = 3
+
+# Control-category values as the program stores them.
+CC_NONE, CC2, CC1 = 0, 1, 2
+
+
+def make_entry(objective, category):
+    return (objective & 0x0F) | ((category & 0x0F) << 4)
+
+
+def objective_of(entry):
+    return entry & 0x0F
+
+
+def category_of(entry):
+    return (entry >> 4) & 0x0F
+
+
+def entry_from_code(code):
+    """Two characters as in the file: objective N/Y/I, category N/2/1."""
+    objective = {"N": 0, "Y": 1, "I": 2}[code[0]]
+    category = {"N": CC_NONE, "2": CC2, "1": CC1}[code[1]]
+    return make_entry(objective, category)
+
+
+def code_of_entry(entry):
+    first = {1: "Y", 2: "I"}.get(objective_of(entry), "N")
+    second = {1: "2", 2: "1"}.get(category_of(entry), "N")
+    return first + second
+
+
+def encode_name(text):
+    """A title or hint as the file stores it."""
+    out = []
+    for ch in text:
+        if ch == " ":
+            out.append("_")
+        elif ("a" <= ch <= "z") or ("A" <= ch <= "Z") or ("0" <= ch <= "9") or ch == "-":
+            out.append(ch)
+        else:
+            out.append("&#%d;" % ord(ch))
+    return "".join(out)
+
+
+def escape_text(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+class Item:
+    def __init__(self, title, hint="", text="", type=None, documents=(), entries=None, children=()):
+        self.title = title
+        self.type = type if type is not None else encode_name(title)
+        self.hint = hint
+        self.text = text
+        self.documents = set(documents)      # document indexes 0..13
+        self.entries = list(entries) if entries else [0] * 8
+        self.children = list(children)
+
+    def is_traceable(self):
+        return self.type.startswith("TBD")
+
+    def walk(self):
+        """Pre-order: the item, then its children's subtrees."""
+        yield self
+        for child in self.children:
+            yield from child.walk()
+
+    def find(self, *titles):
+        """The descendant reached by following child titles."""
+        item = self
+        for title in titles:
+            matches = [c for c in item.children if c.title == title]
+            if not matches:
+                raise KeyError("no item %r under %r" % (title, item.title))
+            item = matches[0]
+        return item
+
+    def clone(self):
+        return copy.deepcopy(self)
+
+
+def raise_applicability(root):
+    """What the loader does after reading: every item below the root covers
+    its descendants, objective and control category taken separately."""
+    def visit(item, depth):
+        for child in item.children:
+            visit(child, depth + 1)
+            if depth > 0:
+                for i in range(8):
+                    mine, theirs = item.entries[i], child.entries[i]
+                    item.entries[i] = make_entry(max(objective_of(mine), objective_of(theirs)),
+                                                 max(category_of(mine), category_of(theirs)))
+    visit(root, 0)
+
+
+def prune_to_level(root, level):
+    """Removes what `level` (a letter B..D) does not need, like the
+    program's pruning after propagation."""
+    entry = FIRST_LEVEL_ENTRY + LEVELS.index(level)
+
+    def visit(item):
+        kept = []
+        for child in item.children:
+            if child.entries[entry] != 0 or not any(child.entries):
+                visit(child)
+                kept.append(child)
+        item.children = kept
+    raise_applicability(root)
+    visit(root)
+
+
+# ---------------------------------------------------------------- writing
+
+def _write_item(item, depth, out):
+    indent = " " * depth
+    name = encode_name(item.title)
+    tag = [indent, "<", name]
+    if item.type != name:
+        tag.append(' TYPE="%s"' % item.type)
+    tag.append(' HINT="%s"' % encode_name(item.hint))
+    for i in range(14):
+        if i in item.documents:
+            tag.append(' %s="YES"' % DOCUMENT_ATTRIBUTES[i])
+    for i in range(8):
+        if item.entries[i]:
+            tag.append(' %s="%s"' % (APPLICABILITY_ATTRIBUTES[i], code_of_entry(item.entries[i])))
+    tag.append(">")
+    start = "".join(tag)
+    if len(start) - depth - 2 >= 4095:
+        raise ValueError("start tag of %r too long for the reader" % item.title)
+    out.append(start)
+    out.append(escape_text(item.text))
+    if item.children:
+        out.append("\n")
+        for child in item.children:
+            _write_item(child, depth + 1, out)
+        out.append(indent)
+    out.append("</%s>\n" % name)
+
+
+def write_dataset(root):
+    """The file bytes of a whole tree; the root's fields other than its title
+    are not stored by the reader, so they are written empty."""
+    raise_applicability(root)
+    check_round_trip(root)
+    bare_root = Item(root.title, children=root.children)
+    out = []
+    _write_item(bare_root, 0, out)
+    return "".join(out).encode("ascii")
+
+
+# ----------------------------------------------------------------- checks
+
+SPACE = " \t\n\v\f\r"
+
+
+def check_round_trip(root):
+    """Refuses what the reader would not give back unchanged, and titles that
+    the trace utility's preprocessing cannot turn into XML names."""
+    if root.text or root.hint:
+        raise ValueError("the root keeps no text or hint")
+    for item in root.walk():
+        if item is root:
+            continue
+        where = item.title
+        for ch in item.title + item.hint:
+            if not (32 <= ord(ch) <= 126):
+                raise ValueError("%r: only printable ASCII in titles and hints" % where)
+        for ch in item.title:
+            if ch in "&<>\"'" or (not ch.isalnum() and ch not in " -" and ord(ch) >= 100):
+                raise ValueError("%r: character %r not allowed in a title" % (where, ch))
+        if not item.title or item.title[0] in SPACE or item.title[-1] in SPACE:
+            raise ValueError("%r: bad title" % where)
+        if not item.hint:
+            raise ValueError("%r: every item needs a hint" % where)
+        if any(c in item.type for c in " \t\n\"<>") or not item.type:
+            raise ValueError("%r: bad type %r" % (where, item.type))
+        if item.text and (item.text[0] in SPACE or item.text[-1] in SPACE):
+            raise ValueError("%r: text must not begin or end with white space" % where)
+        if any(ord(c) > 126 or (ord(c) < 32 and c != "\n") for c in item.text):
+            raise ValueError("%r: text must be ASCII" % where)
+
+
+def check_template_types(root):
+    """In a template, template matching follows types: siblings need
+    distinct types, or the editor could never reach the later ones."""
+    for item in root.walk():
+        types = [c.type for c in item.children]
+        dupes = {t for t in types if types.count(t) > 1}
+        if dupes:
+            raise ValueError("%r: siblings share the types %s" % (item.title, sorted(dupes)))
+
+
+def _section_has_content(item, doc):
+    """A DocBook section needs a paragraph or a sub-section."""
+    if item.text.strip():
+        return True
+
+    def gives_block(child):
+        if child.type == "Project_Overall_Information":
+            return False
+        if doc in child.documents:
+            return True
+        return any(gives_block(grand) for grand in child.children)
+    return any(gives_block(c) for c in item.children)
+
+
+def check_documents(root, document_count=14):
+    """Every document must have at least one section, and every section
+    something inside it, at every level B..D as well as unpruned."""
+    for level in ["A", "B", "C", "D"]:
+        tree = root.clone()
+        if level != "A":
+            prune_to_level(tree, level)
+        for doc in range(document_count):
+            sections = [i for i in tree.walk() if doc in i.documents and i is not tree]
+            if not sections:
+                raise ValueError("level %s: document %d has no section" % (level, doc))
+            for item in sections:
+                if item.type == "Figure":
+                    continue
+                if not _section_has_content(item, doc):
+                    raise ValueError("level %s: %r would be an empty section in document %d"
+                                     % (level, item.title, doc))
+
+
+def statistics(root, codes):
+    """Counts for reports: items, leaves, sections per document, leaves kept
+    per level."""
+    items = [i for i in root.walk() if i is not root]
+    leaves = [i for i in items if not i.children]
+    lines = ["items %d, leaves %d" % (len(items), len(leaves))]
+    per_doc = []
+    for doc in range(14):
+        n = sum(1 for i in items if doc in i.documents and i.type != "Figure")
+        per_doc.append("%s %d" % (codes[doc], n))
+    lines.append("sections: " + ", ".join(per_doc))
+    for item in leaves:
+        item.counted_leaf = True
+    kept = []
+    for level in "BCD":
+        tree = root.clone()
+        prune_to_level(tree, level)
+        kept.append("%s %d" % (level, sum(1 for i in tree.walk() if getattr(i, "counted_leaf", False))))
+    for item in leaves:
+        del item.counted_leaf
+    lines.append("leaves kept: A %d, " % len(leaves) + ", ".join(kept))
+    return "\n".join(lines)

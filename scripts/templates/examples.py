@@ -1,0 +1,376 @@
+"""Two example projects grown from the templates, the way an author grows a
+dataset in the editor: the front matter filled in, requirement, design and
+test items copied from their framework counterparts and written, a few
+outline items answered, and the result pruned to the project's level.
+
+fuel_quantity: DO-178B, level B, the software of a fuel quantity indication
+system, with a figure, a table and a list.
+pump_controller: DO-254, level C, a smaller programmable-logic fuel pump
+controller.
+"""
+
+from engine import Item, prune_to_level, DO178B_CODES, DO254_CODES
+
+
+def fill(root, path, text):
+    root.find(*path).text = text
+
+
+def grow(template, title, text, *children):
+    """A copy of a framework item with the author's title and text."""
+    item = template.clone()
+    item.title = title
+    item.text = text
+    item.children = list(children)
+    return item
+
+
+def figure(title, documents, entries, filename, caption):
+    hint = "A figure: the graphic file named below, shown with its caption."
+    return Item(title, type="Figure", hint=hint, documents=documents, entries=entries, children=[
+        Item("Filename", hint="The graphic's file name without extension.", text=filename,
+             entries=entries),
+        Item("Caption", hint="The figure's title in the document.", text=caption, entries=entries),
+    ])
+
+
+def fill_front_matter(root, values, identifiers):
+    fm = root.find("Project Overall Information")
+    for title, text in values.items():
+        fm.find(*title.split("/")).text = text
+    version = fm.find("Document Version")
+    for child in version.children:
+        child.text = identifiers(child.title[:-len(" Identifier")])
+
+
+# ------------------------------------------------------------ fuel quantity
+
+FQ_TABLE = """<DocBook>
+<table frame="all"><title>Processing unit inputs and outputs</title>
+<tgroup cols="4">
+<colspec colname="signal" colwidth="3*">
+<colspec colname="kind" colwidth="2*">
+<colspec colname="range" colwidth="2*">
+<colspec colname="rate" colwidth="1*">
+<thead><row><entry>Signal</entry><entry>Interface</entry><entry>Range</entry><entry>Rate</entry></row></thead>
+<tbody>
+<row><entry>Probe capacitance, 14 probes</entry><entry>analogue, multiplexed</entry><entry>5 pF to 400 pF</entry><entry>50 Hz</entry></row>
+<row><entry>Fuel density, 3 tanks</entry><entry>densitometer frequency</entry><entry>0.70 to 0.85 kg/l</entry><entry>10 Hz</entry></row>
+<row><entry>Pitch and roll</entry><entry>ARINC 429 input</entry><entry>+/-30 deg</entry><entry>50 Hz</entry></row>
+<row><entry>Tank and total mass</entry><entry>ARINC 429 output</entry><entry>0 to 9000 kg</entry><entry>10 Hz</entry></row>
+<row><entry>Low fuel warning</entry><entry>discrete output</entry><entry>open or ground</entry><entry>50 Hz</entry></row>
+</tbody></tgroup></table>
+</DocBook>"""
+
+FQ_COMPONENTS = """The software of each channel is one cyclic executive with a 20 ms frame; the only interrupt is the frame timer.
+<DocBook>
+<itemizedlist>
+<listitem><para><filename>fq_probe.c</filename>: probe sampling and range checks</para></listitem>
+<listitem><para><filename>fq_mass.c</filename> and <filename>fq_tables.c</filename>: volume and mass computation</para></listitem>
+<listitem><para><filename>fq_attitude.c</filename>: pitch and roll compensation</para></listitem>
+<listitem><para><filename>fq_monitor.c</filename>: low fuel and cross-channel monitors</para></listitem>
+<listitem><para><filename>fq_a429.c</filename>: ARINC 429 input and output</para></listitem>
+</itemizedlist>
+</DocBook>
+The figure shows the two channels and their interfaces."""
+
+FQ_SCHEDULE = """The milestones agreed with the certification authority are:
+<DocBook>
+<informaltable frame="all">
+<tgroup cols="2">
+<colspec colwidth="3*">
+<colspec colwidth="1*">
+<thead><row><entry>Milestone</entry><entry>Planned</entry></row></thead>
+<tbody>
+<row><entry>Plans submitted (first stage of involvement)</entry><entry>2026-03</entry></row>
+<row><entry>Requirements and design review (second stage)</entry><entry>2026-07</entry></row>
+<row><entry>Verification review (third stage)</entry><entry>2026-10</entry></row>
+<row><entry>Final submission of the SAS</entry><entry>2026-12</entry></row>
+</tbody></tgroup></informaltable>
+</DocBook>"""
+
+
+def fuel_quantity(root):
+    root.title = "Fuel Quantity Indication Software"
+    fill_front_matter(root, {
+        "Company Name": "Example Aero Instruments Ltd.",
+        "Project Name": "FQIS-200",
+        "Author": "Fuel Systems Software Team",
+        "Document Version": "Issue B, document FQ200-",
+        "Publication Date": "30 November 2026",
+        "Copyright/Years": "2025-2026",
+        "Copyright/Holder": "Example Aero Instruments Ltd.",
+        "Legal Notice": "This document contains proprietary information of Example Aero Instruments Ltd.\n"
+                        "It may be copied or disclosed only with written permission.",
+        "Figure/Filename": "fqis-logo",
+    }, lambda code: code.replace("/", "-") + "-001")
+
+    psac = ["Plan for Software Aspects of Certification"]
+    fill(root, psac + ["System Overview"],
+         "The FQIS-200 measures the fuel in the two wing tanks and the centre tank of a twin-engine "
+         "regional aircraft and shows it on the cockpit displays.\n"
+         "Each tank carries capacitance probes and a densitometer. A dual-channel processing unit "
+         "computes the fuel mass and sends it to the display system over ARINC 429.")
+    fill(root, psac + ["Software Overview"],
+         "The same software runs in both channels of the processing unit. It samples the probes, "
+         "compensates for density and aircraft attitude and transmits the mass of each tank and the "
+         "total.\n"
+         "A cross-channel comparison and a low fuel monitor protect against misleading and late "
+         "indication.")
+    fill(root, psac + ["Certification Considerations", "Certification Basis"],
+         "Type certification of the aircraft under the airworthiness requirements for transport "
+         "category aircraft. DO-178B is proposed as the means of compliance for the software.")
+    fill(root, psac + ["Certification Considerations", "Software Level and Its Justification"],
+         "The system safety assessment classifies misleading fuel quantity indication on all tanks "
+         "as hazardous. The software is therefore developed to <emphasis>level B</emphasis>; no "
+         "partitioning is claimed.")
+    fill(root, psac + ["Schedule"], FQ_SCHEDULE)
+    additional = psac + ["Additional Considerations"]
+    fill(root, additional + ["Tool Qualification"],
+         "No tool is qualified. The compiler output is verified by testing on the target, and the "
+         "results of the coverage tool are reviewed by hand.")
+    for title in ["Alternative Methods of Compliance", "Option-Selectable Software",
+                  "User-Modifiable Software", "Multiple-Version Dissimilar Software",
+                  "Product Service History"]:
+        fill(root, additional + [title], "Not applicable.")
+    fill(root, additional + ["Field-Loadable Software"],
+         "The software is loaded in the shop through the maintenance connector; a CRC-32 over the "
+         "image is checked before the channel starts.")
+
+    srd = root.find("Software Requirements Data")
+    fill(root, ["Software Requirements Data", "Allocation of System Requirements to Software"],
+         "The system requirements FQ-SYS-010 to FQ-SYS-030 are allocated to the software. "
+         "FQ-SYS-010 and FQ-SYS-030 are safety-related: they protect against misleading quantity "
+         "and late low fuel warning.")
+    fill(root, ["Software Requirements Data", "Timing Requirements and Constraints"],
+         "One processing cycle shall complete within 15 ms of the 20 ms frame.")
+
+    hlr_group = srd.find("High-Level Requirements")
+    hlr = hlr_group.children[0]
+    hl_test, llr = hlr.children
+    ll_test = llr.children[0]
+
+    def req_test(title, labels, text):
+        return grow(hl_test, title, text + "\n<trace>%s</trace>" % labels)
+
+    def low(title, text, trace, *tests):
+        return grow(llr, title, text + "\n<trace>%s</trace>" % trace, *tests)
+
+    def low_test(title, labels, text):
+        return grow(ll_test, title, text + "\n<trace>%s</trace>" % labels)
+
+    hlr_group.children = [
+        grow(hlr, "Tank Quantity Computation",
+             "[SR1] The software shall compute the fuel mass in each tank from the probe "
+             "capacitances and the measured fuel density.\n"
+             "[SR2] The software shall compensate the computed mass for aircraft pitch and roll "
+             "within +/-10 degrees.\n"
+             "<trace>FQ-SYS-010, FQ-SYS-011</trace>",
+             req_test("TC-001 Accuracy at Level Attitude", "[SR1]",
+                      "Fill each tank in ten steps on the tank rig with the aircraft level; the "
+                      "indicated mass shall be within 1 percent of the weighed mass at every step."),
+             req_test("TC-002 Attitude Compensation", "[SR2]",
+                      "Repeat TC-001 at pitch -5, 0 and +5 degrees and roll -10 and +10 degrees; the "
+                      "error limit is 1.5 percent."),
+             low("Probe Sampling",
+                 "[SL1] The probe driver shall sample every probe once per frame and reject "
+                 "samples outside 5 pF to 400 pF.",
+                 "FQ-SYS-010, fq_probe.c",
+                 low_test("TC-101 Probe Range Rejection", "[SL1]",
+                          "Inject 4.9 pF, 5.0 pF, 400 pF and 400.1 pF on one probe input; the two "
+                          "outer values shall be rejected and the sample counted as invalid.")),
+             low("Volume and Mass Computation",
+                 "[SL2] The mass computation shall convert the probe heights to a volume with the "
+                 "tank table and multiply it by the density averaged over the last 10 s.",
+                 "FQ-SYS-010, fq_mass.c, fq_tables.c",
+                 low_test("TC-102 Table Interpolation", "[SL2]",
+                          "Drive the computation with heights at and between table points; the "
+                          "volumes shall match the reference values to 0.1 litre.")),
+             low("Attitude Table Lookup",
+                 "[SL3] The attitude compensation shall correct each probe height with the "
+                 "correction table entry of the current pitch and roll.",
+                 "FQ-SYS-011, fq_attitude.c",
+                 low_test("TC-103 Attitude Table Bounds", "[SL3]",
+                          "Apply pitch and roll at and beyond the table limits; values beyond the "
+                          "limits shall use the last table entry."))),
+        grow(hlr, "Indication Output",
+             "[SR3] The software shall transmit the mass of each tank and the total mass on the "
+             "ARINC 429 output every 100 ms.\n"
+             "[SR4] The software shall report a tank mass as failed when fewer than half of that "
+             "tank's probes give valid samples.\n"
+             "<trace>FQ-SYS-020, FQ-SYS-021</trace>",
+             req_test("TC-003 Output Rate", "[SR3]",
+                      "Record the ARINC 429 output for 60 s; every label shall appear every 100 ms "
+                      "with a tolerance of 5 ms."),
+             req_test("TC-004 Failed Tank Indication", "[SR4]",
+                      "Disconnect probes of the left tank one by one; the left tank label shall show "
+                      "failure warning once more than half are disconnected."),
+             low("Label Formatting",
+                 "[SL4] The output formatter shall encode each mass in kilograms with a resolution "
+                 "of 1 kg and set the sign/status matrix from the validity of the tank.",
+                 "FQ-SYS-020, FQ-SYS-021, fq_a429.c",
+                 low_test("TC-104 Label Encoding", "[SL4]",
+                          "Feed masses of 0, 1, 4500 and 9000 kg with valid and failed status; the "
+                          "encoded words shall match the interface control document."))),
+        grow(hlr, "Low Fuel Warning",
+             "[SR5] The software shall set the low fuel discrete when the mass in either wing tank "
+             "stays below 450 kg for 30 s.\n"
+             "<trace>FQ-SYS-030</trace>",
+             req_test("TC-005 Low Fuel Threshold", "[SR5]",
+                      "Lower the left tank mass to 449 kg; the discrete shall be set after 30 s, "
+                      "and not when the mass returns above 450 kg within 29 s."),
+             low("Low Fuel Timer",
+                 "[SL5] The low fuel monitor shall count the frames in which a wing tank is below "
+                 "the threshold and reset the count when it is not.",
+                 "FQ-SYS-030, fq_monitor.c",
+                 low_test("TC-105 Timer Reset", "[SL5]",
+                          "Alternate the mass around the threshold every 10 s; the discrete shall "
+                          "never be set."))),
+    ]
+
+    derived_group = srd.find("Derived Requirements")
+    derived = derived_group.children[0]
+    derived_group.children = [
+        grow(derived, "Cross-Channel Comparison",
+             "[SR6] The software shall declare a channel miscompare when the total masses of the "
+             "two channels differ by more than 3 percent for 2 s.\n"
+             "This requirement comes from the dual-channel architecture and has been given to the "
+             "system safety assessment.\n"
+             "<trace>ARCH-DUAL-CHANNEL</trace>",
+             grow(derived.children[0], "TC-006 Miscompare Detection",
+                  "Offset one channel's probe inputs so that the totals differ by 2.9 and 3.1 "
+                  "percent; only the second shall declare a miscompare after 2 s.\n"
+                  "<trace>[SR6]</trace>")),
+    ]
+
+    sdd = ["Software Design Description"]
+    architecture = root.find(*sdd, "Software Architecture")
+    architecture.text = FQ_COMPONENTS
+    architecture.children = [figure("Channel Architecture", architecture.documents,
+                                    architecture.entries, "fuel-system",
+                                    "The two processing channels and their interfaces")]
+    fill(root, sdd + ["Input and Output Description"],
+         "The processing unit exchanges the following signals with the aircraft.\n" + FQ_TABLE)
+    fill(root, sdd + ["Resource Limitations"],
+         "The worst-case execution time of one cycle, measured on the target, is 9.8 ms of the "
+         "20 ms frame. Program memory use is 61 percent and data memory 43 percent.")
+
+    svcp = root.find("Software Verification Cases and Procedures")
+    procedures = svcp.find("Test Procedures")
+    procedure = procedures.find("Test Procedure")
+    procedures.children = [
+        procedures.find("Test Environment Setup"),
+        grow(procedure, "TP-01 Tank Rig Accuracy",
+             "Runs TC-001, TC-002 and TC-006 on the tank rig with the production processing unit.\n"
+             "Each step is recorded with the weighed reference mass."),
+        grow(procedure, "TP-02 Interface and Monitoring",
+             "Runs TC-003 to TC-005 and the low-level test cases on the integration bench with the "
+             "ARINC 429 analyser."),
+    ]
+    fill(root, ["Software Verification Cases and Procedures", "Test Procedures",
+                "Test Environment Setup"],
+         "The tank rig and the integration bench are set up from their configuration records in "
+         "the SECI; the ARINC 429 analyser is checked against its calibration certificate.")
+
+    sas = root.find("Software Accomplishment Summary")
+    status = sas.find("Software Status")
+    report = status.children[0]
+    status.children = [grow(report, "PR-017 Display Flicker at Power-Up",
+                            "During the first 200 ms after power-up the total mass label may carry "
+                            "no computed data. The display system ignores labels with that status, "
+                            "so there is no effect on safety.")]
+    results = sas.find("Verification Results Summary")
+    result = results.children[0]
+    results.children = [
+        grow(result, "Result of TP-01", "TP-01 passed on software version 2.1.0 on 12 October 2026."),
+        grow(result, "Result of TP-02", "TP-02 passed on software version 2.1.0 on 19 October 2026; "
+                                        "PR-017 was raised and remains open."),
+    ]
+    fill(root, ["Software Accomplishment Summary", "Compliance Statement"],
+         "The FQIS-200 software version 2.1.0 complies with the PSAC and with the objectives of "
+         "DO-178B for level B.")
+    fill(root, ["Software Configuration Index", "Source Code Components"],
+         "<DocBook><simplelist type=\"vert\" columns=\"2\">"
+         "<member>fq_main.c 2.1.0</member><member>fq_probe.c 2.0.3</member>"
+         "<member>fq_mass.c 2.1.0</member><member>fq_tables.c 1.4.0</member>"
+         "<member>fq_attitude.c 2.0.0</member><member>fq_monitor.c 2.1.0</member>"
+         "<member>fq_a429.c 2.0.1</member></simplelist></DocBook>")
+    prune_to_level(root, "B")
+    return root
+
+
+# ---------------------------------------------------------- pump controller
+
+def pump_controller(root):
+    root.title = "Fuel Pump Controller FPGA"
+    fill_front_matter(root, {
+        "Company Name": "Example Aero Instruments Ltd.",
+        "Project Name": "FPC-10",
+        "Author": "Electronic Hardware Group",
+        "Document Version": "Issue A, FPC10-",
+        "Publication Date": "15 December 2026",
+        "Copyright/Years": "2026",
+        "Copyright/Holder": "Example Aero Instruments Ltd.",
+        "Legal Notice": "Proprietary information of Example Aero Instruments Ltd.",
+    }, lambda code: code.replace("/", "-") + "-01")
+
+    phac = ["Plan for Hardware Aspects of Certification"]
+    fill(root, phac + ["Hardware Overview"],
+         "The FPC-10 is a programmable logic device on the fuel pump control board. It switches the "
+         "two boost pumps of each wing tank from crew commands and turns a pump off when its motor "
+         "current shows a dry-running pump.")
+    fill(root, phac + ["Certification Considerations", "Design Assurance Level and Its Justification"],
+         "Loss of one boost pump is covered by the second pump and by gravity feed, so the failure "
+         "of the device is classified major. The device is developed to level C.")
+
+    hrd = root.find("Hardware Requirements Data")
+    group = hrd.find("Hardware Requirements")
+    requirement = group.children[0]
+    test, element = requirement.children
+    element_test = element.children[0]
+
+    def case(template, title, labels, text):
+        return grow(template, title, text + "\n<trace>%s</trace>" % labels)
+
+    group.children = [
+        grow(requirement, "Pump Command",
+             "[SR1] The device shall switch each pump output within 10 ms of a change of its crew "
+             "command.\n<trace>FPC-SYS-01</trace>",
+             case(test, "HT-01 Command Response", "[SR1]",
+                  "Toggle each command input 100 times; every output shall follow within 10 ms."),
+             grow(element, "Command Synchroniser",
+                  "[SL1] Each command input passes a two-stage synchroniser and a 4 ms debounce "
+                  "counter.\n<trace>FPC-SYS-01, cmd_sync.vhd</trace>",
+                  case(element_test, "HT-11 Debounce", "[SL1]",
+                       "Apply 3 ms and 5 ms pulses; only the 5 ms pulse shall change the output."))),
+        grow(requirement, "Dry-Running Protection",
+             "[SR2] The device shall turn a pump off when its motor current stays below 20 percent "
+             "of nominal for 2 s while the pump is commanded on.\n<trace>FPC-SYS-02</trace>",
+             case(test, "HT-02 Dry Running", "[SR2]",
+                  "Reduce the simulated current of one pump to 19 percent; the pump shall be "
+                  "turned off after 2 s and the others shall stay on."),
+             grow(element, "Current Monitor",
+                  "[SL2] A comparator flag per pump feeds a 2 s timer that clears the pump's "
+                  "enable.\n<trace>FPC-SYS-02, cur_mon.vhd</trace>",
+                  case(element_test, "HT-12 Timer Boundary", "[SL2]",
+                       "Hold the flag for 1.99 s and 2.01 s; only the second shall clear the "
+                       "enable."))),
+    ]
+    derived_group = hrd.find("Derived Requirements")
+    derived = derived_group.children[0]
+    derived_group.children = [
+        grow(derived, "Power-Up State",
+             "[SR3] The device shall hold all pump outputs off until its configuration has been "
+             "loaded and checked.\nThis requirement comes from the choice of an SRAM-based device.\n"
+             "<trace>DESIGN-DEVICE-CHOICE</trace>",
+             case(derived.children[0], "HT-03 Power-Up", "[SR3]",
+                  "Power the board 50 times with the commands on; no output shall be active before "
+                  "the configuration done signal.")),
+    ]
+    fill(root, ["Hardware Design Representation Data", "Detailed Design Data", "Top-Level Drawing"],
+         "Top-level drawing FPC10-TLD-001 issue A lists the device, its configuration file and the "
+         "board assembly.")
+    fill(root, ["Hardware Accomplishment Summary", "Compliance Statement"],
+         "The FPC-10 configuration FPC10-CFG-1.0 complies with the PHAC and with DO-254 for level C.")
+    prune_to_level(root, "C")
+    return root
