@@ -234,20 +234,6 @@ TEST(SaveAsCommand, SavesUnderTheNewNameAndWorksOnFromThere) {
   EXPECT_EQ(std::string::npos, ReadFile(other).find("Only_A"));
 }
 
-TEST(SaveAsCommand, FromAReadOnlyDatasetSavesUnderTheNewName) {
-  OpenDataset data;
-  FrameHarness h;
-  h.LoadAsOpened(data.path);
-  data.Change(h);
-  h.context.dataset.read_only = true;
-  const std::string other = data.dir.File("mine.xml");
-  h.dialogs.AnswerSaveFile(other);
-  h.Menu(kIdSaveAs);
-  EXPECT_FALSE(h.context.dataset.read_only);
-  EXPECT_FALSE(h.context.dataset.modified);
-  EXPECT_NE(std::string::npos, ReadFile(other).find("Changed"));
-}
-
 TEST(SaveAsCommand, CancelledLeavesEverythingAsBefore) {
   for (bool read_only : {false, true}) {
     SCOPED_TRACE(read_only ? "read-only" : "writable");

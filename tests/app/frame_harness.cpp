@@ -11,7 +11,8 @@ namespace rurirud::testing {
 void ProcessPending() {
   if (wxTheApp == nullptr) return;
   wxTheApp->ProcessPendingEvents();
-  wxTheApp->DeletePendingObjects();
+  for (int i = 0; i < 3 && wxTheApp->ProcessIdle(); ++i) {
+  }
 }
 
 FrameHarness::FrameHarness(bool show_advisory, bool do254) {

@@ -250,7 +250,7 @@ TEST(ProjectOptionsDialog, OffersTheLevelsAndChangesNothing) {
   h.LoadAsOpened(dir.File("project.xml"));
   const std::string before = TreeOutline(h.context.dataset.root.item);
 
-  for (int button : {kIdProjectOptionsOk, kIdProjectOptionsCancel, 0 /* close box */}) {
+  for (int button : {int{kIdProjectOptionsOk}, int{kIdProjectOptionsCancel}, 0 /* close box */}) {
     SCOPED_TRACE(button);
     bool checked = false;
     WhenModal([&] {
@@ -318,7 +318,7 @@ TEST(ProjectOptionsDialog, OffersTheLevelsAndChangesNothing) {
 }
 
 TEST(ProjectOptionsDialog, ButtonsEndTheModalLoopWithZero) {
-  for (int button : {kIdProjectOptionsOk, kIdProjectOptionsCancel}) {
+  for (int button : {int{kIdProjectOptionsOk}, int{kIdProjectOptionsCancel}}) {
     ProjectOptionEditorClass dialog(nullptr, wxID_ANY, "Project options", wxDefaultPosition, wxDefaultSize,
                                     wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
     WhenModal([&dialog, button] {

@@ -159,6 +159,25 @@ TEST_F(LockedDatasets, SaveAsOntoALockedNamePutsBackThePathFlagsAndLock) {
   EXPECT_TRUE(a.context.dataset_loaded);
   EXPECT_FALSE(Free("shared.xml"));
 
+  // A read-only dataset comes back read-only, without a lock.
+  a.context.dataset.modified = false;
+  a.Menu(kIdClose);
+  a.dialogs.AnswerOpenFile(shared);
+  ExpectReadOnlyQuestion(a, Answer::Yes);
+  a.Menu(kIdOpen);
+  ASSERT_TRUE(a.context.dataset.read_only);
+  for (bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "refused");
+    a.dialogs.AnswerSaveFile(cancel ? std::nullopt : std::optional<std::string>(taken));
+    if (!cancel) a.dialogs.ExpectMessage(kProblemText, kProblemCaption, Icon::Error, Buttons::YesNo, Answer::No);
+    a.Menu(kIdSaveAs);
+    EXPECT_EQ(shared, a.context.dataset.path);
+    EXPECT_TRUE(a.context.dataset_loaded);
+    EXPECT_TRUE(a.context.dataset.read_only);
+    EXPECT_TRUE(Free("shared.xml"));
+    EXPECT_FALSE(FileExists(taken));
+  }
+
   // A refused lock on New keeps "Untitled.xml".
   a.context.dataset.modified = false;
   WriteFile(dir.File(".template.xml"), SmallDatasetText());
@@ -182,10 +201,13 @@ TEST_F(LockedDatasets, ACommandLineDatasetIsOpenedOnlyWithItsLock) {
     ASSERT_EQ(0, LoadDataset(shared, a.context.dataset.root.item, false));
     a.context.command_line_dataset_path = shared;
     a.context.command_line_dataset_loaded = true;
-    if (locked_elsewhere) ASSERT_EQ(1, SendLockRequest(raw, "shared.xml"));
+    if (locked_elsewhere) {
+      ASSERT_EQ(1, SendLockRequest(raw, "shared.xml"));
+    }
     ExpectReadOnlyQuestion(a, Answer::No);
-    if (locked_elsewhere)
+    if (locked_elsewhere) {
       a.dialogs.ExpectMessage(kProblemText, kProblemCaption, Icon::Error, Buttons::YesNo, Answer::No);
+    }
     TakeCommandLineDataset(a.context, *a.frame);
     EXPECT_EQ(!locked_elsewhere, a.context.dataset_loaded);
     EXPECT_EQ(locked_elsewhere ? "" : shared, a.context.dataset.path);
