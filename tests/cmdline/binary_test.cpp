@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -93,6 +94,7 @@ TEST(RurirudProgram, BatchBuildFailureIsReported) {
 TEST(RurirudProgram, WindowStartWithoutDisplayEndsWithOne) {
   TempDir dir("rurirud-nodisplay");
   testing::WriteFile(dir.File("project.xml"), test::SmallDataset());
+  unsetenv("WAYLAND_DISPLAY");  // RunProgram removes DISPLAY itself
   RunResult r = RunProgram(Command({"-l=0", "-c", "project.xml"}), dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(FirstLine(r.out), BinPath("Rurirud"));
