@@ -304,7 +304,7 @@ void LockServer::Close(Connection& c, const char* why) {
   // Read what the peer may still have sent, so that closing does not reset
   // the connection before it has read the last reply.
   unsigned char sink[4096];
-  while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+  for (int i = 0; i < 16 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
   }
   ::close(fd);
   connections_[static_cast<std::size_t>(fd)].reset();  // `c` is gone from here on

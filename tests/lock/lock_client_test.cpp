@@ -151,7 +151,13 @@ TEST(LockClientWire, AVanishedServerGivesNoReplyInsteadOfSigpipe) {
   LockClient client;
   ASSERT_GE(ConnectLockServer(client, "127.0.0.1", fake.port()), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the reset arrive
+  // Collect the reset, as any earlier call on the socket could have done: the
+  // next send then meets a connection that is gone (EPIPE).
+  int error = 0;
+  socklen_t length = sizeof error;
+  getsockopt(client.connection, SOL_SOCKET, SO_ERROR, &error, &length);
   EXPECT_EQ(SendLockRequest(client, "a.xml"), -1);
+  EXPECT_EQ(client.connection, -1);
   EXPECT_EQ(SendLockRequest(client, "a.xml"), -1);
   signal(SIGPIPE, SIG_IGN);
 }

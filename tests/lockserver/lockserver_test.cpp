@@ -287,6 +287,21 @@ TEST_F(LockServerTest, TwoHundredClientsAtOnce) {
   EXPECT_TRUE(FreeWithin("shared.xml", 5000));
 }
 
+TEST_F(LockServerTest, RandomBytesNeverStopTheService) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 8; ++round) {
+    auto noisy = Client();
+    std::string noise;
+    for (int i = 0; i < 64 * 1024; ++i) noise.push_back(static_cast<char>(next() >> 24));
+    if (round % 2 == 0) noise[0] = 0x10;  // starts like a request of version 1
+    noisy->Send(noise);  // the server may close it on the way
+    if (round % 3 == 0) noisy->Reset();
+  }
+  auto a = Client();
+  EXPECT_EQ(a->Ask(LockRequest("after-noise.xml")), kGranted);
+}
+
 TEST_F(LockServerTest, EventLinesKeepOneLinePerEvent) {
   auto a = Client();
   ASSERT_EQ(a->Ask(LockRequest("evil\nrelease 9 \"x\"")), kGranted);
