@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "command_line.h"
 #include "dataset_file.h"
@@ -18,16 +17,17 @@ using namespace rurirud::utility;
 
 namespace {
 
-// The run's one working record, zeroed, allocated once; kept reachable for
-// the whole run because error paths end the process from deep inside.
-std::unique_ptr<TraceOptions> g_options;
+// The run's one working record, zeroed, allocated once. A plain pointer, not
+// an owning object: error paths end the process from deep inside with exit(),
+// and the record must stay intact (and reachable) until the very end.
+TraceOptions* g_options = nullptr;
 xmlDocPtr g_document = nullptr;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   WriteBanner();
-  g_options = std::make_unique<TraceOptions>();
+  g_options = new TraceOptions();
   TraceOptions& options = *g_options;
 
   ParseCommandLine(options, argc, argv);
@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   xmlFreeDoc(g_document);
   g_document = nullptr;
   xmlCleanupParser();
-  g_options.reset();
+  delete g_options;
+  g_options = nullptr;
   return 0;
 }
