@@ -145,10 +145,13 @@ void LockServer::Accept() {
       if ((errno == EMFILE || errno == ENFILE) && spare_fd_ >= 0) {
         // Out of descriptors: take the waiting connection and close it at
         // once, rather than have the listener report it again and again.
+        // (accept reports EMFILE even when nothing waits, so stop when the
+        // freed descriptor finds no connection.)
         ::close(spare_fd_);
         int rejected = ::accept(listener_.fd, nullptr, nullptr);
         if (rejected >= 0) ::close(rejected);
         spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (rejected < 0) return;
         log_.Line("refuse connection: out of file descriptors");
         continue;
       }

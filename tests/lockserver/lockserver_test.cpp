@@ -287,6 +287,33 @@ TEST_F(LockServerTest, TwoHundredClientsAtOnce) {
   EXPECT_TRUE(FreeWithin("shared.xml", 5000));
 }
 
+TEST(LockServerLimits, OutOfDescriptorsRefusesNewcomersAndKeepsServing) {
+  ServerProcess server({"-l=0"}, 24);
+  ASSERT_GT(server.port(), 0);
+  RawClient first(server.port());
+  ASSERT_EQ(first.Ask(LockRequest("first.xml")), kGranted);
+  std::vector<std::unique_ptr<RawClient>> crowd;
+  int served = 0;
+  for (int i = 0; i < 40; ++i) {
+    crowd.push_back(std::make_unique<RawClient>(server.port()));
+    if (crowd.back()->Ask(LockRequest("crowd-" + std::to_string(i)), 2000) == kGranted) ++served;
+  }
+  EXPECT_GT(served, 0);
+  EXPECT_LT(served, 40) << "the limit never bit";
+  EXPECT_TRUE(server.WaitForLine("refuse connection: out of file descriptors"));
+  EXPECT_EQ(first.Ask(LockRequest("first.xml")), kGranted) << "existing clients are still served";
+  crowd.clear();
+  EXPECT_TRUE(server.WaitForLine("disconnect"));
+  bool newcomer_served = false;
+  for (int attempt = 0; attempt < 100 && !newcomer_served; ++attempt) {
+    RawClient late(server.port());
+    newcomer_served = late.Ask(LockRequest("late.xml"), 1000) == kGranted;
+    if (!newcomer_served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(newcomer_served);
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
+
 TEST_F(LockServerTest, RandomBytesNeverStopTheService) {
   std::uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };

@@ -14,10 +14,11 @@
 namespace rurirud::testing {
 
 // Starts Rurirud-lockserver with `args` (default: -l=0, a port the system
-// picks) and reads the bound port from its start line.
+// picks) and reads the bound port from its start line. `max_files`, when
+// not 0, is the descriptor limit (soft and hard) the server runs under.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> args = {"-l=0"});
+  explicit ServerProcess(std::vector<std::string> args = {"-l=0"}, int max_files = 0);
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
