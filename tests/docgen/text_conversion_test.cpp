@@ -1,8 +1,12 @@
 // Item text to DocBook: a table of texts with their exact output in SGML and XML.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "docgen/text_conversion.h"
 #include "tests/docgen/docgen_test_util.h"
+#include "tests/support/test_files.h"
 
 namespace rurirud::testing {
 namespace {
@@ -161,6 +165,41 @@ TEST(Conversion, LongHostileTextsStayLinear) {
   std::string out = Capture([&](OutputFile& o) { ConvertItemText(o, 1, text, context); });
   ::testing::internal::GetCapturedStdout();
   EXPECT_GT(out.size(), 400000u);
+}
+
+}  // namespace
+}  // namespace rurirud::testing
+
+namespace rurirud::testing {
+namespace {
+
+TEST(CopyGraphic, CopiesEveryVariantButNothingOutsideTheOutputDirectory) {
+  TempDir work("graphics");
+  const std::string out = work.File("out/");
+  ASSERT_EQ(0, mkdir(out.c_str(), 0777));
+  ASSERT_EQ(0, mkdir(work.File("src").c_str(), 0777));
+  WriteFile(work.File("src/pic.jpg"), "jpeg");
+  WriteFile(work.File("src/pic.eps"), "eps!!");
+  WriteFile(work.File("secret"), "do not copy");
+  char previous[4096];
+  ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
+  ASSERT_EQ(0, chdir(work.File("src").c_str()));
+  ::testing::internal::CaptureStdout();
+  CopyGraphic("pic", out);
+  CopyGraphic("missing", out);
+  CopyGraphic("../secret", out);
+  CopyGraphic(work.File("secret"), out);
+  CopyGraphic("sub/../../secret", out);
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_EQ(0, chdir(previous));
+  EXPECT_EQ("pic.jpg -> " + out + "pic.jpg, 4 bytes.\npic.eps -> " + out + "pic.eps, 5 bytes.\n" +
+                "Graphic \"../secret\" not copied: its name leads outside the output directory.\n" + "Graphic \"" +
+                work.File("secret") + "\" not copied: its name leads outside the output directory.\n" +
+                "Graphic \"sub/../../secret\" not copied: its name leads outside the output directory.\n",
+            printed);
+  EXPECT_EQ("jpeg", ReadFile(out + "pic.jpg"));
+  EXPECT_EQ("eps!!", ReadFile(out + "pic.eps"));
+  EXPECT_FALSE(FileExists(work.File("secret.jpg")));
 }
 
 }  // namespace
