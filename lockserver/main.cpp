@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "lockserver/event_log.h"
 #include "lockserver/options.h"
@@ -57,8 +58,9 @@ int main(int argc, char** argv) {
   }
   RaiseDescriptorLimit();
 
-  Listener listener;
-  if (!OpenListener(options, &listener, &error)) {
+  std::vector<Listener> listeners;
+  std::vector<std::string> notes;
+  if (!OpenListeners(options, &listeners, &notes, &error)) {
     std::fprintf(stderr, "Rurirud-lockserver: %s\n", error.c_str());
     return 1;
   }
@@ -66,11 +68,12 @@ int main(int argc, char** argv) {
   static char out_buffer[1 << 16];
   std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
   EventLog log(stdout);
-  log.Line("start on " + listener.address + " port " + std::to_string(listener.port));
-  RunServer(listener, signal_fd, log);
+  for (const Listener& l : listeners) log.Line("start on " + l.address + " port " + std::to_string(l.port));
+  for (const std::string& note : notes) log.Line(note);
+  RunServer(listeners, signal_fd, log);
   log.Line("stop");
   log.Flush();
-  close(listener.fd);
+  for (const Listener& l : listeners) close(l.fd);
   close(signal_fd);
   return 0;
 }

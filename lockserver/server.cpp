@@ -52,14 +52,15 @@ struct Connection {
 
 class LockServer {
  public:
-  LockServer(const Listener& listener, int signal_fd, EventLog& log)
-      : listener_(listener), signal_fd_(signal_fd), log_(log) {}
+  LockServer(const std::vector<Listener>& listeners, int signal_fd, EventLog& log)
+      : listeners_(listeners), signal_fd_(signal_fd), log_(log) {}
   ~LockServer();
   void Run();
 
  private:
   void Watch(int fd, std::uint32_t events);
-  void Accept();
+  bool IsListener(int fd) const;
+  void Accept(int listen_fd);
   void OnReadable(Connection& c);
   void OnWritable(Connection& c);
   void Handle(Connection& c, const Request& request);
@@ -69,7 +70,7 @@ class LockServer {
   void Close(Connection& c, const char* why);
   std::string Who(const Connection& c) const { return std::to_string(c.id); }
 
-  const Listener& listener_;
+  const std::vector<Listener>& listeners_;
   int signal_fd_;
   EventLog& log_;
   int epoll_fd_ = -1;
@@ -97,7 +98,7 @@ void LockServer::Watch(int fd, std::uint32_t events) {
 void LockServer::Run() {
   epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
   spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  Watch(listener_.fd, EPOLLIN);
+  for (const Listener& l : listeners_) Watch(l.fd, EPOLLIN);
   Watch(signal_fd_, EPOLLIN);
   std::vector<epoll_event> events(256);
   for (;;) {
@@ -123,8 +124,8 @@ void LockServer::Run() {
         }
         return;
       }
-      if (fd == listener_.fd) {
-        Accept();
+      if (IsListener(fd)) {
+        Accept(fd);
         continue;
       }
       if (fd < 0 || static_cast<std::size_t>(fd) >= connections_.size() || !connections_[fd]) continue;
@@ -135,11 +136,18 @@ void LockServer::Run() {
   }
 }
 
-void LockServer::Accept() {
+bool LockServer::IsListener(int fd) const {
+  for (const Listener& l : listeners_) {
+    if (l.fd == fd) return true;
+  }
+  return false;
+}
+
+void LockServer::Accept(int listen_fd) {
   for (;;) {
     sockaddr_storage peer{};
     socklen_t peer_length = sizeof peer;
-    int fd = ::accept4(listener_.fd, reinterpret_cast<sockaddr*>(&peer), &peer_length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    int fd = ::accept4(listen_fd, reinterpret_cast<sockaddr*>(&peer), &peer_length, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if ((errno == EMFILE || errno == ENFILE) && spare_fd_ >= 0) {
@@ -148,7 +156,7 @@ void LockServer::Accept() {
         // (accept reports EMFILE even when nothing waits, so stop when the
         // freed descriptor finds no connection.)
         ::close(spare_fd_);
-        int rejected = ::accept(listener_.fd, nullptr, nullptr);
+        int rejected = ::accept(listen_fd, nullptr, nullptr);
         if (rejected >= 0) ::close(rejected);
         spare_fd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (rejected < 0) return;
@@ -315,7 +323,31 @@ void LockServer::Close(Connection& c, const char* why) {
 
 }  // namespace
 
-bool OpenListener(const ServerOptions& options, Listener* listener, std::string* error) {
+namespace {
+
+// Binds and listens on one address; returns the socket or -1 with `*error`.
+int ListenOn(const addrinfo& a, std::string* error) {
+  int fd = ::socket(a.ai_family, a.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a.ai_protocol);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return -1;
+  }
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  // A name may give both an IPv6 and an IPv4 address: each gets its own socket.
+  if (a.ai_family == AF_INET6) ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+  if (::bind(fd, a.ai_addr, a.ai_addrlen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+    *error = std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool OpenListeners(const ServerOptions& options, std::vector<Listener>* listeners, std::vector<std::string>* notes,
+                   std::string* error) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -327,34 +359,39 @@ bool OpenListener(const ServerOptions& options, Listener* listener, std::string*
     return false;
   }
   std::string last_error = "no address";
+  int port = options.port;
   for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
-    int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    // Once the first socket is bound, the others take its port (which
+    // matters when the system chose it).
+    if (a->ai_family == AF_INET) reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_port = htons(static_cast<uint16_t>(port));
+    if (a->ai_family == AF_INET6) reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_port = htons(static_cast<uint16_t>(port));
+    int dummy_port = 0;
+    std::string where = NumericHost(a->ai_addr, a->ai_addrlen, &dummy_port);
+    bool duplicate = false;
+    for (const Listener& l : *listeners) duplicate = duplicate || l.address == where;
+    if (duplicate) continue;
+    int fd = ListenOn(*a, &last_error);
     if (fd < 0) {
-      last_error = std::strerror(errno);
-      continue;
-    }
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
-      last_error = std::strerror(errno);
-      ::close(fd);
+      if (!listeners->empty()) notes->push_back("cannot also listen on " + where + ": " + last_error);
       continue;
     }
     sockaddr_storage bound{};
     socklen_t bound_length = sizeof bound;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &bound_length);
-    listener->fd = fd;
-    listener->address = NumericHost(reinterpret_cast<sockaddr*>(&bound), bound_length, &listener->port);
-    ::freeaddrinfo(found);
-    return true;
+    Listener listener;
+    listener.fd = fd;
+    listener.address = NumericHost(reinterpret_cast<sockaddr*>(&bound), bound_length, &listener.port);
+    port = listener.port;
+    listeners->push_back(listener);
   }
   ::freeaddrinfo(found);
+  if (!listeners->empty()) return true;
   *error = "cannot listen on " + options.address + " port " + std::to_string(options.port) + ": " + last_error;
   return false;
 }
 
-void RunServer(const Listener& listener, int signal_fd, EventLog& log) {
-  LockServer server(listener, signal_fd, log);
+void RunServer(const std::vector<Listener>& listeners, int signal_fd, EventLog& log) {
+  LockServer server(listeners, signal_fd, log);
   server.Run();
 }
 

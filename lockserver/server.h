@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lockserver/event_log.h"
 #include "lockserver/options.h"
@@ -14,12 +15,14 @@ struct Listener {
   int port = 0;         // the bound port (the chosen one when asked for 0)
 };
 
-// Binds and listens on the first address that `options.address` resolves to
-// and that can be bound. Returns false with `*error` filled when none can.
-bool OpenListener(const ServerOptions& options, Listener* listener, std::string* error);
+// Binds and listens on every address that `options.address` resolves to, all
+// on one port. Returns false with `*error` filled when none can be bound;
+// `*notes` tells of the other addresses that could not be bound.
+bool OpenListeners(const ServerOptions& options, std::vector<Listener>* listeners, std::vector<std::string>* notes,
+                   std::string* error);
 
-// Serves connections on `listener` until a signal arrives on `signal_fd`
+// Serves connections on `listeners` until a signal arrives on `signal_fd`
 // (a signalfd for SIGTERM and SIGINT). Closes every connection on the way out.
-void RunServer(const Listener& listener, int signal_fd, EventLog& log);
+void RunServer(const std::vector<Listener>& listeners, int signal_fd, EventLog& log);
 
 }  // namespace rurirud::lockserver

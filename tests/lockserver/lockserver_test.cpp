@@ -115,6 +115,22 @@ TEST(LockServerCommandLine, ListensOnIpv6LoopbackWhenAsked) {
   EXPECT_EQ(server.Stop(SIGTERM), 0);
 }
 
+TEST(LockServerCommandLine, AHostNameListensOnEachOfItsAddressesOnOnePort) {
+  ServerProcess server({"-l=0", "-s=localhost"});
+  ASSERT_GT(server.port(), 0);
+  RawClient holder(server.port());  // 127.0.0.1: localhost always has it here
+  ASSERT_EQ(holder.Ask(LockRequest("n.xml")), kGranted);
+  for (const std::string& line : server.Lines()) {
+    if (line.rfind("start on ", 0) != 0) continue;
+    EXPECT_EQ(line.substr(line.rfind(' ') + 1), std::to_string(server.port())) << line;
+    std::string address = line.substr(9, line.find(" port ") - 9);
+    RawClient other(server.port(), address);
+    ASSERT_TRUE(other.connected()) << address;
+    EXPECT_EQ(other.Ask(LockRequest("n.xml")), kRefused) << "one lock table for " << address;
+  }
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+}
+
 TEST_F(LockServerTest, GrantRefusalAndReleaseFromAnyConnection) {
   auto a = Client(), b = Client();
   struct Step {
