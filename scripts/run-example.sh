@@ -1,9 +1,68 @@
 #!/usr/bin/env bash
-# Builds the document set of the example project in batch mode.
+# Builds the document sets of the example projects in batch mode, as DocBook
+# SGML and as DocBook XML 4.5, validates every document with the DocBook
+# validators (onsgmls, xmllint) and prints where the documents are.
+# Usage: scripts/run-example.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
-build=${1:-build}
-bin="$build/bin/Rurirud"
-if [ ! -f examples/fuel-quantity/fuel-quantity.xml ]; then
-  "$bin" -h
-  exit 0
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-build}" && pwd)
+program="$build/bin/Rurirud"
+output="$build/example-documents"
+
+if [ ! -x "$program" ]; then
+  echo "No program at $program; run 'make build' first." >&2
+  exit 1
 fi
+
+sgml_catalogs=(-c /usr/share/sgml/docbook/dtd/3.1/catalog
+               -c /usr/share/sgml/entities/sgml-iso-entities-8879.1986/catalog)
+
+# Validates one document; prints the validator's complaints and fails on any.
+validate() {
+  local document=$1 messages
+  case "$document" in
+    *.sgml) messages=$(onsgmls -s "${sgml_catalogs[@]}" "$document" 2>&1) || true ;;
+    *) messages=$(xmllint --valid --noout --nonet "$document" 2>&1) || true ;;
+  esac
+  if [ -n "$messages" ]; then
+    echo "INVALID: $document" >&2
+    echo "$messages" | head -20 >&2
+    return 1
+  fi
+}
+
+# build_set EXAMPLE NAME LABEL [SWITCHES...]: one example in one output format.
+build_set() {
+  local example=$1 name=$2 label=$3
+  shift 3
+  local work="$output/$label"
+  rm -rf "$work"
+  mkdir -p "$work"
+  # The graphics lie beside the dataset; the build copies them from its working folder.
+  cp "$source_dir/examples/$example"/* "$work"/
+  if ! (cd "$work" && "$program" -l=0 --batch "$@" -o "$name.xml") >"$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    echo "Building $label failed." >&2
+    return 1
+  fi
+  local documents="$work/$name.documents" count=0 failed=0 file
+  for file in "$documents"/*.sgml "$documents"/*.xml; do
+    [ -e "$file" ] || continue
+    [ "$(basename "$file")" = Sections.xml ] && continue
+    count=$((count + 1))
+    validate "$file" || failed=1
+  done
+  if [ "$failed" -ne 0 ] || [ "$count" -eq 0 ]; then
+    echo "Validation of $label failed." >&2
+    return 1
+  fi
+  printf '  %-28s %2d valid documents in %s\n' "$label" "$count" "$documents"
+}
+
+echo "Building the example projects' documents:"
+build_set fuel-quantity fuel-quantity fuel-quantity-sgml
+build_set fuel-quantity fuel-quantity fuel-quantity-xml45 --x45
+build_set pump-controller pump-controller pump-controller-sgml --DO-254
+build_set pump-controller pump-controller pump-controller-xml45 --DO-254 --x45
+echo "Done. Open the .sgml or .xml files with any DocBook tool chain."
