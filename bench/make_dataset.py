@@ -4,6 +4,7 @@
 Usage:
     python3 bench/make_dataset.py --items N --out FILE [--seed S]
                                   [--big-every K] [--big-kb KB] [--max-depth D]
+                                  [--plain-titles]
 
 The file is in the dataset format exactly as the writer lays it out (one
 element per item, indentation by depth, HINT always present, TYPE only when
@@ -13,6 +14,10 @@ carry document flags and applicability entries, and have texts of a few
 hundred bytes with inline markup, trace blocks and entities; one item in
 every K (default 2000) has a text of several hundred kilobytes. 100 000
 items give about 60 MB. The same seed always gives the same file.
+
+Some titles hold characters that the format encodes as "&#NN;" in element
+names, which a general XML parser rejects; --plain-titles leaves them out so
+that an XML parser can read the file as it stands.
 """
 
 import argparse
@@ -50,8 +55,9 @@ def escape_text(text):
 
 
 class Generator:
-    def __init__(self, rng, big_every, big_kb):
+    def __init__(self, rng, big_every, big_kb, plain_titles):
         self.rng = rng
+        self.plain_titles = plain_titles
         self.big_every = big_every
         self.big_kb = big_kb
         self.count = 0
@@ -81,8 +87,10 @@ class Generator:
     def text(self):
         self.count += 1
         if self.big_every and self.count % self.big_every == 0:
-            target = self.rng.randint(self.big_kb // 2, self.big_kb) * 1024
-            return self.paragraph(target)
+            # Sizes cycle through five steps up to big_kb, so that files of
+            # different item counts have the same mix of large texts.
+            step = (self.count // self.big_every) % 5
+            return self.paragraph(self.big_kb * 1024 * (3 + step) // 7)
         if self.rng.random() < 0.08:
             return ""
         return self.paragraph(self.rng.randint(120, 520))
@@ -91,8 +99,8 @@ class Generator:
         rng = self.rng
         words = rng.choices(WORDS, k=rng.randint(1, 4))
         title = " ".join(w.capitalize() for w in words) + " %d" % index
-        if rng.random() < 0.05:
-            title += " (A)"
+        if rng.random() < 0.05 and not self.plain_titles:
+            title += " (A)"  # an encoded name: "&#40;A&#41;"
         encoded = encode_name(title)
         parts = [" " * depth, "<", encoded]
         if rng.random() < 0.2:
@@ -110,9 +118,9 @@ class Generator:
         return encoded, "".join(parts)
 
 
-def write_dataset(out, items, seed, big_every, big_kb, max_depth):
+def write_dataset(out, items, seed, big_every, big_kb, max_depth, plain_titles):
     rng = random.Random(seed)
-    gen = Generator(rng, big_every, big_kb)
+    gen = Generator(rng, big_every, big_kb, plain_titles)
     out.write('<Rurirud_Project HINT="">\n')
     # Items are written in pre-order, so only the open path is kept: the
     # items whose children are being written, as (encoded title, depth).
@@ -149,12 +157,14 @@ def main():
     parser.add_argument("--big-every", type=int, default=2000, help="one item in K gets a large text (0: none)")
     parser.add_argument("--big-kb", type=int, default=300, help="largest size of a large text, in KB")
     parser.add_argument("--max-depth", type=int, default=7)
+    parser.add_argument("--plain-titles", action="store_true",
+                        help="only letters, digits and spaces in titles, so that element names are plain XML names")
     args = parser.parse_args()
     if args.out == "-":
-        write_dataset(sys.stdout, args.items, args.seed, args.big_every, args.big_kb, args.max_depth)
+        write_dataset(sys.stdout, args.items, args.seed, args.big_every, args.big_kb, args.max_depth, args.plain_titles)
     else:
         with open(args.out, "w", encoding="latin-1", newline="\n") as out:
-            write_dataset(out, args.items, args.seed, args.big_every, args.big_kb, args.max_depth)
+            write_dataset(out, args.items, args.seed, args.big_every, args.big_kb, args.max_depth, args.plain_titles)
 
 
 if __name__ == "__main__":

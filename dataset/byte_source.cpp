@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -53,6 +54,30 @@ bool ByteSource::ReadUntil(char stop, std::string& out) {
     next_ += taken;
     position_ += static_cast<long>(taken);
     if (hit) return true;
+  }
+}
+
+bool ByteSource::ReadDelimited(char stop, size_t limit, std::string& out) {
+  size_t taken_so_far = 0;
+  for (;;) {
+    if (next_ == end_ && !Fill()) return false;
+    const char* from = buffer_.data() + next_;
+    const size_t room = limit - taken_so_far;
+    // One byte beyond the room tells a stop just in time from an overrun.
+    const size_t look = std::min(end_ - next_, room + 1);
+    const void* hit = std::memchr(from, stop, look);
+    if (hit != nullptr) {
+      const size_t k = static_cast<size_t>(static_cast<const char*>(hit) - from);
+      out.append(from, k);
+      next_ += k + 1;
+      position_ += static_cast<long>(k + 1);
+      return true;
+    }
+    if (look > room) return false;
+    out.append(from, look);
+    next_ += look;
+    position_ += static_cast<long>(look);
+    taken_so_far += look;
   }
 }
 

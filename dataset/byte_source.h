@@ -27,6 +27,9 @@ class ByteSource {
   // Appends every byte up to the next `stop` (left unread) to `out`;
   // false when the end comes first (the bytes read are still appended).
   bool ReadUntil(char stop, std::string& out);
+  // Appends the bytes up to the next `stop` to `out` and consumes the stop
+  // too; false when the end comes first or more than `limit` bytes do.
+  bool ReadDelimited(char stop, size_t limit, std::string& out);
 
  private:
   bool Fill();

@@ -54,21 +54,16 @@ void GrowTextBufferFor(size_t length, long text_position) {
   }
 }
 
-enum class TagResult { kTag, kEnd, kTooLong };
+enum class TagResult { kTag, kEnd };
 
-// Reads a tag whose "<" is the next byte: everything up to the next ">".
+// Skips to the next "<" and reads the tag: everything up to the next ">".
 TagResult ReadTag(ByteSource& in, std::string& tag, long& tag_position) {
   tag.clear();
   if (!in.SkipTo('<')) return TagResult::kEnd;
   tag_position = in.Position();
   in.Get();
-  for (;;) {
-    const int c = in.Get();
-    if (c == ByteSource::kEnd) return TagResult::kEnd;
-    if (c == '>') return TagResult::kTag;
-    if (tag.size() == kMaxTagLength) return TagResult::kTooLong;
-    tag.push_back(static_cast<char>(c));
-  }
+  // An over-long tag and an end of file give the same codes everywhere.
+  return in.ReadDelimited('>', kMaxTagLength, tag) ? TagResult::kTag : TagResult::kEnd;
 }
 
 const char* FirstSpace(const char* begin, const char* end) {
@@ -100,6 +95,7 @@ int ReadItems(ByteSource& in, DataItem& root, std::string& stop_tag) {
   levels.push_back({&root, nullptr, in.Position()});
   std::string tag;
   std::string name;
+  std::string decoded_name;
   long tag_position = -1;
   bool tag_pending = false;  // a child's start tag already read by its parent
   int code = 0;
@@ -161,7 +157,8 @@ int ReadItems(ByteSource& in, DataItem& root, std::string& stop_tag) {
       }
       if (IsEndTag(tag)) {
         EndTagName(tag, name);
-        if (DecodeName(name) != item->title) {
+        DecodeName(name.data(), name.data() + name.size(), decoded_name);
+        if (decoded_name != item->title) {
           code = 12;
           break;
         }

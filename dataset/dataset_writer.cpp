@@ -3,74 +3,158 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace rurirud {
 namespace {
 
-// Output is collected in a chunk and handed to stdio in large pieces; every
-// hand-over is checked so that a full disk or a size limit is noticed.
-class ChunkWriter {
+// Output is assembled in one buffer and handed to stdio in large pieces;
+// every hand-over is checked so that a full disk or a size limit is noticed.
+// Writers ask for room first and then fill it through a plain pointer.
+class OutputBuffer {
  public:
-  explicit ChunkWriter(std::FILE* file) : file_(file) { chunk_.reserve(kChunk + 4096); }
-  void Put(char c) { chunk_.push_back(c); }
-  void Put(const std::string& s) { chunk_.append(s); }
-  void Put(const char* s) { chunk_.append(s); }
-  void Put(const char* s, size_t n) { chunk_.append(s, n); }
-  void Spaces(int n) { if (n > 0) chunk_.append(static_cast<size_t>(n), ' '); }
-  void MaybeFlush() { if (chunk_.size() >= kChunk) Flush(); }
-  void Flush() {
-    if (!chunk_.empty() && ok_) {
-      if (std::fwrite(chunk_.data(), 1, chunk_.size(), file_) != chunk_.size()) ok_ = false;
+  explicit OutputBuffer(std::FILE* file) : file_(file), bytes_(kSize) {}
+
+  // Room for at least `n` more bytes at the returned pointer.
+  char* Room(size_t n) {
+    if (bytes_.size() - used_ < n) {
+      Flush();
+      if (bytes_.size() < n) bytes_.resize(n);
     }
-    chunk_.clear();
+    return bytes_.data() + used_;
+  }
+  // Marks everything up to `end` (inside the last room) as written.
+  void Commit(char* end) { used_ = static_cast<size_t>(end - bytes_.data()); }
+
+  void Put(const char* s, size_t n) {
+    char* p = Room(n);
+    std::memcpy(p, s, n);
+    Commit(p + n);
+  }
+  void Put(const std::string& s) { Put(s.data(), s.size()); }
+  void Put(const char* s) { Put(s, std::strlen(s)); }
+  void Put(char c) {
+    char* p = Room(1);
+    *p = c;
+    Commit(p + 1);
+  }
+  void Spaces(int n) {
+    if (n <= 0) return;
+    char* p = Room(static_cast<size_t>(n));
+    std::memset(p, ' ', static_cast<size_t>(n));
+    Commit(p + n);
+  }
+  // The bytes written since `mark` (a value of Mark()) equal `s`.
+  size_t Mark() const { return used_; }
+  bool SinceMarkEquals(size_t mark, const std::string& s) const {
+    return used_ - mark == s.size() && std::memcmp(bytes_.data() + mark, s.data(), s.size()) == 0;
+  }
+  void Flush() {
+    if (used_ != 0 && ok_ && std::fwrite(bytes_.data(), 1, used_, file_) != used_) ok_ = false;
+    used_ = 0;
   }
   bool ok() const { return ok_; }
 
  private:
-  static constexpr size_t kChunk = 1 << 16;
+  static constexpr size_t kSize = 1 << 18;
   std::FILE* file_;
-  std::string chunk_;
+  std::vector<char> bytes_;
+  size_t used_ = 0;
   bool ok_ = true;
 };
 
-bool KeptAsIs(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+// How each byte appears in a tag name or attribute value: a space is "_",
+// letters, digits and "-" stay, every other byte is "&#N;". Each entry is
+// padded to eight bytes so that it is copied in one move.
+struct NameEncoding {
+  struct Entry {
+    char bytes[8];
+    unsigned char length;
+  };
+  Entry entries[256];
+  NameEncoding() {
+    for (int c = 0; c < 256; ++c) {
+      Entry& e = entries[c];
+      std::memset(e.bytes, 0, sizeof e.bytes);
+      const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+      if (kept || c == ' ') {
+        e.bytes[0] = c == ' ' ? '_' : static_cast<char>(c);
+        e.length = 1;
+      } else {
+        e.length = static_cast<unsigned char>(std::snprintf(e.bytes, sizeof e.bytes, "&#%d;", c));
+      }
+    }
+  }
+};
+const NameEncoding kNameEncoding;
+
+void PutEncodedName(OutputBuffer& out, const std::string& plain) {
+  constexpr size_t kLongestReference = 6;  // "&#255;"
+  constexpr size_t kSlack = 8;             // each entry is moved whole
+  char* p = out.Room(plain.size() * kLongestReference + kSlack);
+  for (const char ch : plain) {
+    const NameEncoding::Entry& e = kNameEncoding.entries[static_cast<unsigned char>(ch)];
+    std::memcpy(p, e.bytes, 8);
+    p += e.length;
+  }
+  out.Commit(p);
 }
 
-// A title or hint as it appears in a tag name or attribute value.
-void EncodeName(const std::string& plain, std::string& out) {
-  out.clear();
-  for (unsigned char c : plain) {
-    if (c == ' ') {
-      out.push_back('_');
-    } else if (KeptAsIs(c)) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      char ref[8];
-      std::snprintf(ref, sizeof ref, "&#%u;", static_cast<unsigned>(c));
-      out.append(ref);
-    }
+// Writes the byte at `in` as text: "<", ">" and "&" as entities.
+inline char* PutTextByte(char* p, char c) {
+  switch (c) {
+    case '<': std::memcpy(p, "&lt;", 4); return p + 4;
+    case '>': std::memcpy(p, "&gt;", 4); return p + 4;
+    case '&': std::memcpy(p, "&amp;", 5); return p + 5;
+    default: *p = c; return p + 1;
   }
 }
 
-void PutText(ChunkWriter& w, const std::string& text) {
-  const char* bytes = text.data();
-  const size_t n = text.size();
-  size_t run = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c == '<' || c == '>' || c == '&') {
-      w.Put(bytes + run, i - run);
-      w.Put(c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&amp;");
-      run = i + 1;
-      w.MaybeFlush();
+// The item text with "<", ">" and "&" as entities, every other byte as is.
+// Long texts go through in pieces, so the buffer stays small; runs without
+// markup bytes are copied sixteen bytes at a time.
+void PutText(OutputBuffer& out, const std::string& text) {
+  constexpr size_t kPiece = 1 << 16;
+  constexpr size_t kLongestEntity = 5;  // "&amp;"
+  const char* in = text.data();
+  const char* const end = in + text.size();
+  while (in < end) {
+    const char* const piece_end = in + std::min(kPiece, static_cast<size_t>(end - in));
+    char* p = out.Room(static_cast<size_t>(piece_end - in) * kLongestEntity);
+#ifdef __SSE2__
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i greater = _mm_set1_epi8('>');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    while (piece_end - in >= 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, less), _mm_cmpeq_epi8(block, greater)),
+                                        _mm_cmpeq_epi8(block, ampersand));
+      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+      if (mask == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block);
+        p += 16;
+        in += 16;
+        continue;
+      }
+      const int first = __builtin_ctz(mask);
+      std::memcpy(p, in, static_cast<size_t>(first));
+      p = PutTextByte(p + first, in[first]);
+      in += first + 1;
     }
+#endif
+    for (; in < piece_end; ++in) p = PutTextByte(p, *in);
+    out.Commit(p);
   }
-  w.Put(bytes + run, n - run);
 }
 
 char ObjectiveLetter(uint32_t entry) {
@@ -90,49 +174,42 @@ char CategoryLetter(uint32_t entry) {
 }
 
 // Indentation, the start tag and the text of one item.
-void PutStart(ChunkWriter& w, int depth, const DataItem& item, std::string& encoded_title,
-              std::string& scratch) {
+void PutStart(OutputBuffer& w, int depth, const DataItem& item) {
   w.Spaces(depth);
   w.Put('<');
-  EncodeName(item.title, encoded_title);
-  w.Put(encoded_title);
-  if (item.type != encoded_title) {
-    w.Put(" TYPE=\"");
+  const size_t name_start = w.Mark();
+  PutEncodedName(w, item.title);
+  if (!w.SinceMarkEquals(name_start, item.type)) {
+    w.Put(" TYPE=\"", 7);
     w.Put(item.type);
     w.Put('"');
   }
-  w.Put(" HINT=\"");
-  EncodeName(item.hint, scratch);
-  w.Put(scratch);
+  w.Put(" HINT=\"", 7);
+  PutEncodedName(w, item.hint);
   w.Put('"');
   for (int i = 0; i < kDocumentCount; ++i) {
     if (item.documents[i] != 0) {
       w.Put(' ');
       w.Put(kDocumentKinds[i].file_attribute);
-      w.Put("=\"YES\"");
+      w.Put("=\"YES\"", 6);
     }
   }
   for (int i = 0; i < kApplicabilityCount; ++i) {
     const uint32_t entry = item.applicability[i];
     if (entry != 0) {
-      w.Put(' ');
-      w.Put(kApplicabilityAttributes[i]);
-      w.Put("=\"");
-      w.Put(ObjectiveLetter(entry));
-      w.Put(CategoryLetter(entry));
-      w.Put('"');
+      const char* name = kApplicabilityAttributes[i];
+      const char attribute[] = {' ', name[0], name[1], '=', '"', ObjectiveLetter(entry), CategoryLetter(entry), '"'};
+      w.Put(attribute, sizeof attribute);
     }
   }
   w.Put('>');
   PutText(w, item.text);
 }
 
-void PutEnd(ChunkWriter& w, const DataItem& item, std::string& encoded_title) {
-  EncodeName(item.title, encoded_title);
-  w.Put("</");
-  w.Put(encoded_title);
-  w.Put(">\n");
-  w.MaybeFlush();
+void PutEnd(OutputBuffer& w, const DataItem& item) {
+  w.Put("</", 2);
+  PutEncodedName(w, item.title);
+  w.Put(">\n", 2);
 }
 
 int SyncDirectoryOf(const std::string& path) {
@@ -168,15 +245,13 @@ int WriteTemporary(const std::string& tmp, const DataItem& root) {
 
 int WriteItems(int depth, std::FILE* file, const DataItem* item) {
   if (item == nullptr || file == nullptr) return 0;
-  ChunkWriter w(file);
-  std::string encoded_title;
-  std::string scratch;
+  OutputBuffer w(file);
   // Items whose end tag is still to come, deepest last.
   std::vector<const DataItem*> open;
   const DataItem* current = item;
   int level = depth;
   for (;;) {
-    PutStart(w, level, *current, encoded_title, scratch);
+    PutStart(w, level, *current);
     if (current->child != nullptr) {
       w.Put('\n');
       open.push_back(current);
@@ -184,13 +259,13 @@ int WriteItems(int depth, std::FILE* file, const DataItem* item) {
       ++level;
       continue;
     }
-    PutEnd(w, *current, encoded_title);
+    PutEnd(w, *current);
     while (current->next == nullptr && !open.empty()) {
       current = open.back();
       open.pop_back();
       --level;
       w.Spaces(level);
-      PutEnd(w, *current, encoded_title);
+      PutEnd(w, *current);
     }
     if (current->next == nullptr) break;
     current = current->next;

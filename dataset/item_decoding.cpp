@@ -1,6 +1,7 @@
 #include "dataset/item_decoding.h"
 
 #include <cstring>
+#include <vector>
 
 namespace rurirud {
 namespace {
@@ -10,6 +11,7 @@ AttributeStep g_attribute_step = AttributeStep::kNone;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool EqualsIgnoringCase(const char* begin, const char* end, const char* word) {
   const size_t n = std::strlen(word);
@@ -20,8 +22,7 @@ bool EqualsIgnoringCase(const char* begin, const char* end, const char* word) {
   return true;
 }
 
-bool StartsWithIgnoringCase(const char* begin, const char* end, const char* word) {
-  const size_t n = std::strlen(word);
+bool StartsWithIgnoringCase(const char* begin, const char* end, const char* word, size_t n) {
   if (static_cast<size_t>(end - begin) < n) return false;
   for (size_t i = 0; i < n; ++i) {
     if (Lower(begin[i]) != Lower(word[i])) return false;
@@ -71,31 +72,62 @@ uint32_t ApplicabilityFrom(const std::string& value) {
   return MakeEntry(objective, category);
 }
 
+// The attribute names a start tag may carry, in upper case.
+enum class AttributeKind { kType, kHint, kApplicability, kDocument };
+struct KnownAttribute {
+  std::string name;
+  AttributeKind kind;
+  int index;
+};
+
+const std::vector<KnownAttribute>& KnownAttributes() {
+  static const std::vector<KnownAttribute> known = [] {
+    std::vector<KnownAttribute> list = {{"TYPE", AttributeKind::kType, 0}, {"HINT", AttributeKind::kHint, 0}};
+    for (int i = 0; i < kApplicabilityCount; ++i) {
+      list.push_back({kApplicabilityAttributes[i], AttributeKind::kApplicability, i});
+    }
+    for (int i = 0; i < kDocumentCount; ++i) {
+      list.push_back({kDocumentKinds[i].file_attribute, AttributeKind::kDocument, i});
+    }
+    return list;
+  }();
+  return known;
+}
+
+const KnownAttribute* FindAttribute(const char* begin, const char* end) {
+  constexpr size_t kLongestName = 4;
+  const size_t n = static_cast<size_t>(end - begin);
+  if (n == 0 || n > kLongestName) return nullptr;
+  char upper[kLongestName];
+  for (size_t i = 0; i < n; ++i) upper[i] = Upper(begin[i]);
+  for (const KnownAttribute& known : KnownAttributes()) {
+    if (known.name.size() == n && std::memcmp(known.name.data(), upper, n) == 0) return &known;
+  }
+  return nullptr;
+}
+
 void ApplyAttribute(const char* name_begin, const char* name_end, const char* value_begin,
                     const char* value_end, DataItem& item) {
-  if (EqualsIgnoringCase(name_begin, name_end, "TYPE")) {
-    g_attribute_step = AttributeStep::kType;
-    item.type.assign(value_begin, value_end);
-    return;
-  }
-  if (EqualsIgnoringCase(name_begin, name_end, "HINT")) {
-    g_attribute_step = AttributeStep::kHint;
-    DecodeName(value_begin, value_end, item.hint);
-    return;
-  }
-  for (int i = 0; i < kApplicabilityCount; ++i) {
-    if (EqualsIgnoringCase(name_begin, name_end, kApplicabilityAttributes[i])) {
-      std::string decoded;
-      DecodeName(value_begin, value_end, decoded);
-      item.applicability[i] = ApplicabilityFrom(decoded);
+  const KnownAttribute* known = FindAttribute(name_begin, name_end);
+  if (known == nullptr) return;
+  switch (known->kind) {
+    case AttributeKind::kType:
+      g_attribute_step = AttributeStep::kType;
+      item.type.assign(value_begin, value_end);
       return;
-    }
-  }
-  for (int i = 0; i < kDocumentCount; ++i) {
-    if (EqualsIgnoringCase(name_begin, name_end, kDocumentKinds[i].file_attribute)) {
-      std::string decoded;
+    case AttributeKind::kHint:
+      g_attribute_step = AttributeStep::kHint;
+      DecodeName(value_begin, value_end, item.hint);
+      return;
+    case AttributeKind::kApplicability:
+    case AttributeKind::kDocument: {
+      thread_local std::string decoded;
       DecodeName(value_begin, value_end, decoded);
-      item.documents[i] = EqualsIgnoringCase(decoded.data(), decoded.data() + decoded.size(), "YES") ? 1 : 0;
+      if (known->kind == AttributeKind::kApplicability) {
+        item.applicability[known->index] = ApplicabilityFrom(decoded);
+      } else {
+        item.documents[known->index] = EqualsIgnoringCase(decoded.data(), decoded.data() + decoded.size(), "YES");
+      }
       return;
     }
   }
@@ -117,82 +149,115 @@ constexpr int kMaxAttributeWords = 32;
 }  // namespace
 
 void DecodeName(const char* begin, const char* end, std::string& out) {
-  out.clear();
+  // Decoding never lengthens a name: write through a pointer, then cut.
+  out.resize(static_cast<size_t>(end - begin));
+  char* o = &out[0];
   for (const char* p = begin; p < end;) {
-    if (*p == '_') {
-      out.push_back(' ');
+    const char c = *p;
+    if (c == '_') {
+      *o++ = ' ';
       ++p;
       continue;
     }
-    if (*p == '&' && p + 1 < end && p[1] == '#') {
+    if (c == '&' && p + 1 < end && p[1] == '#') {
       long n = 0;
       if (const char* after = ScanNameReference(p, end, n)) {
-        out.push_back((n == 10 || (n >= 32 && n <= 126)) ? static_cast<char>(n) : '.');
+        *o++ = (n == 10 || (n >= 32 && n <= 126)) ? static_cast<char>(n) : '.';
         p = after;
         continue;
       }
     }
-    out.push_back(*p++);
+    *o++ = c;
+    ++p;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
 }
 
-void DecodeText(std::string& raw, std::string& out) {
-  // Pass 1, in place (it never lengthens the text): "&#NN;" for 32..99 and
-  // "&#NNN;" for 100..126 and 160..255 become that byte.
+namespace {
+
+// Pass 1, in place (it never lengthens the text): "&#NN;" for 32..99 and
+// "&#NNN;" for 100..126 and 160..255 become that byte; scanning goes on
+// after the byte.
+void DecodeNumericReferences(std::string& raw) {
+  char* const data = &raw[0];
   const size_t n = raw.size();
-  size_t w = 0;
-  for (size_t r = 0; r < n;) {
-    if (raw[r] == '&' && r + 1 < n && raw[r + 1] == '#') {
+  const void* first = std::memchr(data, '&', n);
+  if (first == nullptr) return;
+  size_t r = static_cast<size_t>(static_cast<const char*>(first) - data);
+  size_t w = r;
+  while (r < n) {
+    // Here data[r] is "&".
+    bool replaced = false;
+    if (r + 1 < n && data[r + 1] == '#') {
       size_t digits = 0;
       int value = 0;
-      while (digits < 4 && r + 2 + digits < n && IsDigit(raw[r + 2 + digits])) {
-        value = value * 10 + (raw[r + 2 + digits] - '0');
+      while (digits < 4 && r + 2 + digits < n && IsDigit(data[r + 2 + digits])) {
+        value = value * 10 + (data[r + 2 + digits] - '0');
         ++digits;
       }
-      const bool closed = r + 2 + digits < n && raw[r + 2 + digits] == ';';
+      const bool closed = r + 2 + digits < n && data[r + 2 + digits] == ';';
       const bool in_range = (digits == 2 && value >= 32) ||
                             (digits == 3 && ((value >= 100 && value <= 126) || (value >= 160 && value <= 255)));
       if (closed && in_range) {
-        raw[w++] = static_cast<char>(static_cast<unsigned char>(value));
+        data[w++] = static_cast<char>(static_cast<unsigned char>(value));
         r += 3 + digits;
-        continue;
+        replaced = true;
       }
     }
-    raw[w++] = raw[r++];
+    if (!replaced) data[w++] = data[r++];
+    // Copy the run up to the next "&".
+    const void* next = std::memchr(data + r, '&', n - r);
+    const size_t run = (next ? static_cast<size_t>(static_cast<const char*>(next) - data) : n) - r;
+    if (w != r) std::memmove(data + w, data + r, run);
+    w += run;
+    r += run;
   }
   raw.resize(w);
+}
+
+}  // namespace
+
+void DecodeText(std::string& raw, std::string& out) {
+  DecodeNumericReferences(raw);
 
   // Pass 2: entities for the three markup characters, without the white
-  // space around the text.
-  out.clear();
-  out.reserve(w);
+  // space around the text. The entities never make white space, so the
+  // trailing white space can be cut before them.
   const char* p = raw.data();
-  const char* end = p + w;
+  const char* end = p + raw.size();
   while (p < end && IsFormatSpace(*p)) ++p;
-  while (p < end) {
-    if (*p == '&') {
-      struct Entity {
-        const char* spelling;
-        char replacement;
-      };
-      static const Entity kEntities[] = {{"&amp;", '&'}, {"&#38;", '&'}, {"&gt;", '>'},
-                                         {"&#62;", '>'}, {"&lt;", '<'},  {"&#60;", '<'}};
-      bool replaced = false;
-      for (const Entity& entity : kEntities) {
-        if (StartsWithIgnoringCase(p, end, entity.spelling)) {
-          out.push_back(entity.replacement);
-          p += std::strlen(entity.spelling);
-          replaced = true;
-          break;
-        }
-      }
-      if (replaced) continue;
-    }
-    out.push_back(*p++);
+  while (end > p && IsFormatSpace(end[-1])) --end;
+  out.clear();
+  const void* amp = std::memchr(p, '&', static_cast<size_t>(end - p));
+  if (amp == nullptr) {
+    out.assign(p, end);
+    return;
   }
-  size_t keep = out.size();
-  while (keep > 0 && IsFormatSpace(out[keep - 1])) --keep;
-  out.resize(keep);
+  out.reserve(static_cast<size_t>(end - p));
+  struct Entity {
+    const char* spelling;
+    size_t length;
+    char replacement;
+  };
+  static const Entity kEntities[] = {{"&amp;", 5, '&'}, {"&#38;", 5, '&'}, {"&gt;", 4, '>'},
+                                     {"&#62;", 5, '>'}, {"&lt;", 4, '<'},  {"&#60;", 5, '<'}};
+  while (amp != nullptr) {
+    const char* at = static_cast<const char*>(amp);
+    out.append(p, at);
+    p = at;
+    bool replaced = false;
+    for (const Entity& entity : kEntities) {
+      if (StartsWithIgnoringCase(p, end, entity.spelling, entity.length)) {
+        out.push_back(entity.replacement);
+        p += entity.length;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out.push_back(*p++);
+    amp = std::memchr(p, '&', static_cast<size_t>(end - p));
+  }
+  out.append(p, end);
 }
 
 void ApplyAttributes(const char* begin, const char* end, DataItem& item) {
