@@ -2,6 +2,7 @@
 // servers, and every dialog path of AcquireDatasetLock against the real server.
 #include "lock/lock_client.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 
@@ -114,7 +115,7 @@ TEST(LockClientWire, ReplyCases) {
       // is still in step with the server.
       FakeLockServer fake({c.reply, {kRefused}});
       LockClient client;
-      client.timeout_ms = 300;
+      if (std::string(c.what) == "no reply in time") client.timeout_ms = 300;
       ASSERT_GE(ConnectLockServer(client, "127.0.0.1", fake.port()), 0);
       int result = code == 3 ? SendLockRequest(client, "a.xml") : SendUnlockRequest(client, "a.xml");
       EXPECT_EQ(result, code == 3 ? c.lock_result : c.unlock_result);
@@ -150,7 +151,8 @@ TEST(LockClientWire, AVanishedServerGivesNoReplyInsteadOfSigpipe) {
   FakeLockServer fake({reset});
   LockClient client;
   ASSERT_GE(ConnectLockServer(client, "127.0.0.1", fake.port()), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the reset arrive
+  pollfd reset_arrived{client.connection, POLLIN, 0};
+  ASSERT_EQ(poll(&reset_arrived, 1, 5000), 1);
   // Collect the reset, as any earlier call on the socket could have done: the
   // next send then meets a connection that is gone (EPIPE).
   int error = 0;
