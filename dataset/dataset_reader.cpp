@@ -86,13 +86,14 @@ struct Level {
   long start;      // where the run began, for the error record
 };
 
-// Reads the items below `root` up to the end tag that closes the top run,
-// which is left in `stop_tag`. Nesting is kept on an explicit stack, so the
-// depth of the file never reaches the call stack.
-int ReadItems(ByteSource& in, DataItem& root, std::string& stop_tag) {
-  ClearLoadError();
+}  // namespace
+
+int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag) {
+  // Nesting is kept on an explicit stack, so the depth of the file never
+  // reaches the call stack.
+  if (level == 0) ClearLoadError();
   std::vector<Level> levels;
-  levels.push_back({&root, nullptr, in.Position()});
+  levels.push_back({&parent, nullptr, in.Position()});
   std::string tag;
   std::string name;
   std::string decoded_name;
@@ -111,22 +112,22 @@ int ReadItems(ByteSource& in, DataItem& root, std::string& stop_tag) {
       if (IsEndTag(tag)) {
         levels.pop_back();
         if (levels.empty()) {
-          stop_tag.swap(tag);
+          end_tag.swap(tag);
           return 0;
         }
         continue;
       }
 
-      Level& level = levels.back();
+      Level& run = levels.back();
       memory_code = 3;
       DataItem* item = new DataItem;
-      item->parent = level.parent;
-      if (level.last == nullptr) {
-        level.parent->child = item;
+      item->parent = run.parent;
+      if (run.last == nullptr) {
+        run.parent->child = item;
       } else {
-        level.last->next = item;
+        run.last->next = item;
       }
-      level.last = item;
+      run.last = item;
 
       const char* tag_begin = tag.data();
       const char* tag_end = tag_begin + tag.size();
@@ -164,7 +165,7 @@ int ReadItems(ByteSource& in, DataItem& root, std::string& stop_tag) {
         }
         continue;
       }
-      if (static_cast<long>(levels.size()) >= kMaxItemNesting) {
+      if (level + static_cast<long>(levels.size()) >= kMaxItemNesting) {
         // The child's run is refused like an item that cannot be allocated.
         if (ErrorRecordClear()) g_load_error = {3, tag_position};
         return 13;
@@ -183,6 +184,8 @@ int ReadItems(ByteSource& in, DataItem& root, std::string& stop_tag) {
   if (ErrorRecordClear()) g_load_error = {code, levels.back().start};
   return levels.size() > 1 ? 13 : code;
 }
+
+namespace {
 
 // Closes the descriptor on every way out of a load.
 class FileCloser {
@@ -229,7 +232,7 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode) {
   root.colour = &kLoadedColour;
 
   std::string stop_tag;
-  const int code = ReadItems(in, root, stop_tag);
+  const int code = ReadItems(0, in, root, stop_tag);
   if (code != 0) return code;
   std::string end_name;
   try {

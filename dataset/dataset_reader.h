@@ -20,6 +20,14 @@ void ClearLoadError();
 // On failure the root is left empty. `do254_mode` clears objective values.
 int LoadDataset(const std::string& path, DataItem& root, bool do254_mode);
 
+class ByteSource;
+
+// Reads a run of sibling items at nesting `level` as the children of
+// `parent`, up to and including the next end tag that does not belong to
+// one of them (left in `end_tag`); gives 0 or an error code. Level 0 clears
+// the error record first.
+int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag);
+
 // Raises each item's applicability to cover its descendants.
 void PropagateApplicability(DataItem& item, bool do254_mode);
 
