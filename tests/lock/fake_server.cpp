@@ -81,7 +81,8 @@ void FakeLockServer::Serve() {
   bool closed = script_.empty();
   for (const FakeReply& reply : script_) {
     closed = true;
-    if (reply.reset_at_once) {
+    if (reply.reset_on_cue) {
+      for (int i = 0; i < 1000 && !cue_ && !stop_; ++i) usleep(10000);
       linger hard{1, 0};
       setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
       break;

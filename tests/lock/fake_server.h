@@ -15,7 +15,7 @@ struct FakeReply {
   std::string bytes;        // sent after the request has been read
   bool close_after = false; // then the connection is closed
   bool byte_by_byte = false;
-  bool reset_at_once = false;  // reset the connection as soon as it is accepted
+  bool reset_on_cue = false;  // reset the connection, without reading, once Cue() is called
 };
 
 class FakeLockServer {
@@ -27,6 +27,7 @@ class FakeLockServer {
   int port() const { return port_; }
   // The requests received so far, each header and payload as bytes.
   std::vector<std::string> Requests();
+  void Cue() { cue_ = true; }
 
  private:
   void Serve();
@@ -34,6 +35,7 @@ class FakeLockServer {
   int port_ = 0;
   std::vector<FakeReply> script_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> cue_{false};
   std::mutex mutex_;
   std::vector<std::string> requests_;
   std::thread thread_;

@@ -147,10 +147,11 @@ TEST(LockClientWire, ReceiveLockReplyGivesCodeAndPayload) {
 TEST(LockClientWire, AVanishedServerGivesNoReplyInsteadOfSigpipe) {
   signal(SIGPIPE, SIG_DFL);  // the default action would end this test program
   FakeReply reset;
-  reset.reset_at_once = true;
+  reset.reset_on_cue = true;
   FakeLockServer fake({reset});
   LockClient client;
   ASSERT_GE(ConnectLockServer(client, "127.0.0.1", fake.port()), 0);
+  fake.Cue();
   pollfd reset_arrived{client.connection, POLLIN, 0};
   ASSERT_EQ(poll(&reset_arrived, 1, 5000), 1);
   // Collect the reset, as any earlier call on the socket could have done: the
