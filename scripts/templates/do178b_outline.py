@@ -44,6 +44,17 @@ OBJECTIVES = {
     "10.1": "YYYY", "10.2": "YYYY", "10.3": "YYYY",
 }
 
+
+def check_objective_table():
+    """The table must keep the standard's totals: 66, 65, 57 and 28
+    objectives for levels A to D, of which 25, 14, 2 and 2 need
+    independence."""
+    totals = [sum(1 for v in OBJECTIVES.values() if v[i] != "-") for i in range(4)]
+    independent = [sum(1 for v in OBJECTIVES.values() if v[i] == "I") for i in range(4)]
+    if totals != [66, 65, 57, 28] or independent != [25, 14, 2, 2]:
+        raise ValueError("objective table totals %s, with independence %s" % (totals, independent))
+
+
 DOCUMENT_CC = {
     "PSAC": "1111", "SDP": "1122", "SVP": "1122", "SCMP": "1122", "SQAP": "1122",
     "SRS": "112-", "SDS": "112-", "SCS": "112-", "SRD": "1111", "SDD": "1122",
@@ -675,6 +686,7 @@ def sas():
 
 def outline():
     from front_matter import front_matter
+    check_objective_table()
     titles = ["Plan for Software Aspects of Certification", "Software Development Plan",
               "Software Verification Plan", "Software Configuration Management Plan",
               "Software Quality Assurance Plan", "Software Requirements Standards",
