@@ -38,6 +38,8 @@ std::string StartTagOfLength(size_t length) {
   return "<" + tag + ">";
 }
 
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
 const ReaderCase kReaderCases[] = {
     {"SmallTree", "<R>\n <A HINT=\"\">x</A>\n</R>\n", 0, 0, nullptr, 0},
     {"BytesBeforeRootSkipped", "junk\n<R>text of root<A>x</A></R>", 0, 0, nullptr, 0},
@@ -96,6 +98,8 @@ const RootCase kRootCases[] = {
     {"RootTagNotClosed", "<R HINT=\"x\""},
     {"RootTagOf4096Characters", "<" + Repeat('R', 4096) + "></R>"},
 };
+
+void PrintTo(const RootCase& c, std::ostream* os) { *os << c.name; }
 
 class RootFailures : public ::testing::TestWithParam<RootCase> {};
 
