@@ -37,6 +37,28 @@ std::string NumericHost(const sockaddr* address, socklen_t length, int* port) {
   return host;
 }
 
+// Why a connection ended, from the socket error that ended it.
+const char* LostReason(int error) {
+  switch (error) {
+    case 0: return "closed";
+    case ECONNRESET:
+    case EPIPE: return "reset";
+    case ETIMEDOUT: return "timed out";
+    default: return "failed";
+  }
+}
+
+// An author's computer that vanishes without closing its connection (power
+// cut, network gone) would keep its locks for ever; keep-alive probes find
+// such a peer dead within about two minutes, and its locks are then released.
+void KeepAlive(int fd) {
+  int on = 1, idle_s = 60, interval_s = 10, probes = 6;
+  ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle_s, sizeof idle_s);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval_s, sizeof interval_s);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+}
+
 struct Connection {
   int fd = -1;
   HolderId id = kNoHolder;
@@ -170,6 +192,7 @@ void LockServer::Accept(int listen_fd) {
     }
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    KeepAlive(fd);
     if (static_cast<std::size_t>(fd) >= connections_.size()) connections_.resize(static_cast<std::size_t>(fd) + 1);
     auto c = std::make_unique<Connection>();
     c->fd = fd;
@@ -186,14 +209,17 @@ void LockServer::Accept(int listen_fd) {
 void LockServer::OnReadable(Connection& c) {
   if (!c.reading) {
     // Only hang-up or error can bring us here: the peer is gone.
-    Close(c, "reset");
+    int error = 0;
+    socklen_t length = sizeof error;
+    ::getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &error, &length);
+    Close(c, LostReason(error == 0 ? ECONNRESET : error));
     return;
   }
   unsigned char buffer[kReadChunk];
   ssize_t got = ::recv(c.fd, buffer, sizeof buffer, 0);
   if (got < 0) {
     if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
-    Close(c, errno == ECONNRESET ? "reset" : "error");
+    Close(c, LostReason(errno));
     return;
   }
   if (got == 0) {
@@ -277,7 +303,7 @@ void LockServer::Flush(Connection& c) {
     } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       break;
     } else {
-      Close(c, errno == ECONNRESET || errno == EPIPE ? "reset" : "error");
+      Close(c, LostReason(errno));
       return;
     }
   }

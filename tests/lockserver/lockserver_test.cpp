@@ -169,7 +169,7 @@ TEST_F(LockServerTest, ClosedOrResetConnectionReleasesItsLocks) {
   EXPECT_EQ(c->Ask(LockRequest("x.xml")), kGranted);
   EXPECT_EQ(c->Ask(LockRequest("z.xml")), kRefused);
   b->Reset();  // as when the author's machine drops off the network
-  EXPECT_TRUE(server_.WaitForLine("disconnect 2 "));
+  EXPECT_TRUE(server_.WaitForLine("disconnect 2 reset, dropped \"z.xml\""));
   EXPECT_EQ(c->Ask(LockRequest("z.xml")), kGranted);
   EXPECT_TRUE(server_.WaitForLine("dropped no locks", 1) == std::nullopt);
 }
