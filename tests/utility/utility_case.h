@@ -9,6 +9,7 @@
 //   links            optional: "name<TAB>target" symbolic links to create first
 //   env              optional: VAR=value lines for the program's environment
 //   absent           optional: names that must not exist after the run
+//   about            optional: what the case checks, for the reader
 //   expected/status  the exit status
 //   expected/stdout, expected/stderr  the output; stderr without the two
 //                    banner lines; a line "[...]" stands for any lines
