@@ -46,6 +46,7 @@ ProjectOptionEditorClass::ProjectOptionEditorClass(wxWindow* parent, wxWindowID 
   auto* top = new wxBoxSizer(wxVERTICAL);
   top->Add(row, 0, wxALL, 5);
   SetSizer(top);
+  SetEscapeId(kIdProjectOptionsCancel);  // Esc works as Cancel
   top->Fit(this);
 }
 

@@ -1,0 +1,160 @@
+// The real Rurirud started on the test's Xvfb display and driven with real
+// key events through xdotool.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "tests/support/test_files.h"
+
+namespace rurirud::testing {
+namespace {
+
+const char kTemplate[] = "<Framework>\n<Plan PSAC=\"YES\">from the template</Plan>\n</Framework>\n";
+
+RunResult Xdo(std::vector<std::string> args) {
+  args.insert(args.begin(), "/usr/bin/xdotool");
+  return RunProgram(args, ".", "", false, 20);
+}
+
+// The id of the visible window titled exactly `title`; "" after 20 seconds.
+std::string WaitForWindow(const std::string& title) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    RunResult r = Xdo({"search", "--onlyvisible", "--name", "^" + title + "$"});
+    if (r.status == 0 && !r.out.empty()) return r.out.substr(0, r.out.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return "";
+}
+
+bool WaitUntilGone(const std::string& title) {
+  for (int i = 0; i < 100; ++i) {
+    RunResult r = Xdo({"search", "--onlyvisible", "--name", "^" + title + "$"});
+    if (r.out.empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// Gives `window` the keyboard (there is no window manager) and types `keys`.
+void Keys(const std::string& window, const std::vector<std::string>& keys) {
+  std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "80"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  EXPECT_EQ(0, Xdo(args).status);
+}
+
+std::string Screenshot(const std::string& name) {
+  std::filesystem::path dir = std::filesystem::path(RURIRUD_BIN_DIR) / ".." / "screenshots";
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / name).string();
+  EXPECT_EQ(0, RunProgram({"/usr/bin/import", "-window", "root", path}, ".", "", false, 30).status);
+  return path;
+}
+
+// Starts the program in the background; the future gives its result.
+std::future<RunResult> Start(const std::vector<std::string>& args, const std::string& dir) {
+  std::vector<std::string> argv = {BinPath("Rurirud")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return std::async(std::launch::async, [argv, dir] { return RunProgram(argv, dir, "", false, 90); });
+}
+
+bool Ended(std::future<RunResult>& program) {
+  return program.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+}
+
+class RealProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rlimit no_core{0, 0};  // the declined advisory aborts: no core files
+    setrlimit(RLIMIT_CORE, &no_core);
+    ASSERT_TRUE(FileExists(BinPath("Rurirud")));
+    WriteFile(with_template.File(".template.xml"), kTemplate);
+  }
+  TempDir with_template{"program"};
+  TempDir without_template{"program-empty"};
+};
+
+TEST_F(RealProgram, MenusOpenTheOptionsDialogAndQuitEndsTheProgram) {
+  auto program = Start({"-c", "-l=0", "-p=" + with_template.path()}, with_template.path());
+  std::string frame = WaitForWindow("DO-178B Rurirud");
+  ASSERT_NE("", frame);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(FileExists(Screenshot("main-window.png")));
+
+  // Options is the fourth menu, "Project options" its first item.
+  Keys(frame, {"F10", "Right", "Right", "Right", "Down", "Return"});
+  std::string dialog = WaitForWindow("Project options");
+  ASSERT_NE("", dialog);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(FileExists(Screenshot("project-options.png")));
+  Keys(dialog, {"Escape"});
+  EXPECT_TRUE(WaitUntilGone("Project options"));
+
+  // "Quit" is the last item of the File menu.
+  Keys(frame, {"F10", "Up", "Return"});
+  ASSERT_TRUE(Ended(program));
+  RunResult r = program.get();
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(0u, r.out.find(BinPath("Rurirud") + "\n")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("Enlarging text buffer to 32768 bytes @")) << r.out;
+}
+
+TEST_F(RealProgram, AMissingTemplateIsLookedForThenEndsWithStatus1) {
+  auto program = Start({"-c", "-l=0", "-p=" + without_template.path()}, without_template.path());
+  std::string locate = WaitForWindow("Please locate hidden file .template.xml");
+  ASSERT_NE("", locate);
+  Keys(locate, {"Escape"});
+  std::string fatal = WaitForWindow("Fatal error");
+  ASSERT_NE("", fatal);
+  Keys(fatal, {"Return"});
+  ASSERT_TRUE(Ended(program));
+  RunResult r = program.get();
+  EXPECT_EQ(1, r.status);
+}
+
+TEST_F(RealProgram, WithoutALockServerItSaysSoAndEnds) {
+  // The default host "(none)" cannot be reached.
+  auto program = Start({"-c", "-p=" + with_template.path()}, with_template.path());
+  std::string fatal = WaitForWindow("Fatal Error");
+  ASSERT_NE("", fatal);
+  Keys(fatal, {"Return"});
+  ASSERT_TRUE(Ended(program));
+  RunResult r = program.get();
+  EXPECT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos, r.out.find("Enlarging text buffer")) << "the template is loaded first";
+}
+
+TEST_F(RealProgram, DecliningTheAdvisoryEndsBeforeTheTemplateIsLoaded) {
+  auto program = Start({"-l=0", "-p=" + with_template.path()}, with_template.path());
+  std::string advisory = WaitForWindow("Copyright advisory");
+  ASSERT_NE("", advisory);
+  Keys(advisory, {"Escape"});  // not Yes
+  std::string fatal = WaitForWindow("Fatal Error");
+  ASSERT_NE("", fatal);
+  Keys(fatal, {"Return"});
+  ASSERT_TRUE(Ended(program));
+  RunResult r = program.get();
+  EXPECT_GE(r.status, 128) << "ends abnormally";
+  EXPECT_EQ(std::string::npos, r.out.find("Enlarging text buffer")) << r.out;
+}
+
+TEST_F(RealProgram, AcceptingTheAdvisoryOpensTheWindow) {
+  auto program = Start({"-l=0", "-p=" + with_template.path()}, with_template.path());
+  std::string advisory = WaitForWindow("Copyright advisory");
+  ASSERT_NE("", advisory);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Screenshot("copyright-advisory.png");
+  Keys(advisory, {"Tab", "Return"});  // from No to Yes
+  std::string frame = WaitForWindow("DO-178B Rurirud");
+  ASSERT_NE("", frame);
+  Keys(frame, {"F10", "Up", "Return"});
+  ASSERT_TRUE(Ended(program));
+  EXPECT_EQ(0, program.get().status);
+}
+
+}  // namespace
+}  // namespace rurirud::testing
