@@ -29,15 +29,22 @@ struct LockReply {
 // The lock name: the part of the path after the last '/', '\\' or ':'.
 std::string LockNameOf(const std::string& path);
 
-// Connects once; returns the socket or -1.
+// Connects once; returns the socket or -1. `host` is a name or a numeric
+// IPv4 or IPv6 address; each address it resolves to is tried in turn.
 int ConnectLockServer(LockClient& client, const std::string& host, int port);
 void DisconnectLockServer(LockClient& client);
 
+// 1 when the reply code is 0x80 (lock) or 0x82 (release), 0 for any other
+// code, -1 when no valid reply arrives in time. Once a reply is missing or
+// broken the connection is closed, since later replies could no longer be
+// matched to their requests; later requests then give -1 at once.
 int SendLockRequest(LockClient& client, const std::string& name);    // 1, 0, -1
 int SendUnlockRequest(LockClient& client, const std::string& name);  // 1, 0, -1
+// One reply: its code and payload, or nullopt (see above).
 std::optional<LockReply> ReceiveLockReply(LockClient& client);
 
-// 1 when the caller may go on with dataset.path, 0 when it must not.
+// 1 when the caller may go on with dataset.path, 0 when it must not. With an
+// empty dataset.path there is no lock name: nothing is asked or sent.
 int AcquireDatasetLock(LockClient& client, ProjectDataset& dataset, bool offer_read_only, Dialogs& dialogs);
 void ReleaseDatasetLock(LockClient& client, ProjectDataset& dataset, Dialogs& dialogs);
 

@@ -212,6 +212,10 @@ class AcquireTest : public ::testing::Test {
     ASSERT_GE(ConnectLockServer(rival_, "localhost", server_.port()), 0);
     dataset_.path = "/projects/alpha/a.xml";
   }
+  void TearDown() override {
+    DisconnectLockServer(client_);
+    DisconnectLockServer(rival_);
+  }
   ServerProcess server_;
   LockClient client_, rival_;
   ProjectDataset dataset_;
