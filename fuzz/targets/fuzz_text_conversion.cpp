@@ -1,0 +1,104 @@
+// The item text converter on arbitrary texts, in DocBook SGML and in each
+// DocBook XML version (chosen by the first input byte, with the indent).
+// Where the text is plain text (no "<" that could start a tag, a block or a
+// marker), the converted body must be well-formed XML made of ASCII bytes.
+#include <libxml/parser.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/settings.h"
+#include "docgen/entity_table.h"
+#include "docgen/generation_context.h"
+#include "docgen/output_file.h"
+#include "docgen/text_conversion.h"
+#include "fuzz/support/fuzz_files.h"
+
+using namespace rurirud;
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsPlainText(std::string_view text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '<') continue;
+    const char next = text[i + 1];
+    if (IsLetter(next) || next == '/' || next == '!' || next == '?') return false;
+  }
+  return true;
+}
+
+// A document around the converted body that declares every entity name the
+// converter may write, so that well-formedness is all a parse checks.
+std::string WrapBody(const std::string& body) {
+  static const std::string prologue = [] {
+    std::string p = "<?xml version=\"1.0\"?>\n<!DOCTYPE section [\n";
+    for (const HtmlEntity& e : kHtmlEntities) {
+      if (e.code < 128) continue;  // amp, lt, gt, quot: predefined, never written by name
+      p += "<!ENTITY " + std::string(e.name) + " \"&#" + std::to_string(e.code) + ";\">\n";
+    }
+    return p + "]>\n<section>";
+  }();
+  return prologue + body + "</section>\n";
+}
+
+void SilenceXmlErrors(void*, const char*, ...) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Markup warnings and graphic copies print to standard output; the scratch
+  // directory is the working directory, so graphic names resolve inside it.
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+  if (::chdir(fuzz::ScratchDir().c_str()) != 0) std::abort();
+  xmlSetGenericErrorFunc(nullptr, SilenceXmlErrors);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  static const char* const kXmlVersions[] = {"4.1.2", "4.2", "4.3", "4.5"};
+  const unsigned mode = data[0];
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  AppSettings settings;
+  settings.docbook_xml = (mode & 1) != 0;
+  settings.xml_public_version = kXmlVersions[(mode >> 1) & 3];
+  // An output directory that does not exist, so that no graphic name
+  // (absolute, or climbing with "..") can make a copy land anywhere.
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent-rurirud-fuzz-output/"};
+  const int indent = static_cast<int>((mode >> 3) & 7);
+
+  const std::string path = fuzz::ScratchDir() + "/converted.txt";
+  OutputFile out;
+  if (!out.Open(path)) std::abort();
+  const int paragraphs = ConvertItemText(out, indent, text, context);
+  if (!out.Close()) std::abort();
+  if (paragraphs < 0) std::abort();
+  if (!IsPlainText(text)) return 0;
+
+  const std::string body = fuzz::ReadBytes(path);
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (static_cast<unsigned char>(body[i]) >= 128) {
+      std::fprintf(stderr, "non-ASCII byte %u at %zu of the converted plain text\n",
+                   static_cast<unsigned char>(body[i]), i);
+      std::abort();
+    }
+  }
+  const std::string document = WrapBody(body);
+  xmlDocPtr parsed = xmlReadMemory(document.data(), static_cast<int>(document.size()), "converted.xml", nullptr,
+                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (parsed == nullptr) {
+    const xmlError* error = xmlGetLastError();
+    std::fprintf(stderr, "converted plain text is not well-formed XML: %s\n--- body ---\n%s\n---\n",
+                 error != nullptr && error->message != nullptr ? error->message : "?", body.c_str());
+    std::abort();
+  }
+  xmlFreeDoc(parsed);
+  return 0;
+}
