@@ -372,7 +372,8 @@ def sqap():
                  "Describe the final review that confirms the life cycle is complete and the "
                  "software product and data are complete and consistent.")),
              S("Quality Assurance Transition Criteria", "SQAP", "1.2",
-               "Give the conditions that start and end each quality assurance activity."),
+               "Give the conditions that start and end each quality assurance activity, so that "
+               "audits happen at the points where they can still change the outcome."),
              S("Timing of Quality Assurance Activities", "SQAP", "9.1",
                "Describe when audits and reviews take place relative to the development and "
                "verification milestones."),
@@ -380,7 +381,8 @@ def sqap():
                "List the records quality assurance keeps, such as audit reports and the conformity "
                "review report."),
              S("Supplier Oversight", "SQAP", "9.1",
-               "Describe how suppliers' processes are monitored to conform to this plan."))
+               "Describe how suppliers' processes are monitored to conform to this plan, since "
+               "their work is part of the assurance of the software."))
 
 
 def standard(title, code, description, scope_hint, items):
@@ -418,14 +420,17 @@ def sds():
         "State what the standard covers and who must follow it. At level D, where no standard "
         "is required, say so here or name the rules the project applies anyway.",
         [("Design Description Methods",
-          "Name the design methods and description techniques to be used."),
+          "Name the design methods and description techniques to be used, so that all "
+          "designers describe the software the same way."),
          ("Design Naming Conventions",
-          "Give the naming rules for components, interfaces and data."),
+          "Give the naming rules for components, interfaces and data, so that names in the "
+          "design can be found again in the code."),
          ("Conditions on Design Methods",
           "State the conditions on scheduling, interrupts, event-driven designs, re-entrance, "
           "global data and exception handling."),
          ("Constraints on Design Tools",
-          "State any restrictions on the use of design tools."),
+          "State any restrictions on the use of design tools, for example which features of "
+          "a modelling tool may be used."),
          ("Design Constraints",
           "List the constructs that the design must not use, such as recursion or dynamic memory, "
           "with the reason for each."),
@@ -445,7 +450,8 @@ def scs():
          ("Source Code Presentation",
           "Give the layout rules: line length, indentation, comments and file headers."),
          ("Code Naming Conventions",
-          "Give the naming rules for files, functions, variables and constants."),
+          "Give the naming rules for files, functions, variables and constants, so that the "
+          "code can be traced to the design by its names."),
          ("Coding Conventions and Constraints",
           "State the rules for interfaces, error handling and the constructs not allowed."),
          ("Code Complexity Restrictions",
@@ -534,7 +540,8 @@ def sdd():
                "Describe the data that enters and leaves the software and its components, for "
                "example as a data dictionary with units and ranges."),
              S("Data Flow and Control Flow", "SDD", "2.3 4.9",
-               "Describe how data and control pass between components."),
+               "Describe how data and control pass between components; the data and control "
+               "coupling analysis is checked against this description."),
              S("Resource Limitations", "SDD", "2.3 4.10",
                "Describe the limits on memory, processor time and bus bandwidth, how each is managed "
                "and the margins kept."),
@@ -545,7 +552,8 @@ def sdd():
                "Describe the design methods used and details such as data loading, user-modifiable "
                "parts or dissimilar versions."),
              S("Partitioning Methods", "SDD", "2.3 4.13",
-               "Describe how partitions are separated and how the separation is protected."),
+               "Describe how partitions are separated and how the separation is protected, so that "
+               "a fault in one partition cannot affect another."),
              S("Software Components", "SDD", "2.3 4.8",
                "List the components, new or reused, with a reference to the baseline of each reused "
                "one."),
@@ -576,14 +584,17 @@ def svcp():
                  "Give the scope, depth, checklist and records of the high-level requirements "
                  "review."),
                S("Design Review Procedure", "SVCP", "4.1 4.2 4.3 4.4 4.5 4.6 4.7 4.8 4.9 4.10 4.11 4.12 4.13",
-                 "Give the scope, depth, checklist and records of the design review."),
+                 "Give the scope, depth, checklist and records of the design review, so that every "
+                 "reviewer applies the same criteria."),
                S("Code Review Procedure", "SVCP", "5.1 5.2 5.3 5.4 5.5 5.6",
-                 "Give the scope, depth, checklist and records of the code review."),
+                 "Give the scope, depth, checklist and records of the code review, so that every "
+                 "reviewer applies the same criteria."),
                S("Verifiability and Compatibility Checklist", "SVCP", "3.4 4.3 4.4 4.10 4.11 5.3",
                  "Give the checklist questions on verifiability and target compatibility that the "
                  "reviews above add at levels A and B."),
                S("Integration Analysis Procedure", "SVCP", "5.7",
-                 "Describe how the build and link outputs and the memory map are analysed."),
+                 "Describe how the build and link outputs and the memory map are analysed, to find "
+                 "wrong addresses, overlaps and missing parts."),
                S("Coverage Analysis Procedure", "SVCP", "7.3 7.4 7.5 7.6 7.7 7.8",
                  "Describe how requirements and structural coverage are collected and analysed, and "
                  "how gaps are recorded.")),
@@ -605,14 +616,17 @@ def seci():
              "The SECI: the configuration of the environment used to develop, build, verify and "
              "load the software.",
              S("Environment Hardware and Operating System", "SECI", "8.6",
-               "Identify the host computers and their operating systems, with versions."),
+               "Identify the host computers and their operating systems, with versions, so that "
+               "the environment can be rebuilt later."),
              S("Development Tools", "SECI", "8.6",
                "Identify compilers, linkers, loaders and other tools that build or load the "
                "software, with versions and options."),
              S("Verification Tools and Test Environment", "SECI", "8.6",
-               "Identify test equipment, simulators and verification tools, with versions."),
+               "Identify test equipment, simulators and verification tools, with versions, so that "
+               "the tests can be repeated in the same environment."),
              S("Qualified Tools", "SECI", "8.6 1.4",
-               "Identify each qualified tool and its qualification data."))
+               "Identify each qualified tool and its qualification data, since credit is taken for "
+               "its output."))
 
 
 def sci():
@@ -621,20 +635,25 @@ def sci():
              S("Software Product Identification", "SCI", "8.1 10.3",
                "Identify the software product, its part number and the equipment it is for."),
              S("Executable Object Code", "SCI", "8.1 8.5",
-               "Identify the executable object code and its load files, with checksums."),
+               "Identify the executable object code and its load files, with checksums, so that "
+               "the approved version can be recognised in the field."),
              S("Source Code Components", "SCI", "8.1",
-               "List every source file with its version, for example as a table."),
+               "List every source file with its version, for example as a table. This list defines "
+               "exactly what was built and verified."),
              S("Previously Developed Software Components", "SCI", "8.1 1.4",
-               "Identify reused software components and their versions."),
+               "Identify reused software components and their versions, with a reference to their "
+               "own configuration data."),
              S("Life Cycle Data Index", "SCI", "8.1 8.2",
-               "List the life cycle data documents with their identifiers and versions."),
+               "List the life cycle data documents with their identifiers and versions, so that "
+               "the authority knows which issue of each was used."),
              S("Archive and Release Media", "SCI", "8.4",
                "Identify the media on which the software and its data are archived and released."),
              S("Build Instructions", "SCI", "8.4 2.7",
                "Give the instructions to build the executable object code from the source, so that "
                "it can be regenerated exactly."),
              S("Environment Configuration Reference", "SCI", "8.6",
-               "Refer to the SECI that describes the environment used for this version."),
+               "Refer to the SECI that describes the environment used for this version, by its "
+               "identifier and version."),
              S("Data Integrity Checks", "SCI", "8.5",
                "Describe the checksums or other checks that confirm the integrity of the executable "
                "code."))
@@ -644,7 +663,8 @@ def sas():
     return G("Software Accomplishment Summary", "SAS",
              "The SAS: the summary with which compliance with the PSAC is shown to the authority.",
              S("System Overview", "SAS", "10.3",
-               "Summarise the system as built, noting any differences from the PSAC.", e=True),
+               "Summarise the system as built, noting any differences from the PSAC, so that the "
+               "summary stands on its own.", e=True),
              S("Software Overview", "SAS", "10.3",
                "Summarise the software functions and safety features as built, noting differences "
                "from the PSAC."),
@@ -665,7 +685,8 @@ def sas():
              S("Software Identification", "SAS", "10.3",
                "Identify the software by part number and version, with reference to the SCI.", e=True),
              S("Change History", "SAS", "10.3",
-               "Summarise the changes since the previous approved version, if any."),
+               "Summarise the changes since the previous approved version, if any, with their "
+               "effect on safety."),
              S("Software Status", "SAS", "8.3 10.3",
                "The problem reports still open at the time of approval.",
                S("Open Problem Report", "SAS", "8.3 10.3",

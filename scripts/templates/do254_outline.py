@@ -138,11 +138,14 @@ def hdp():
                  "Describe how the design data is handed to manufacturing and how production is "
                  "checked against it.")),
              H("Design Environment", "HDP",
-               "Identify the design tools and their versions, and the rules for their use."),
+               "Identify the design tools and their versions, and the rules for their use. The "
+               "environment must be reproducible, so that the design can be rebuilt later."),
              H("Design Transition Criteria", "HDP",
-               "Give the conditions to start and finish each design process."),
+               "Give the conditions to start and finish each design process, so that no process "
+               "builds on inputs that are not yet reviewed."),
              H("Design Standards Reference", "HDP",
-               "Name the requirements and design standards that apply."))
+               "Name the requirements and design standards that apply, so that reviewers know "
+               "which rules the design is checked against."))
 
 
 def hvvp():
@@ -157,20 +160,25 @@ def hvvp():
                H("Validation Methods", "HVVP",
                  "Describe the reviews, analyses and simulations used to validate requirements."),
                H("Validation Environment", "HVVP",
-                 "Describe the tools and models used for validation."),
+                 "Describe the tools and models used for validation, and how far their results can "
+                 "be trusted."),
                H("Validation Data", "HVVP",
-                 "List the records validation produces and where they are kept.")),
+                 "List the records validation produces and where they are kept; they are the "
+                 "evidence that each derived requirement was shown to be correct.")),
              H("Verification", "HVVP",
                "How the hardware is shown to meet its requirements.",
                H("Verification Methods", "HVVP",
                  "Describe the reviews, analyses and tests, and which requirements each method "
                  "verifies."),
                H("Verification Environment", "HVVP",
-                 "Describe the test equipment, simulators and target boards used."),
+                 "Describe the test equipment, simulators and target boards used, and any "
+                 "difference between the test set-up and the installed item."),
                H("Requirements Coverage", "HVVP",
-                 "Describe how the project shows that every requirement is verified."),
+                 "Describe how the project shows that every requirement is verified, for example "
+                 "from the trace blocks of the test case items."),
                H("Verification Transition Criteria", "HVVP",
-                 "Give the conditions to start and finish each verification activity.")),
+                 "Give the conditions to start and finish each verification activity, so that "
+                 "tests run only on a controlled configuration.")),
              H("Verification Independence", "HVVP",
                "Describe how independence of verification is obtained for level A and B functions.",
                levels="AB"),
@@ -202,15 +210,20 @@ def hcmp():
                "Describe how every hardware item and data item gets a unique identifier and "
                "version."),
              H("Baselines", "HCMP",
-               "Describe when baselines are established and how they are protected."),
+               "Describe when baselines are established and how they are protected, so that "
+               "every delivered item can be traced to a known set of data."),
              H("Problem Reporting and Corrective Action", "HCMP",
-               "Describe how problems are reported, tracked to closure and recorded."),
+               "Describe how problems are reported, assessed for their effect on safety, tracked "
+               "to closure and recorded."),
              H("Change Control", "HCMP",
-               "Describe how changes are authorised, made, verified and recorded."),
+               "Describe how changes are authorised, made, verified and recorded, so that nothing "
+               "changes without a record and a review of its impact."),
              H("Release, Archive and Retrieval", "HCMP",
-               "Describe how data is released for production, archived and retrieved."),
+               "Describe how data is released for production, archived and retrieved, and who may "
+               "release it."),
              H("Data Retention", "HCMP",
-               "State how long data is kept and where."),
+               "State how long data is kept and where. It must stay available for as long as the "
+               "product is in service."),
              H("Control Categories", "HCMP",
                "State which data is controlled as HC1 and which as HC2, and the controls for each."),
              H("Supplier Control", "HCMP",
@@ -225,7 +238,8 @@ def hpap():
              H("Process Assurance Organisation", "HPAP",
                "Describe the process assurance organisation, its authority and its independence."),
              H("Process Assurance Activities", "HPAP",
-               "Describe the audits and checks made on each life cycle process."),
+               "Describe the audits and checks made on each life cycle process, to show that the "
+               "processes follow the approved plans."),
              H("Audits and Reviews", "HPAP",
                "Describe when audits take place and how findings are recorded and closed."),
              H("Deviation Handling", "HPAP",
@@ -234,9 +248,11 @@ def hpap():
                "Describe the final review that confirms the item and its data are complete and "
                "consistent."),
              H("Process Assurance Records", "HPAP",
-               "List the records process assurance keeps."),
+               "List the records process assurance keeps, such as audit reports and the conformity "
+               "review report, and where they are kept."),
              H("Supplier Oversight", "HPAP",
-               "Describe how suppliers' processes are monitored.", levels="ABC"))
+               "Describe how suppliers' processes are monitored, since their work is part of the "
+               "assurance of the item.", levels="ABC"))
 
 
 def standard(title, code, description, items):
@@ -251,7 +267,8 @@ def rs():
     return standard(
         "Requirements Standards", "RS",
         "The requirements standards: rules for writing hardware requirements.",
-        [("Requirement Capture Methods", "Describe the methods and tools for capturing requirements."),
+        [("Requirement Capture Methods", "Describe the methods and tools for capturing requirements, so that all engineers "
+          "record them the same way."),
          ("Requirement Notation and Attributes",
           "Give the notation and the attributes each requirement carries, such as a label like "
           "[SR3], its source and its verification method."),
@@ -269,25 +286,31 @@ def hds():
         "The design standards: rules for design representation and implementation.",
         [("Design Representation Rules",
           "Give the rules for schematics and for hardware description language source."),
-         ("Design Naming Conventions", "Give the naming rules for signals, blocks and files."),
+         ("Design Naming Conventions", "Give the naming rules for signals, blocks and files, so that a reviewer can follow "
+          "a signal through the design."),
          ("Coding Guidelines for Hardware Description Languages",
           "Give the coding rules, such as synchronous design, reset handling and clock domain "
           "crossing."),
          ("Component Selection Criteria",
-          "Give the criteria for selecting devices and COTS components."),
-         ("Design Tool Constraints", "State restrictions on the design tools and their settings.")])
+          "Give the criteria for selecting devices and COTS components, such as service "
+          "history, errata and availability over the product life."),
+         ("Design Tool Constraints", "State restrictions on the design tools and their settings, for example synthesis "
+          "options that could change the behaviour.")])
 
 
 def vvs():
     return standard(
         "Validation and Verification Standards", "VVS",
         "The validation and verification standards: rules for reviews, analyses and tests.",
-        [("Review Checklists", "Give the checklists and criteria for each kind of review."),
-         ("Analysis Methods", "Describe the accepted analysis methods and their records."),
+        [("Review Checklists", "Give the checklists and criteria for each kind of review, so that reviews are "
+          "repeatable and their records comparable."),
+         ("Analysis Methods", "Describe the accepted analysis methods, such as timing analysis, and the records "
+          "each one must leave."),
          ("Test Case and Procedure Rules",
           "Give the rules for writing test cases and procedures, including naming and the link to "
           "requirements."),
-         ("Pass and Fail Criteria", "Give the rules for stating and judging expected results.")])
+         ("Pass and Fail Criteria", "Give the rules for stating and judging expected results, including tolerances, so "
+          "that a pass or fail is never a matter of opinion.")])
 
 
 def hars():
@@ -297,7 +320,8 @@ def hars():
         "the life of the product.",
         [("Archive Media and Formats",
           "Name the media and file formats used, chosen so that they stay readable."),
-         ("Retention Periods", "State how long each kind of data is kept."),
+         ("Retention Periods", "State how long each kind of data is kept, at least for the service life of the "
+          "product."),
          ("Retrieval and Regeneration",
           "Describe how archived data is retrieved and how the hardware can be regenerated from it."),
          ("Storage Conditions and Media Refresh",
@@ -326,20 +350,25 @@ def hrd():
                    "One element of the design, labelled for example [SL4], that implements the "
                    "requirement above. Its trace block names the system requirements and the "
                    "design files.",
-                   test_case("A test case that exercises the design element above."),
+                   test_case("A test case that exercises the design element above, with its inputs and expected "
+                             "results. Name the labels it verifies in a trace block."),
                    type="TBD_Design_Element", hc="1122"),
                  type="TBD_Hardware_Requirement")),
              H("Derived Requirements", "HRD HDRD HTPR",
                "Requirements that arise from design decisions. Each must be validated and fed back "
                "to the system safety assessment.",
                H("Derived Requirement", "HRD HDRD HTPR",
-                 "One derived requirement with its label, the word shall and its reason.",
-                 test_case("A test case for the derived requirement above."),
+                 "One derived requirement with its label, the word shall and the design decision "
+                 "it comes from. Its trace block names that decision.",
+                 test_case("A test case for the derived requirement above, with the verified labels in a "
+                           "trace block."),
                  type="TBD_Derived_Requirement")),
              H("Interface Requirements", "HRD",
-               "State the electrical, timing and protocol requirements of each interface."),
+               "State the electrical, timing and protocol requirements of each interface, as the "
+               "connected equipment relies on them."),
              H("Environmental and Performance Requirements", "HRD",
-               "State temperature, power, timing and other performance requirements."),
+               "State temperature, power, timing and other performance requirements, with the "
+               "ranges over which they must hold."),
              H("Safety-Related Requirements", "HRD",
                "State the requirements that protect against the failure conditions, such as "
                "monitors and fail-safe states."))
@@ -351,19 +380,24 @@ def hdrd():
              H("Conceptual Design Data", "HDRD",
                "The high-level description of the design.",
                H("Functional Block Description", "HDRD",
-                 "Describe the functional blocks and how they work together.", hc="2222"),
+                 "Describe the functional blocks and how they work together, as the basis for the "
+                 "detailed design and its review.", hc="2222"),
                H("Architecture and Resource Usage", "HDRD",
                  "Describe the architecture and the use of device resources with their margins.",
                  hc="2222")),
              H("Detailed Design Data", "HDRD",
                "The data needed to build, install and interface the hardware.",
                H("Top-Level Drawing", "HDRD",
-                 "Identify the item and list every part of its configuration.", hc="1111"),
-               H("Assembly Drawings", "HDRD", "Identify the assembly drawings and their versions."),
+                 "Identify the item and list every part of its configuration. This drawing is what "
+                 "defines the certified configuration.", hc="1111"),
+               H("Assembly Drawings", "HDRD", "Identify the assembly drawings and their versions, needed to build the item "
+                 "consistently."),
                H("Installation Control Drawings", "HDRD",
-                 "Identify the drawings that define how the item is installed."),
+                 "Identify the drawings that define how the item is installed, since installation "
+                 "can affect its behaviour."),
                H("Hardware and Software Interface Data", "HDRD",
-                 "Describe registers, memory maps and timing that software relies on."),
+                 "Describe registers, memory maps and timing that software relies on; the software "
+                 "team builds on this data."),
                H("Design Source Identification", "HDRD",
                  "List the design source files, such as hardware description language files and "
                  "constraint files, with their versions.")))
@@ -376,18 +410,22 @@ def htpr():
                "Describe where the traces between requirements, design, tests and results are "
                "kept; the trace blocks of the requirement items give them.", levels="ABC"),
              H("Review and Analysis Procedures", "HTPR",
-               "Give the procedures of the reviews and analyses.", levels="ABC"),
+               "Give the procedures of the reviews and analyses, with their checklists and the "
+               "records they leave.", levels="ABC"),
              H("Review and Analysis Results", "HTPR",
-               "Summarise the results of the reviews and analyses.", levels="ABC"),
+               "Summarise the results of the reviews and analyses, and the actions taken on their "
+               "findings.", levels="ABC"),
              H("Test Environment", "HTPR",
-               "Describe the test equipment and set-up used."),
+               "Describe the test equipment and set-up used, with its configuration, so that the "
+               "tests can be repeated."),
              H("Test Procedures", "HTPR",
                "The procedures that run the test cases.",
                H("Test Procedure", "HTPR",
                  "One procedure: set-up, steps, the test cases it runs and how results are judged.",
                  type="TBD_Test_Procedure")),
              H("Test Results", "HTPR",
-               "Record the results of each procedure and any discrepancies."),
+               "Record the results of each procedure and any discrepancies, with the configuration "
+               "of the item tested."),
              H("Elemental Analysis Results", "HTPR",
                "Record the element coverage achieved and how uncovered elements were resolved.",
                levels="AB"))
@@ -397,22 +435,25 @@ def hatc():
     return G("Hardware Acceptance Test Criteria",
              "The HATC: the criteria with which each produced unit is accepted.",
              H("Scope of Acceptance Testing", "HATC",
-               "State what acceptance testing covers and when it is applied."),
+               "State what acceptance testing covers and when it is applied, for example to every "
+               "unit that leaves production."),
              H("Acceptance Test Procedures", "HATC",
-               "Describe the tests each unit undergoes."),
+               "Describe the tests each unit undergoes, chosen to find manufacturing faults."),
              H("Acceptance Pass and Fail Criteria", "HATC",
-               "Give the criteria that a unit must meet to be accepted."),
+               "Give the criteria that a unit must meet to be accepted, with tolerances."),
              H("Acceptance Test Equipment", "HATC",
-               "Identify the equipment and its calibration."))
+               "Identify the test equipment and its calibration, on which the acceptance results "
+               "depend."))
 
 
 def has():
     return G("Hardware Accomplishment Summary",
              "The HAS: the summary with which compliance with the PHAC is shown.",
-             H("System Overview", "HAS", "Summarise the system as built.", e=True),
-             H("Hardware Overview", "HAS", "Summarise the hardware item as built."),
+             H("System Overview", "HAS", "Summarise the system as built, noting any differences from the PHAC.", e=True),
+             H("Hardware Overview", "HAS", "Summarise the hardware item as built, noting any differences from the PHAC."),
              H("Certification Considerations", "HAS",
-               "Restate the certification basis and design assurance level.", e=True),
+               "Restate the certification basis and design assurance level, and how issues raised "
+               "during the project were resolved.", e=True),
              H("Hardware Design Life Cycle", "HAS",
                "Summarise the life cycle followed and any departures from the plans."),
              H("Hardware Design Life Cycle Data", "HAS",
@@ -420,14 +461,17 @@ def has():
              H("Additional Considerations", "HAS",
                "Summarise how the additional considerations of the PHAC were handled."),
              H("Alternative Methods Used", "HAS",
-               "Summarise any alternative methods actually used."),
+               "Summarise any alternative methods actually used and the authority's acceptance of "
+               "them."),
              H("Hardware Identification", "HAS",
-               "Identify the hardware item by part number and version.", e=True),
-             H("Change History", "HAS", "Summarise the changes since the previous approved version."),
+               "Identify the hardware item by part number and version, matching the top-level "
+               "drawing.", e=True),
+             H("Change History", "HAS", "Summarise the changes since the previous approved version, if any."),
              H("Hardware Status", "HAS",
                "The problem reports still open at the time of approval.",
                H("Open Problem Report", "HAS",
-                 "One open problem report with its effect and the reason it may stay open.",
+                 "One open problem report: its identifier, its effect on safety and function, and "
+                 "the reason it may stay open. Add one item per report.",
                  type="TBD_Open_Problem_Report")),
              H("Verification Results Summary", "HAS HTPR",
                "The results of verification, per procedure; each item appears in the HTPR and the "
