@@ -24,17 +24,17 @@ bool RurirudApp::OnInit() {
   const AppSettings& settings = context_.settings;
   auto* frame = new RurirudFrame(context_, nullptr, wxID_ANY, settings.do254_mode ? "DO-254 Rurirud" : "DO-178B Rurirud",
                                  wxPoint(20, 20), wxSize(500, 340), wxDEFAULT_FRAME_STYLE);
-  dialogs_.SetParent(frame);
-  frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
-    if (event.GetEventObject() == frame) dialogs_.SetParent(nullptr);
-    event.Skip();
-  });
-
+  // The locate dialog of LoadFramework has no parent; later dialogs are shown over the window.
   if (!LoadFramework(context_)) {
     exit_status_ = 1;
     frame->Destroy();
     return false;
   }
+  dialogs_.SetParent(frame);
+  frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == frame) dialogs_.SetParent(nullptr);
+    event.Skip();
+  });
   frame->Show(true);
 
   context_.lock.host = settings.lock_server_host;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "dataset/dataset_reader.h"
+#include "editor/open_editor.h"
 #include "tests/app/frame_harness.h"
 #include "tests/support/test_files.h"
 
@@ -350,6 +351,38 @@ TEST(OpenCommand, AFailureWithoutAPositionShowsTheResultCode) {
   h.Menu(kIdOpen);
   EXPECT_FALSE(h.context.dataset_loaded);
   EXPECT_EQ("", h.context.dataset.path);
+}
+
+}  // namespace
+}  // namespace rurirud::testing
+
+namespace rurirud::testing {
+namespace {
+
+// New and Open hand the dataset to the real editor, modal over the window;
+// when it returns the status line shows the dataset's file name.
+TEST(EditorHandOver, NewAndOpenShowTheRealEditor) {
+  OpenDataset data;
+  ScopedCwd cwd(data.dir.path());
+  for (int command : {int{kIdOpen}, int{kIdNew}}) {
+    SCOPED_TRACE(command);
+    FrameHarness h;
+    h.frame->SetEditorOpener([](wxFrame* frame, AppContext& context) { OpenEditor(frame, context); });
+    std::string title;
+    wxWindow* parent = nullptr;
+    ModalDialogCloser closer([&](wxDialog& editor) {
+      title = std::string(editor.GetTitle().utf8_str());
+      parent = editor.GetParent();
+    });
+    if (command == kIdOpen) h.dialogs.AnswerOpenFile(data.path);
+    if (command == kIdNew) h.dialogs.AnswerSaveFile(std::nullopt);
+    h.Menu(command);
+    EXPECT_TRUE(closer.closed());
+    EXPECT_EQ("DO-178B documentation dataset editor", title);
+    EXPECT_EQ(h.frame, parent);
+    EXPECT_EQ(command == kIdOpen ? data.path : "Untitled.xml", h.StatusText());
+    ProcessPending();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include "dataset/dataset_reader.h"
 
@@ -14,6 +16,35 @@ void ProcessPending() {
   for (int i = 0; i < 3 && wxTheApp->ProcessIdle(); ++i) {
   }
 }
+
+class ModalDialogCloser::Timer : public wxTimer {
+ public:
+  explicit Timer(std::function<void(wxDialog&)> inspect) : inspect_(std::move(inspect)) { Start(50); }
+  void Notify() override {
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* dialog = dynamic_cast<wxDialog*>(window);
+      if (dialog == nullptr || !dialog->IsModal()) continue;
+      Stop();
+      closed = true;
+      if (inspect_) inspect_(*dialog);
+      dialog->EndModal(0);
+      return;
+    }
+    if (++ticks_ > 400) {
+      Stop();
+      ADD_FAILURE() << "no modal dialog appeared";
+    }
+  }
+  bool closed = false;
+
+ private:
+  std::function<void(wxDialog&)> inspect_;
+  int ticks_ = 0;
+};
+
+ModalDialogCloser::ModalDialogCloser(std::function<void(wxDialog&)> inspect) : timer_(new Timer(std::move(inspect))) {}
+ModalDialogCloser::~ModalDialogCloser() { delete timer_; }
+bool ModalDialogCloser::closed() const { return timer_->closed; }
 
 FrameHarness::FrameHarness(bool show_advisory, bool do254) {
   context.dialogs = &dialogs;

@@ -1,8 +1,10 @@
 // A real main window over a test's own context and scripted dialogs.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include <wx/dialog.h>
 #include <wx/weakref.h>
 
 #include "app/app_context.h"
@@ -39,6 +41,20 @@ class FrameHarness {
 
 // Flushes the toolkit's pending deletions and events.
 void ProcessPending();
+
+// Once a modal dialog is showing (checked every 50 ms for at most 20 s),
+// gives it to `inspect` and ends its modal loop with 0. Lives as long as
+// the modal loop it watches; destroy it after the loop has returned.
+class ModalDialogCloser {
+ public:
+  explicit ModalDialogCloser(std::function<void(wxDialog&)> inspect);
+  ~ModalDialogCloser();
+  bool closed() const;
+
+ private:
+  class Timer;
+  Timer* timer_;
+};
 
 // A small dataset tree (see frame_harness.cpp for its shape).
 std::string SmallDatasetText();
