@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "docgen/document_set.h"
@@ -77,7 +79,8 @@ int Fail(bool batch, Dialogs& dialogs, const std::string& message) {
 }
 
 // Writes one document; 0 or the error code.
-int WriteDocument(int index, DataItem& root, const GenerationContext& context) {
+int WriteDocument(int index, DataItem& root, const std::vector<SectionIndexEntry>& sections,
+                  const GenerationContext& context) {
   const AppSettings& settings = context.settings;
   const DocumentNames names = DocumentNamesFor(index, settings);
   if (!names.written) return 0;
@@ -88,7 +91,7 @@ int WriteDocument(int index, DataItem& root, const GenerationContext& context) {
   if (!WriteFrontMatter(out, root, names.title, names.code, names.identifier_key, context)) return kWriteFailed;
   if (!out.Write("\n")) return kWriteFailed;
   const unsigned long long body_start = out.written();
-  WriteSections(out, 1, index, root, context);
+  WriteSections(out, 1, index, sections, context);
   // DocBook allows no article without a section or paragraph.
   if (out.written() == body_start) out.Write("  <para>(TBD)</para>\n");
   if (!out.Write("\n</article>\n")) return kWriteFailed;
@@ -101,13 +104,22 @@ int WriteDocument(int index, DataItem& root, const GenerationContext& context) {
 
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings) {
   GenerationContext context{settings, OutputFormatFor(settings), output_directory};
-  NumberSections(root);
-  WriteSnapshotAndLog(root, output_directory);
+  std::vector<SectionIndexEntry> sections;
+  NumberSections(root, &sections);
+  // The snapshot and the log print nothing and only read the numbered tree,
+  // so they are written beside the documents instead of before them.
+  std::thread records;
+  try {
+    records = std::thread([&root, &output_directory] { WriteSnapshotAndLog(root, output_directory); });
+  } catch (const std::system_error&) {
+    WriteSnapshotAndLog(root, output_directory);
+  }
   int result = 0;
   for (int index = 0; index < kDocumentCount && result == 0; ++index) {
-    int code = WriteDocument(index, root, context);
+    int code = WriteDocument(index, root, sections, context);
     if (code != 0) result = index * 256 + code;
   }
+  if (records.joinable()) records.join();
   std::fflush(stdout);
   return result;
 }

@@ -8,27 +8,23 @@
 
 namespace rurirud {
 
-namespace {
-constexpr size_t kBufferSize = 1 << 16;
-}
-
 OutputFile::~OutputFile() { Close(); }
 
 bool OutputFile::Open(const std::string& path) {
   Close();
   failed_ = false;
   written_ = 0;
-  buffer_.clear();
+  used_ = 0;
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) return false;
-  buffer_.reserve(kBufferSize * 2);
+  if (!buffer_) buffer_.reset(new char[kCapacity]);
   return true;
 }
 
-void OutputFile::Drain() {
+void OutputFile::WriteOut(const char* data, size_t size) {
   size_t done = 0;
-  while (!failed_ && done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (!failed_ && done < size) {
+    ssize_t n = ::write(fd_, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       failed_ = true;
@@ -36,28 +32,37 @@ void OutputFile::Drain() {
     }
     done += static_cast<size_t>(n);
   }
-  buffer_.clear();
 }
 
-bool OutputFile::Write(std::string_view bytes) {
+void OutputFile::Drain() {
+  WriteOut(buffer_.get(), used_);
+  used_ = 0;
+}
+
+bool OutputFile::WriteSlow(std::string_view bytes) {
   if (fd_ < 0) {
     failed_ = true;
     return false;
   }
-  buffer_.append(bytes.data(), bytes.size());
+  Drain();
   written_ += bytes.size();
-  if (buffer_.size() >= kBufferSize) Drain();
+  if (bytes.size() >= kCapacity) {
+    WriteOut(bytes.data(), bytes.size());
+  } else {
+    std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+    used_ = bytes.size();
+  }
   return !failed_;
 }
 
-bool OutputFile::Put(char c) { return Write(std::string_view(&c, 1)); }
-
 bool OutputFile::Spaces(int count) {
-  if (count <= 0) return !failed_;
-  if (fd_ < 0) return Write(std::string_view());
-  buffer_.append(static_cast<size_t>(count), ' ');
-  written_ += static_cast<unsigned long long>(count);
-  return Write(std::string_view());
+  static const std::string kSpaces(256, ' ');
+  while (count > 0) {
+    const int piece = count < 256 ? count : 256;
+    Write(std::string_view(kSpaces.data(), static_cast<size_t>(piece)));
+    count -= piece;
+  }
+  return !failed_ && fd_ >= 0;
 }
 
 bool OutputFile::WriteNumber(long value) {

@@ -3,6 +3,8 @@
 // close) can report it.
 #pragma once
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,23 @@ class OutputFile {
   bool is_open() const { return fd_ >= 0; }
 
   // Each gives true when this write and every write before it succeeded.
-  bool Write(std::string_view bytes);
-  bool Put(char c);
+  bool Write(std::string_view bytes) {
+    if (fd_ >= 0 && bytes.size() <= kCapacity - used_) {
+      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      written_ += bytes.size();
+      return !failed_;
+    }
+    return WriteSlow(bytes);
+  }
+  bool Put(char c) {
+    if (fd_ >= 0 && used_ < kCapacity) {
+      buffer_[used_++] = c;
+      ++written_;
+      return !failed_;
+    }
+    return WriteSlow(std::string_view(&c, 1));
+  }
   bool Spaces(int count);
   bool WriteNumber(long value);
 
@@ -34,12 +51,17 @@ class OutputFile {
   unsigned long long written() const { return written_; }
 
  private:
+  static constexpr size_t kCapacity = 1 << 17;
+
+  bool WriteSlow(std::string_view bytes);
   void Drain();
+  void WriteOut(const char* data, size_t size);
 
   int fd_ = -1;
   bool failed_ = false;
   unsigned long long written_ = 0;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
 };
 
 }  // namespace rurirud

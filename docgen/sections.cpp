@@ -1,6 +1,7 @@
 #include "docgen/sections.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@ constexpr int kDesign = 9;
 constexpr int kVerification = 10;
 constexpr int kSummary = 13;
 
-bool HasNoSections(const DataItem& item) { return item.type == "Project_Overall_Information" || item.type == "Figure"; }
 
 void ClearNumbers(DataItem& item) {
   for (int j = 0; j < kDocumentCount; ++j) {
@@ -24,72 +24,103 @@ void ClearNumbers(DataItem& item) {
   }
 }
 
-// Clears the numbers of a subtree that numbering does not visit, so none
-// from an earlier build stays behind. Iterative: depth comes from files.
-void ClearSubtreeNumbers(DataItem& top) {
-  std::vector<DataItem*> pending;
-  if (top.child != nullptr) pending.push_back(top.child);
-  while (!pending.empty()) {
-    DataItem* item = pending.back();
-    pending.pop_back();
-    ClearNumbers(*item);
-    if (item->next != nullptr) pending.push_back(item->next);
-    if (item->child != nullptr) pending.push_back(item->child);
-  }
-}
-
 }  // namespace
 
-void NumberSections(DataItem& parent) {
+void NumberSections(DataItem& parent) { NumberSections(parent, nullptr); }
+
+void NumberSections(DataItem& parent, std::vector<SectionIndexEntry>* index) {
   // One frame per item on the path from `parent` down. For every document
   // the numbers handed out directly below one numbered item (or the top)
   // are always 1, 2, ... M without a gap, because every list that numbers
   // below it takes the smallest number not yet used there; so a count per
   // frame stands for the set of numbers used, and no number is looked up.
+  // The walk also visits the subtrees that get no numbers (front matter,
+  // figures), to clear numbers left from an earlier build and to index them.
   struct Frame {
-    DataItem* item;
     DataItem* next_child;
+    size_t owner;                               // index entry of this item, or SIZE_MAX
+    bool numbered;                              // children get numbers
+    DataItem* item;
     std::array<int, kDocumentCount> given{};    // numbers handed out below this item
     std::array<int, kDocumentCount> nearest{};  // frame of the nearest numbered ancestor of the children
   };
   std::vector<Frame> stack;
-  stack.push_back(Frame{&parent, parent.child});
-  stack.back().nearest.fill(0);
+  stack.push_back(Frame{parent.child, SIZE_MAX, true, &parent});
   std::string number;
   while (!stack.empty()) {
     Frame& frame = stack.back();
     DataItem* child = frame.next_child;
     if (child == nullptr) {
+      if (index != nullptr && frame.owner != SIZE_MAX) (*index)[frame.owner].end = static_cast<uint32_t>(index->size());
       stack.pop_back();
       continue;
     }
     frame.next_child = child->next;
     ClearNumbers(*child);
-    if (HasNoSections(*child)) {
-      ClearSubtreeNumbers(*child);
+    const bool figure = child->type == "Figure";
+    size_t owner = SIZE_MAX;
+    if (index != nullptr) {
+      SectionIndexEntry entry{child, 0, 0, figure, child->type.compare(0, 3, "TBD") == 0};
+      for (int j = 0; j < kDocumentCount; ++j) {
+        if (child->documents[j]) entry.documents = static_cast<uint16_t>(entry.documents | (1u << j));
+      }
+      owner = index->size();
+      index->push_back(entry);
+    }
+    Frame below{child->child, owner, false, child};
+    if (frame.numbered && !figure && child->type != "Project_Overall_Information") {
+      below.numbered = true;
+      const int child_frame = static_cast<int>(stack.size());
+      for (int j = 0; j < kDocumentCount; ++j) {
+        below.nearest[j] = frame.nearest[j];
+        if (!child->documents[j]) continue;
+        Frame& ancestor = stack[static_cast<size_t>(frame.nearest[j])];
+        const int counter = ++ancestor.given[j];
+        if (frame.nearest[j] == 0) {
+          number = std::to_string(counter);
+          child->section_depths[j] = 1;
+        } else {
+          number = ancestor.item->section_numbers[j];
+          number += '.';
+          number += std::to_string(counter);
+          child->section_depths[j] = ancestor.item->section_depths[j] + 1;
+        }
+        child->section_numbers[j] = number;
+        below.nearest[j] = child_frame;
+      }
+    }
+    if (child->child != nullptr) {
+      stack.push_back(below);
+    } else if (index != nullptr) {
+      (*index)[owner].end = static_cast<uint32_t>(index->size());
+    }
+  }
+}
+
+std::vector<SectionIndexEntry> BuildSectionIndex(const DataItem& parent) {
+  std::vector<SectionIndexEntry> index;
+  struct Level {
+    const DataItem* next;
+    size_t owner;  // entry whose subtree this level is, or SIZE_MAX at the top
+  };
+  std::vector<Level> stack{{parent.child, SIZE_MAX}};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    const DataItem* item = level.next;
+    if (item == nullptr) {
+      if (level.owner != SIZE_MAX) index[level.owner].end = static_cast<uint32_t>(index.size());
+      stack.pop_back();
       continue;
     }
-    Frame below{child, child->child};
-    const int child_frame = static_cast<int>(stack.size());
+    level.next = item->next;
+    SectionIndexEntry entry{item, 0, 0, item->type == "Figure", item->type.compare(0, 3, "TBD") == 0};
     for (int j = 0; j < kDocumentCount; ++j) {
-      below.nearest[j] = frame.nearest[j];
-      if (!child->documents[j]) continue;
-      Frame& owner = stack[static_cast<size_t>(frame.nearest[j])];
-      int counter = ++owner.given[j];
-      if (frame.nearest[j] == 0) {
-        number = std::to_string(counter);
-        child->section_depths[j] = 1;
-      } else {
-        number = owner.item->section_numbers[j];
-        number += '.';
-        number += std::to_string(counter);
-        child->section_depths[j] = owner.item->section_depths[j] + 1;
-      }
-      child->section_numbers[j] = number;
-      below.nearest[j] = child_frame;
+      if (item->documents[j]) entry.documents = static_cast<uint16_t>(entry.documents | (1u << j));
     }
-    if (child->child != nullptr) stack.push_back(below);
+    index.push_back(entry);
+    stack.push_back(Level{item->child, index.size() - 1});
   }
+  return index;
 }
 
 bool TraceText(std::string_view text, std::string_view& trace) {
@@ -227,13 +258,6 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
   out.Write("</note>\n");
 }
 
-bool BelongsTo(const DataItem& item, int j, bool combine) {
-  if (item.documents[j]) return true;
-  if (combine && j == kRequirements && item.documents[kDesign]) return true;
-  if (combine && j == kDesign && item.documents[kRequirements]) return true;
-  return false;
-}
-
 // Gives false when the line feed that ends the figure could not be written.
 bool WriteFigure(OutputFile& out, int indent, const DataItem& figure, const GenerationContext& context) {
   const std::string* file_name = nullptr;
@@ -261,55 +285,62 @@ bool WriteFigure(OutputFile& out, int indent, const DataItem& figure, const Gene
 }  // namespace
 
 int WriteSections(OutputFile& out, int indent, int document, const DataItem& parent, const GenerationContext& context) {
+  return WriteSections(out, indent, document, BuildSectionIndex(parent), context);
+}
+
+int WriteSections(OutputFile& out, int indent, int document, const std::vector<SectionIndexEntry>& index,
+                  const GenerationContext& context) {
   const bool combine = context.settings.combine_srd_sdd;
   const bool notes = !context.settings.no_trace;
-  // One frame per open level: an item whose section is open, or one that is
-  // not in the document and lends its place to its children.
-  struct Frame {
-    const DataItem* next_child;
-    int indent;                      // indent of the children
-    bool section;                    // a section is open and closes after the children
-    unsigned long long body_start;   // bytes written when its body began
+  // With the merged document, the requirements and the design document take each other's items.
+  unsigned mask = 1u << document;
+  if (combine && document == kRequirements) mask |= 1u << kDesign;
+  if (combine && document == kDesign) mask |= 1u << kRequirements;
+  // Open sections: where each one's subtree ends, and the bytes written when its body began.
+  struct Open {
+    uint32_t end;
+    unsigned long long body_start;
   };
-  std::vector<Frame> stack;
-  stack.push_back(Frame{parent.child, indent, false, 0});
-  while (!stack.empty()) {
-    Frame& frame = stack.back();
-    const DataItem* child = frame.next_child;
-    if (child == nullptr) {
-      if (frame.section) {
-        // DocBook allows no section that holds only its title.
-        if (out.written() == frame.body_start) {
-          out.Spaces(frame.indent);
-          out.Write("<para>(TBD)</para>\n");
-        }
-        out.Spaces(frame.indent - 1);
-        out.Write("</section>\n");
-      }
-      stack.pop_back();
+  std::vector<Open> open;
+  auto close_section = [&]() {
+    const int at = indent + static_cast<int>(open.size()) - 1;
+    // DocBook allows no section that holds only its title.
+    if (out.written() == open.back().body_start) {
+      out.Spaces(at + 1);
+      out.Write("<para>(TBD)</para>\n");
+    }
+    out.Spaces(at);
+    out.Write("</section>\n");
+    open.pop_back();
+  };
+  const uint32_t count = static_cast<uint32_t>(index.size());
+  for (uint32_t i = 0; i < count;) {
+    while (!open.empty() && i >= open.back().end) close_section();
+    const SectionIndexEntry& entry = index[i];
+    if ((entry.documents & mask) == 0) {
+      ++i;  // its children stand where it would have stood
       continue;
     }
-    frame.next_child = child->next;
-    const int at = frame.indent;
-    if (!BelongsTo(*child, document, combine)) {
-      if (child->child != nullptr) stack.push_back(Frame{child->child, at, false, 0});
+    const int at = indent + static_cast<int>(open.size());
+    if (entry.figure) {
+      if (!WriteFigure(out, at, *entry.item, context)) return 3;
+      i = entry.end;
       continue;
     }
-    if (child->type == "Figure") {
-      if (!WriteFigure(out, at, *child, context)) return 3;
-      continue;
-    }
+    const DataItem& item = *entry.item;
     out.Spaces(at);
     out.Write("<section>\n");
     out.Spaces(at + 1);
     out.Write("<title>");
-    WriteInlineText(out, child->title, context.format);
+    WriteInlineText(out, item.title, context.format);
     out.Write("</title>\n");
     const unsigned long long body_start = out.written();
-    if (notes && child->type.compare(0, 3, "TBD") == 0) WriteTraceabilityNote(out, at, document, *child, context);
-    ConvertItemText(out, at, child->text, context);
-    stack.push_back(Frame{child->child, at + 1, true, body_start});
+    if (notes && entry.traceable) WriteTraceabilityNote(out, at, document, item, context);
+    ConvertItemText(out, at, item.text, context);
+    open.push_back(Open{entry.end, body_start});
+    ++i;
   }
+  while (!open.empty()) close_section();
   return 0;
 }
 

@@ -30,6 +30,24 @@ constexpr const char kWarningFrame[] = "----------------------------------------
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Bytes that plain text writes as they are: ASCII other than the line
+// breaks and the three markup characters.
+struct OrdinaryTable {
+  bool plain[256];
+  constexpr OrdinaryTable() : plain() {
+    for (int c = 0; c < 128; ++c) plain[c] = c != '\r' && c != '\n' && c != '<' && c != '>' && c != '&';
+  }
+};
+constexpr OrdinaryTable kOrdinary;
+
+bool IsOrdinary(char c) { return kOrdinary.plain[static_cast<unsigned char>(c)]; }
+
+// End of the run of ordinary bytes that starts at `pos`.
+size_t OrdinaryRunEnd(std::string_view text, size_t pos) {
+  while (pos < text.size() && IsOrdinary(text[pos])) ++pos;
+  return pos;
+}
+
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 // True when `word` (lower case) stands at text[pos] in any letter case.
@@ -127,6 +145,19 @@ class DocBookBlock {
         }
         WarnIfUnterminated(pos, close);
         pos = Tag(pos, close);
+        continue;
+      }
+      if ((xml_ || open_entries_ == 0) && static_cast<unsigned char>(c) < 0x80) {
+        // A run of ASCII outside any tag and any table entry is copied whole.
+        size_t end = pos + 1;
+        bool visible = !IsSpace(c);
+        while (end < text_.size() && text_[end] != '<' && static_cast<unsigned char>(text_[end]) < 0x80) {
+          visible = visible || !IsSpace(text_[end]);
+          ++end;
+        }
+        out_.Write(text_.substr(pos, end - pos));
+        if (visible) in_line_break_ = false;
+        pos = end;
         continue;
       }
       if (!xml_ && open_entries_ > 0) {
@@ -352,7 +383,17 @@ int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const Out
 
 void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format) {
   size_t pos = 0;
-  while (pos < text.size()) pos += WritePlain(out, text, pos, format);
+  while (pos < text.size()) {
+    // Line breaks have no special meaning here: they are written as they are.
+    if (IsOrdinary(text[pos]) || text[pos] == '\n' || text[pos] == '\r') {
+      size_t end = pos + 1;
+      while (end < text.size() && (IsOrdinary(text[end]) || text[end] == '\n' || text[end] == '\r')) ++end;
+      out.Write(text.substr(pos, end - pos));
+      pos = end;
+      continue;
+    }
+    pos += WritePlain(out, text, pos, format);
+  }
 }
 
 void WriteAttributeValue(OutputFile& out, std::string_view value) {
@@ -431,6 +472,12 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
       out.Write("<para>");
       in_paragraph = true;
       ++paragraphs;
+    }
+    if (IsOrdinary(c)) {
+      const size_t end = OrdinaryRunEnd(text, pos);
+      out.Write(text.substr(pos, end - pos));
+      pos = end;
+      continue;
     }
     pos += WritePlain(out, text, pos, context.format);
   }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Document generation benchmark. Argument: the build directory.
+# Generates a 10 000- and a 100 000-item dataset once (shared with the
+# dataset benchmark), then runs bench/docgen_bench on them; it prints the
+# ratios to its floors.
+set -euo pipefail
+build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
+data="$build/bench-data"
+mkdir -p "$data"
+for items in 10000 100000; do
+  file="$data/dataset-$items.xml"
+  if [ ! -s "$file" ]; then
+    python3 "$here/make_dataset.py" --items "$items" --seed 7 --plain-titles --out "$file.part"
+    mv "$file.part" "$file"
+  fi
+done
+"$build/bin/docgen_bench" "$data/dataset-10000.xml" "$data/dataset-100000.xml"
