@@ -92,8 +92,10 @@ wxString U(const char* text) { return wxString::FromUTF8(text); }
 
 wxBitmapButton* ImageButton(wxWindow* parent, int id, EditorImage image, const char* tip,
                             const char* name = "button") {
+  // Flat buttons, as in a tool bar: the rows of tool and markup buttons
+  // then fit their columns at the default editor size.
   auto* button = new wxBitmapButton(parent, id, EditorBitmap(image), wxDefaultPosition, wxDefaultSize,
-                                    wxBU_AUTODRAW | wxBU_EXACTFIT, wxDefaultValidator, name);
+                                    wxBORDER_NONE | wxBU_EXACTFIT, wxDefaultValidator, name);
   if (tip != nullptr) button->SetToolTip(U(tip));
   return button;
 }
@@ -174,7 +176,7 @@ void XmlEditorDialogClass::BuildLayout() {
                                 "Add a new custom sub-item to the currently selected item.", "AddSub");
   for (wxWindow* w : std::vector<wxWindow*>{add_template_, add_sub_template_, delete_, save_, build_, search_button_,
                                             find_again_, back_, navigation_, next_, add_custom_, add_sub_custom_})
-    tools->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 1);
+    tools->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
   for (wxWindow* w : std::vector<wxWindow*>{add_template_, add_sub_template_, delete_, find_again_, add_custom_,
                                             add_sub_custom_})
     w->Disable();
@@ -231,7 +233,7 @@ void XmlEditorDialogClass::BuildLayout() {
   graphic_->Disable();
   for (wxWindow* w : std::vector<wxWindow*>{markup_choice_, markup, novice_, expert_, emphasize, command, coding,
                                             listing, docbook, trace, table_, list_, graphic_, link, footnote, dash})
-    markup_row->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 1);
+    markup_row->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
 
   item_text_ = new wxTextCtrl(this, kIdItemText, wxEmptyString, wxDefaultPosition, wxSize(330, 270),
                               wxTE_MULTILINE | wxTE_PROCESS_TAB, wxDefaultValidator, "ItemText");

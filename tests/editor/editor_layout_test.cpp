@@ -1,0 +1,179 @@
+// The editor as built: labels, window names, states per mode and settings,
+// fonts, the DO-254 layout, opening without a dataset, and screenshots.
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "editor/open_editor.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace rurirud::testing {
+namespace {
+
+class EditorLayout : public EditorFixture {};
+
+TEST_F(EditorLayout, Do178bLabelsNamesAndInitialStates) {
+  BuildStandardTrees();
+  Open();
+  EXPECT_EQ(editor->GetTitle(), "DO-178B documentation dataset editor");
+  EXPECT_EQ(editor->GetSize(), wxSize(1280, 1024));
+  EXPECT_FALSE(editor->HasFlag(wxRESIZE_BORDER));
+  const char* codes[] = {"PSAC", "SDP", "SVP", "SCMP", "SQAP", "SRS", "SDS",
+                         "SCS",  "SRD", "SDD", "SVCP", "SECI", "SCI", "SAS"};
+  const char* names[] = {"Psac", "Sdp", "Svp", "Scmp", "Sqap", "Srs", "Sds",
+                         "Scs",  "Srd", "Dd",  "Svcp", "Seci", "Sci", "Sas"};
+  for (int i = 0; i < kDocumentCount; ++i) {
+    EXPECT_EQ(editor->item_check(i)->GetLabel(), codes[i]);
+    EXPECT_EQ(editor->section_check(i)->GetLabel(), codes[i]);
+    EXPECT_EQ(editor->item_check(i)->GetName(), std::string(names[i]) + "Check");
+    EXPECT_EQ(editor->section_check(i)->GetName(), std::string(names[i]) + "Section");
+    EXPECT_TRUE(editor->item_check(i)->IsEnabled());
+    EXPECT_FALSE(editor->section_check(i)->IsEnabled());
+    EXPECT_EQ(editor->navigation_choice()->GetString(i), codes[i]);
+  }
+  EXPECT_EQ(editor->navigation_choice()->GetSelection(), 0);
+  EXPECT_EQ(editor->item_check(9)->GetToolTipText(),
+            "This indicates that the data item is relevant to the Design Description document.");
+  EXPECT_EQ(editor->section_check(9)->GetToolTipText(),
+            "This indicates that the section's contents are is relevant to the Design Description document.");
+  EXPECT_EQ(editor->item_check(10)->GetToolTipText(),
+            "This indicates that the data item is relevant to the Sofware Verification Cases and Procedures document");
+  EXPECT_EQ(editor->tree()->GetName(), "ItemTree");
+  EXPECT_EQ(editor->item_text()->GetName(), "ItemText");
+  EXPECT_EQ(editor->hint_box()->GetName(), "HintBox");
+  EXPECT_EQ(editor->add_template_button()->GetName(), "Add");
+  EXPECT_EQ(editor->add_custom_button()->GetName(), "Add");
+  EXPECT_EQ(editor->add_sub_template_button()->GetName(), "AddSub");
+  EXPECT_EQ(editor->delete_button()->GetName(), "Del");
+  for (int l = 0; l < kLevelCount; ++l) {
+    EXPECT_EQ(editor->objective_button(l)->GetName(), std::string("BitmapSat") + "ABCDE"[l]);
+    EXPECT_EQ(editor->category_button(l)->GetName(), std::string("Cc") + "ABCDE"[l]);
+    EXPECT_FALSE(editor->objective_button(l)->IsEnabled());
+    EXPECT_FALSE(editor->category_button(l)->IsEnabled());
+    EXPECT_TRUE(editor->objective_button(l)->IsShown());
+  }
+  EXPECT_TRUE(editor->applicability_label()->IsShown());
+  EXPECT_FALSE(editor->find_again_button()->IsEnabled());
+  EXPECT_TRUE(editor->table_button()->IsEnabled());
+  // Whatever the tree selects by itself is at most the root: no template add, no delete.
+  EXPECT_FALSE(editor->add_template_button()->IsEnabled());
+  EXPECT_FALSE(editor->delete_button()->IsEnabled());
+  // The hint box is grey and read-only outside framework editing.
+  EXPECT_FALSE(editor->hint_box()->IsEditable());
+  EXPECT_NE(editor->hint_box()->GetBackgroundColour(), *wxWHITE);
+  // The markup choice holds the novice list with its first entry chosen.
+  EXPECT_EQ(editor->markup_choice()->GetCount(), 11u);
+  EXPECT_EQ(editor->markup_choice()->GetStringSelection(), "citetitle");
+  EXPECT_TRUE(editor->novice_button()->GetValue());
+  // Default fonts: text 14-point bold fixed pitch, tree 12-point normal.
+  EXPECT_EQ(editor->item_text()->GetFont().GetPointSize(), 14);
+  EXPECT_EQ(editor->item_text()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+  EXPECT_EQ(editor->tree()->GetFont().GetPointSize(), 12);
+  EXPECT_EQ(editor->tree()->GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+  // The whole dataset is in the tree with the root expanded.
+  EXPECT_EQ(editor->tree()->GetCount(), 8u);
+  EXPECT_TRUE(editor->tree()->IsExpanded(Entry(&root())));
+  EXPECT_EQ(editor->tree()->GetItemText(Entry(purpose)), "Purpose");
+}
+
+TEST_F(EditorLayout, Do254ShowsItsCodesAndOnlyTheControlCategoryGroup) {
+  context.settings.do254_mode = true;
+  BuildStandardTrees();
+  Open();
+  EXPECT_EQ(editor->GetTitle(), "DO-254 documentation dataset editor");
+  const char* codes[] = {"PHAC", "HDP", "HVVP", "HCMP", "HPAP", "RS",   "HDS",
+                         "VVS",  "HRD", "HDRD", "HTPR", "HATC", "HARS", "HAS"};
+  for (int i = 0; i < kDocumentCount; ++i) {
+    EXPECT_EQ(editor->item_check(i)->GetLabel(), codes[i]);
+    EXPECT_EQ(editor->section_check(i)->GetLabel(), codes[i]);
+    EXPECT_EQ(editor->navigation_choice()->GetString(i), codes[i]);
+  }
+  // The tool tips name the DO-178B documents in both modes.
+  EXPECT_EQ(editor->item_check(0)->GetToolTipText(),
+            "This indicates that the data item is relevant to the Plan for Software Aspects of Certification "
+            "document.");
+  EXPECT_FALSE(editor->applicability_label()->IsShown());
+  for (int l = 0; l < kLevelCount; ++l) {
+    EXPECT_FALSE(editor->objective_button(l)->IsShown());
+    EXPECT_TRUE(editor->category_button(l)->IsShown());
+  }
+  SaveScreenshot(std::string(RURIRUD_TEST_TMP) + "/editor-do254.png");
+}
+
+struct FontCase {
+  int text_size;
+  int tree_size;
+  int text_points;
+  bool text_bold;
+  int tree_points;
+  bool tree_bold;
+};
+
+TEST_F(EditorLayout, FontsFollowTheSizeSettings) {
+  const FontCase cases[] = {
+      {10, -10, 10, true, 10, false},
+      {-10, 8, 10, false, 8, true},
+      {16, -16, 16, true, 16, false},
+  };
+  for (const FontCase& c : cases) {
+    context.settings.text_font_size = c.text_size;
+    context.settings.tree_font_size = c.tree_size;
+    Open();
+    EXPECT_EQ(editor->item_text()->GetFont().GetPointSize(), c.text_points) << c.text_size;
+    EXPECT_EQ(editor->item_text()->GetFont().GetWeight() == wxFONTWEIGHT_BOLD, c.text_bold) << c.text_size;
+    EXPECT_EQ(editor->item_text()->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
+    EXPECT_EQ(editor->tree()->GetFont().GetPointSize(), c.tree_points) << c.tree_size;
+    EXPECT_EQ(editor->tree()->GetFont().GetWeight() == wxFONTWEIGHT_BOLD, c.tree_bold) << c.tree_size;
+    editor.reset();
+  }
+}
+
+TEST_F(EditorLayout, FrameworkEditingEnablesApplicabilityAndHints) {
+  context.framework_editing = true;
+  BuildStandardTrees();
+  Open();
+  for (int l = 0; l < kLevelCount; ++l) {
+    EXPECT_TRUE(editor->objective_button(l)->IsEnabled());
+    EXPECT_TRUE(editor->category_button(l)->IsEnabled());
+  }
+  EXPECT_TRUE(editor->hint_box()->IsEditable());
+  EXPECT_EQ(editor->hint_box()->GetBackgroundColour(), *wxWHITE);
+}
+
+TEST_F(EditorLayout, ResizableOnlyWithoutTheWorkaround) {
+  context.settings.resize_workaround = false;
+  context.settings.max_editor_width = 1100;
+  context.settings.max_editor_height = 900;
+  Open();
+  EXPECT_TRUE(editor->HasFlag(wxRESIZE_BORDER));
+  EXPECT_TRUE(editor->HasFlag(wxMAXIMIZE_BOX));
+  EXPECT_EQ(editor->GetSize(), wxSize(1100, 900));
+}
+
+TEST_F(EditorLayout, WithoutADatasetOnlyTheMessageIsShown) {
+  context.dataset_loaded = false;
+  dialogs.ExpectMessage(
+      "There is no project-dataset file loaded at the moment.\nYou will have to open a file before editing it.\n",
+      "Sorry!", Icon::Exclamation, Buttons::Ok);
+  OpenEditor(nullptr, context);
+  ASSERT_EQ(dialogs.calls().size(), 1u);
+  EXPECT_TRUE(dialogs.calls()[0].style.centred);
+}
+
+TEST_F(EditorLayout, ScreenshotsOfBothModes) {
+  BuildStandardTrees();
+  purpose->text = "The purpose of this project is TBD.\nSecond line with «UTF-8» text.";
+  Open();
+  Select(purpose);
+  SaveScreenshot(std::string(RURIRUD_TEST_TMP) + "/editor-normal.png");
+  editor.reset();
+  context.framework_editing = true;
+  Open();
+  Select(purpose);
+  SaveScreenshot(std::string(RURIRUD_TEST_TMP) + "/editor-framework.png");
+}
+
+}  // namespace
+}  // namespace rurirud::testing
