@@ -334,6 +334,19 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, TemplateBuildTest, ::testing::ValuesIn(Buil
   return std::string(info.param.template_case.name) + "_" + format;
 });
 
+TEST_P(TemplateTest, BuildsValidDocumentsWithMergedRequirementsAndDesign) {
+  const TemplateCase& t = GetParam();
+  TempDir dir("template-merged");
+  WriteFile(dir.File("project.xml"), ReadFile(TemplatePath(t)));
+  BatchBuild build = BuildInBatch(dir.path(), "project.xml", t.do254, "", {"--combine-srd-sdd"});
+  ASSERT_EQ(build.run.status, 0) << build.run.out << build.run.err;
+  int validated = 0;
+  EXPECT_EQ(ValidateDocbookDirectory(build.output_directory, &validated), "");
+  // DO-178B drops the SDD for the merged document; DO-254 keeps the HDRD beside it.
+  EXPECT_EQ(validated, t.do254 ? kDocumentCount : kDocumentCount - 1);
+  EXPECT_TRUE(FileExists(build.output_directory + (t.do254 ? "/HRD-HDRD.sgml" : "/SRD-SDD.sgml")));
+}
+
 // ------------------------------------------------------------ pruning
 
 struct PruneCase {
