@@ -10,7 +10,7 @@ namespace rurirud {
 
 enum class Answer { Ok, Yes, No, Cancel };
 enum class Icon { None, Information, Exclamation, Warning, Error, Question };
-enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class Buttons { Ok, YesNo, YesNoCancel, OkCancel, Cancel };  // Cancel: a single Cancel button (wxCANCEL alone)
 
 struct MessageStyle {
   Icon icon = Icon::None;
