@@ -249,7 +249,7 @@ int AcquireDatasetLock(LockClient& client, ProjectDataset& dataset, bool offer_r
   }
   SendUnlockRequest(client, name);
   if (SendLockRequest(client, name) == 1) return 1;
-  dialogs.Message(kStillLockedText, kStillLockedCaption, Style(Icon::Error, Buttons::Ok));
+  dialogs.Message(kStillLockedText, kStillLockedCaption, Style(Icon::Error, Buttons::Cancel));
   return 0;
 }
 

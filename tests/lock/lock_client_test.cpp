@@ -49,7 +49,7 @@ void ExpectAreYouSure(ScriptedDialogs& d, Answer a) {
   d.ExpectMessage(kSureText, "Are you sure?", Icon::Question, Buttons::YesNo, a);
 }
 void ExpectStillLocked(ScriptedDialogs& d) {
-  d.ExpectMessage(kStillText, "Error!", Icon::Error, Buttons::Ok, Answer::Cancel);
+  d.ExpectMessage(kStillText, "Error!", Icon::Error, Buttons::Cancel, Answer::Cancel);
 }
 
 std::string Bytes(std::initializer_list<int> values) {
