@@ -18,6 +18,9 @@
 namespace rurirud {
 namespace {
 
+// The longest tag the reader accepts, between "<" and ">".
+constexpr size_t kMaxTagLength = 4095;
+
 // Output is assembled in one buffer and handed to stdio in large pieces;
 // every hand-over is checked so that a full disk or a size limit is noticed.
 // Writers ask for room first and then fill it through a plain pointer.
@@ -54,13 +57,11 @@ class OutputBuffer {
     std::memset(p, ' ', static_cast<size_t>(n));
     Commit(p + n);
   }
-  // The bytes written since `mark` (a value of Mark()) equal `s`.
-  size_t Mark() const { return used_; }
-  bool SinceMarkEquals(size_t mark, const std::string& s) const {
-    return used_ - mark == s.size() && std::memcmp(bytes_.data() + mark, s.data(), s.size()) == 0;
-  }
+  // Bytes written so far, flushed or not.
+  size_t Total() const { return flushed_ + used_; }
   void Flush() {
     if (used_ != 0 && ok_ && std::fwrite(bytes_.data(), 1, used_, file_) != used_) ok_ = false;
+    flushed_ += used_;
     used_ = 0;
   }
   bool ok() const { return ok_; }
@@ -70,6 +71,7 @@ class OutputBuffer {
   std::FILE* file_;
   std::vector<char> bytes_;
   size_t used_ = 0;
+  size_t flushed_ = 0;
   bool ok_ = true;
 };
 
@@ -108,6 +110,17 @@ void PutEncodedName(OutputBuffer& out, const std::string& plain) {
     p += e.length;
   }
   out.Commit(p);
+}
+
+// Whether `encoded` is what PutEncodedName writes for `plain`.
+bool EncodesTo(const std::string& plain, const std::string& encoded) {
+  size_t at = 0;
+  for (const char ch : plain) {
+    const NameEncoding::Entry& e = kNameEncoding.entries[static_cast<unsigned char>(ch)];
+    if (encoded.size() - at < e.length || std::memcmp(encoded.data() + at, e.bytes, e.length) != 0) return false;
+    at += e.length;
+  }
+  return at == encoded.size();
 }
 
 // Writes the byte at `in` as text: "<", ">" and "&" as entities.
@@ -173,13 +186,14 @@ char CategoryLetter(uint32_t entry) {
   }
 }
 
-// Indentation, the start tag and the text of one item.
-void PutStart(OutputBuffer& w, int depth, const DataItem& item) {
+// Indentation, the start tag and the text of one item. Gives false when
+// the tag is longer than the reader accepts (it is written all the same).
+bool PutStart(OutputBuffer& w, int depth, const DataItem& item) {
   w.Spaces(depth);
   w.Put('<');
-  const size_t name_start = w.Mark();
+  const size_t tag_start = w.Total();
   PutEncodedName(w, item.title);
-  if (!w.SinceMarkEquals(name_start, item.type)) {
+  if (!EncodesTo(item.title, item.type)) {
     w.Put(" TYPE=\"", 7);
     w.Put(item.type);
     w.Put('"');
@@ -202,8 +216,10 @@ void PutStart(OutputBuffer& w, int depth, const DataItem& item) {
       w.Put(attribute, sizeof attribute);
     }
   }
+  const bool fits = w.Total() - tag_start <= kMaxTagLength;
   w.Put('>');
   PutText(w, item.text);
+  return fits;
 }
 
 void PutEnd(OutputBuffer& w, const DataItem& item) {
@@ -246,12 +262,13 @@ int WriteTemporary(const std::string& tmp, const DataItem& root) {
 int WriteItems(int depth, std::FILE* file, const DataItem* item) {
   if (item == nullptr || file == nullptr) return 0;
   OutputBuffer w(file);
+  bool all_fit = true;
   // Items whose end tag is still to come, deepest last.
   std::vector<const DataItem*> open;
   const DataItem* current = item;
   int level = depth;
   for (;;) {
-    PutStart(w, level, *current);
+    if (!PutStart(w, level, *current)) all_fit = false;
     if (current->child != nullptr) {
       w.Put('\n');
       open.push_back(current);
@@ -271,7 +288,8 @@ int WriteItems(int depth, std::FILE* file, const DataItem* item) {
     current = current->next;
   }
   w.Flush();
-  return w.ok() ? 0 : 1;
+  if (!w.ok()) return kWriteFailed;
+  return all_fit ? 0 : kWriteTagTooLong;
 }
 
 int SafeSave(const std::string& path, const DataItem& root) {

@@ -115,6 +115,84 @@ TEST(Writer, WriteReadWriteIsFixedPoint) {
   EXPECT_EQ(WriteToString(second.item), once);
 }
 
+TEST(Writer, LargeTreeReadsBackItemForItem) {
+  // Many items, so that the output buffer is handed over at every kind of
+  // place, also in the middle of a start tag.
+  RootItem root;
+  root.item.title = root.item.type = "Root";
+  DataItem* section = nullptr;
+  DataItem* last = nullptr;
+  for (int i = 0; i < 30000; ++i) {
+    if (i % 50 == 0) {
+      section = AddChild(root.item, "Section " + std::to_string(i), "Sec", section);
+      last = nullptr;
+    }
+    last = AddChild(*section, "Item (" + std::to_string(i) + ")", i % 3 == 0 ? "TBD" : "", last);
+    if (i % 3 != 0) last->type = "Item_&#40;" + std::to_string(i) + "&#41;";
+    last->hint = std::string(static_cast<size_t>(i % 97), 'h');
+    last->text = std::string(static_cast<size_t>(i % 89), i % 2 ? '<' : 't');
+  }
+  const std::string bytes = WriteToString(root.item);
+  // TYPE only where the type is not the encoded title: sections and TBD items.
+  size_t type_attributes = 0;
+  for (size_t at = bytes.find(" TYPE=\""); at != std::string::npos; at = bytes.find(" TYPE=\"", at + 1)) {
+    ++type_attributes;
+  }
+  EXPECT_EQ(type_attributes, 600u + 10000u);
+  RootItem loaded;
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(LoadBytes(bytes, loaded.item), 0);
+  ::testing::internal::GetCapturedStdout();
+  const DataItem* a = root.item.child;
+  const DataItem* b = loaded.item.child;
+  for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
+    const DataItem* x = a->child;
+    const DataItem* y = b->child;
+    for (; x != nullptr && y != nullptr; x = x->next, y = y->next) {
+      ASSERT_EQ(x->title, y->title);
+      ASSERT_EQ(x->type, y->type);
+      ASSERT_EQ(x->hint, y->hint);
+      ASSERT_EQ(x->text, y->text);
+    }
+    ASSERT_EQ(x, nullptr);
+    ASSERT_EQ(y, nullptr);
+  }
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_EQ(WriteToString(loaded.item), bytes);
+}
+
+// What WriteItems gives for `root`, written to nowhere.
+int WriteResult(const DataItem& root) {
+  std::FILE* sink = std::fopen("/dev/null", "wb");
+  const int result = WriteItems(0, sink, &root);
+  std::fclose(sink);
+  return result;
+}
+
+TEST(Writer, TagsTheReaderWouldRefuseAreReported) {
+  // " HINT=\"\"" takes 8 of the 4095 characters a tag may hold.
+  RootItem longest;
+  AddChild(longest.item, std::string(4087, 'x'));
+  EXPECT_EQ(WriteResult(longest.item), 0);
+  RootItem loaded;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(LoadBytes(WriteToString(longest.item), loaded.item), 0);
+  ::testing::internal::GetCapturedStdout();
+
+  RootItem one_more;
+  AddChild(one_more.item, std::string(4088, 'x'));
+  EXPECT_EQ(WriteResult(one_more.item), kWriteTagTooLong);
+
+  // Encoding makes a short title long: "(" is written "&#40;".
+  RootItem encoded;
+  AddChild(*AddChild(encoded.item, "ok"), std::string(1000, '('));
+  EXPECT_EQ(WriteResult(encoded.item), kWriteTagTooLong);
+  RootItem long_hint;
+  AddChild(long_hint.item, "h")->hint = std::string(900, '.');  // "&#46;" each
+  EXPECT_EQ(WriteResult(long_hint.item), kWriteTagTooLong);
+}
+
 class SafeSaveTest : public ::testing::Test {
  protected:
   TempDir dir_{"save"};
@@ -211,6 +289,18 @@ TEST_F(SafeSaveTest, WriteFailurePartWayLeavesEveryFileAsItWas) {
   EXPECT_EQ(ReadFile(path_), full);
   EXPECT_EQ(ReadFile(path_ + ".bak"), p);
   EXPECT_EQ(ReadFile(path_ + ".bk2"), bak);
+}
+
+TEST_F(SafeSaveTest, TreeTheReaderWouldRefuseIsNotSaved) {
+  WriteFile(path_, "P");
+  WriteFile(path_ + ".bak", "B");
+  RootItem root;
+  BuildVersion(root.item, 1);
+  AddChild(root.item, std::string(2000, '#'));
+  EXPECT_EQ(SafeSave(path_, root.item), 1);
+  EXPECT_EQ(ReadFile(path_), "P");
+  EXPECT_EQ(ReadFile(path_ + ".bak"), "B");
+  EXPECT_FALSE(FileExists(path_ + ".bk2"));
 }
 
 TEST_F(SafeSaveTest, FirstSaveOfNewFileAndSaveOverOnlyBackup) {
