@@ -197,6 +197,15 @@ TEST_F(LockServerTest, PipelinedRequestsAreAnsweredInOrder) {
   }
 }
 
+TEST_F(LockServerTest, AClientThatStopsSendingStillGetsEveryReply) {
+  auto a = Client();
+  ASSERT_TRUE(a->Send(LockRequest("h.xml") + LockRequest("i.xml") + ReleaseRequest("h.xml")));
+  ASSERT_EQ(shutdown(a->fd(), SHUT_WR), 0);
+  for (int expected : {kGranted, kGranted, kReleased}) EXPECT_EQ(a->ReceiveReplyCode(), expected);
+  EXPECT_TRUE(a->WaitClosed());
+  EXPECT_TRUE(server_.WaitForLine("disconnect 1 closed, dropped \"i.xml\""));
+}
+
 TEST_F(LockServerTest, UnknownCodesAreAnsweredAndTheirPayloadSkipped) {
   auto a = Client();
   struct Case {
