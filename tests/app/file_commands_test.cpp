@@ -290,16 +290,20 @@ TEST(NewCommand, CancelledKeepsUntitledAndSavingWritesItHere) {
 }
 
 TEST(NewCommand, WithoutATemplateNoDatasetIsLoaded) {
-  OpenDataset data;
-  TempDir empty("no-template");
-  ScopedCwd cwd(empty.path());
-  FrameHarness h;
-  h.LoadAsOpened(data.path);
-  h.dialogs.ExpectMessage("Could not load .template.xml.\nError code #101", "Error", Icon::Error, Buttons::Ok);
-  h.Menu(kIdNew);
-  EXPECT_FALSE(h.context.dataset_loaded);
-  EXPECT_EQ("", h.context.dataset.path);
-  EXPECT_EQ(0, h.editor_opened);
+  for (bool do254 : {false, true}) {
+    SCOPED_TRACE(do254 ? "DO-254" : "DO-178B");
+    OpenDataset data;  // holds .template.xml, not .template254.xml
+    TempDir empty("no-template");
+    ScopedCwd cwd(do254 ? data.dir.path() : empty.path());
+    FrameHarness h(false, do254);
+    h.LoadAsOpened(data.path);
+    const std::string name = do254 ? ".template254.xml" : ".template.xml";
+    h.dialogs.ExpectMessage("Could not load " + name + ".\nError code #101", "Error", Icon::Error, Buttons::Ok);
+    h.Menu(kIdNew);
+    EXPECT_FALSE(h.context.dataset_loaded);
+    EXPECT_EQ("", h.context.dataset.path);
+    EXPECT_EQ(0, h.editor_opened);
+  }
 }
 
 TEST(OpenCommand, LoadsTheChosenFileAndOpensTheEditor) {
