@@ -30,17 +30,30 @@ constexpr const char kWarningFrame[] = "----------------------------------------
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Control characters other than tab, line feed and carriage return are
+// allowed neither in XML nor by DocBook's SGML declaration: WriteCharacter
+// writes them as spaces, so no copied run may contain them.
+constexpr bool IsForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
 // Bytes that plain text writes as they are: ASCII other than the line
-// breaks and the three markup characters.
+// breaks, the forbidden control characters and the three markup characters.
 struct OrdinaryTable {
   bool plain[256];
   constexpr OrdinaryTable() : plain() {
-    for (int c = 0; c < 128; ++c) plain[c] = c != '\r' && c != '\n' && c != '<' && c != '>' && c != '&';
+    for (int c = 0; c < 128; ++c) {
+      plain[c] = c != '\r' && c != '\n' && c != '<' && c != '>' && c != '&' && !IsForbiddenControl(c);
+    }
   }
 };
 constexpr OrdinaryTable kOrdinary;
 
 bool IsOrdinary(char c) { return kOrdinary.plain[static_cast<unsigned char>(c)]; }
+
+// ASCII that a DocBook block copies as it is.
+bool IsCopiedAscii(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u < 0x80 && !IsForbiddenControl(u);
+}
 
 // End of the run of ordinary bytes that starts at `pos`.
 size_t OrdinaryRunEnd(std::string_view text, size_t pos) {
@@ -147,11 +160,11 @@ class DocBookBlock {
         pos = Tag(pos, close);
         continue;
       }
-      if ((xml_ || open_entries_ == 0) && static_cast<unsigned char>(c) < 0x80) {
+      if ((xml_ || open_entries_ == 0) && IsCopiedAscii(c)) {
         // A run of ASCII outside any tag and any table entry is copied whole.
         size_t end = pos + 1;
         bool visible = !IsSpace(c);
-        while (end < text_.size() && text_[end] != '<' && static_cast<unsigned char>(text_[end]) < 0x80) {
+        while (end < text_.size() && text_[end] != '<' && IsCopiedAscii(text_[end])) {
           visible = visible || !IsSpace(text_[end]);
           ++end;
         }
@@ -364,7 +377,7 @@ int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const Out
     }
   }
   if (code < 128) {
-    out.Put(static_cast<char>(first));
+    out.Put(IsForbiddenControl(first) ? ' ' : static_cast<char>(first));
     return 1;
   }
   const HtmlEntity* entity = FindHtmlEntity(code);
