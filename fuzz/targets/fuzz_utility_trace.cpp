@@ -26,9 +26,9 @@ using namespace rurirud::utility;
 namespace {
 
 const std::vector<std::vector<const char*>> kCommandLines = {
-    {"--trace"},
-    {"--trace", "--combine-srd-sdd", "--sortable=2"},
-    {"--trace", "--DO-254", "--sortable=3", "--display"},
+    {"--trace", "--verify-section-range=^[0-9]"},
+    {"--trace", "--combine-srd-sdd", "--sortable=2", "--verify-section-range=."},
+    {"--trace", "--DO-254", "--sortable=3", "--display", "--verify-section-range=."},
     {"--trace-design", "--trace-design-full", "--high-section-range=^3\\.", "--low-section-range=^4\\.2$"},
     {"--trace-system", "--system-section-range=^[0-9]+$", "--delimiter-system=;"},
     {"--trace-verify", "--verify-section-range=."},
