@@ -18,6 +18,7 @@ Answer BatchDialogs::Message(const std::string&, const std::string&, MessageStyl
       return Answer::Ok;
     case Buttons::OkCancel:
     case Buttons::YesNoCancel:
+    case Buttons::Cancel:
       return Answer::Cancel;
     case Buttons::YesNo:
       break;
