@@ -114,14 +114,16 @@ void Warn(const std::string& message) {
 
 bool IsEmptyElement(const std::string& name) { return name == "colspec" || name == "imagedata"; }
 
-// Copies one DocBook block starting at `pos` (just after "<DocBook>"); gives
-// the position after its "</DocBook>", or the end of the text.
-class DocBookBlock {
+// Copies the DocBook blocks of one text. Its searches and its table-entry
+// state last for the whole text, so many blocks cost no more than one.
+class DocBookBlocks {
  public:
-  DocBookBlock(OutputFile& out, std::string_view text, const GenerationContext& context)
+  DocBookBlocks(OutputFile& out, std::string_view text, const GenerationContext& context)
       : out_(out), text_(text), context_(context), xml_(context.format.xml), tag_end_(text, ">"),
         comment_end_(text, "-->"), pi_end_(text, "?>") {}
 
+  // Copies the block that starts at `pos` (just after "<DocBook>"); gives
+  // the position after its "</DocBook>", or the end of the text.
   size_t Copy(size_t pos) {
     while (pos < text_.size()) {
       char c = text_[pos];
@@ -428,6 +430,7 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
   int paragraphs = 0;
   bool in_paragraph = false;
   bool in_listing = false;
+  DocBookBlocks blocks(out, text, context);
   size_t pos = 0;
   while (pos < text.size()) {
     char c = text[pos];
@@ -442,8 +445,7 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
         continue;
       }
       if (StartsNoCase(text, pos, "<docbook>")) {
-        DocBookBlock block(out, text, context);
-        pos = block.Copy(pos + 9);
+        pos = blocks.Copy(pos + 9);
         continue;
       }
     }

@@ -161,6 +161,7 @@ TEST(Conversion, LongHostileTextsStayLinear) {
   GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
   std::string text = "<docbook>";
   for (int i = 0; i < 200000; ++i) text += "<!--<?<";
+  for (int i = 0; i < 100000; ++i) text += "</docbook>x<docbook><!--<?<";
   ::testing::internal::CaptureStdout();
   std::string out = Capture([&](OutputFile& o) { ConvertItemText(o, 1, text, context); });
   ::testing::internal::GetCapturedStdout();
