@@ -30,6 +30,7 @@ long ButtonBits(Buttons buttons) {
     case Buttons::YesNo: return wxYES_NO;
     case Buttons::YesNoCancel: return wxYES_NO | wxCANCEL;
     case Buttons::OkCancel: return wxOK | wxCANCEL;
+    case Buttons::Cancel: return wxCANCEL;  // the toolkit adds its own OK beside it
     case Buttons::Ok: break;
   }
   return wxOK;
