@@ -15,7 +15,9 @@ namespace rurirud {
 // Gives every item below `parent` (normally the dataset root) its section
 // number and depth in each of the fourteen documents. Within one document a
 // number is never given twice, so numbers run in the order and nesting in
-// which WriteSections writes the sections.
+// which WriteSections writes the sections. The sets of numbers used in this
+// build (one per document) live only during the call, kept as one count per
+// numbered item (see the .cpp).
 void NumberSections(DataItem& parent);
 
 // Writes the children of `parent` that belong to document `document` (and,

@@ -67,6 +67,10 @@ const ConversionCase kCases[] = {
     {"ProcessingInstructionCopied", "<docbook><?dbhtml x?>a</docbook>", "<?dbhtml x?>a", "=", 0},
     {"BlockToEndOfTextStillClosesParagraph", "x <docbook><phrase>y", "  <para>x <phrase>y</para>\n", "=", 1},
     {"LessThanWithoutGreaterInBlock", "<docbook>a < b", "a < b", "=", 0},
+    // Neither XML nor the SGML declaration allows these control characters.
+    {"ControlCharactersBecomeSpaces", "a\x01b\tc<docbook>\x1f</docbook>", "  <para>a b\tc </para>\n", "=", 1},
+    // An overlong form is no character: its bytes stand for themselves.
+    {"OverlongUtf8IsSingleBytes", "\xC0\x80", "  <para>&Agrave;&#128;</para>\n", "=", 1},
 };
 
 class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
