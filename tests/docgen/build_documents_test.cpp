@@ -84,6 +84,7 @@ TEST(BuildDocuments, DatedDirectoryBesideTheDataset) {
   EXPECT_TRUE(FileExists(out + "PSAC.sgml"));
   EXPECT_TRUE(FileExists(out + "Sections.log"));
   EXPECT_TRUE(FileExists(out + "Sections.xml"));
+  EXPECT_EQ("", ValidateDocbookDirectory(out));
 }
 
 TEST(BuildDocuments, ReuseIsSilentInBatchAndAskedOtherwise) {
@@ -101,6 +102,7 @@ TEST(BuildDocuments, ReuseIsSilentInBatchAndAskedOtherwise) {
   std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(std::string::npos, printed.find(Completion(out + "/") + "\n"));
   EXPECT_EQ("mine", ReadFile(out + "/keep.txt"));  // reuse removes nothing
+  EXPECT_EQ("", ValidateDocbookDirectory(out));
 
   const std::string question =
       "The output directory already exists:\n" + out + "\nIs it okay to overwrite the existing contents?";
@@ -160,6 +162,7 @@ TEST(BuildDocuments, CompletionMessagePadsShortPaths) {
       ::testing::internal::CaptureStdout();
       EXPECT_EQ(0, BuildDocuments(false, dataset, settings, dialogs));
       ::testing::internal::GetCapturedStdout();
+      EXPECT_EQ("", ValidateDocbookDirectory(shown));
     });
   }
   // The helper above, spelled out for one path of 12 characters: (40 - 12) / 2 spaces.
@@ -205,6 +208,7 @@ TEST(WriteDocumentSet, CombinedDo178bWritesNoSdd) {
   EXPECT_FALSE(FileExists(dir.File("SRD.sgml")));
   EXPECT_NE(std::string::npos, printed.find("XxxxIdentifier \"SRD&#47;SDD_Identifier\"\n"));
   EXPECT_EQ(std::string::npos, printed.find("XxxxIdentifier \"SDD_Identifier\""));
+  EXPECT_EQ("", ValidateDocbookDirectory(dir.path()));
 }
 
 TEST(WriteDocumentSet, DocumentThatCannotBeOpenedGivesCodeTwo) {
@@ -224,6 +228,7 @@ TEST(WriteDocumentSet, DocumentThatCannotBeOpenedGivesCodeTwo) {
   EXPECT_NE(std::string::npos, printed.find("Could not create documents.\nError code #2 on document #2\n")) << printed;
   EXPECT_TRUE(FileExists(out + "/SDP.sgml"));
   EXPECT_FALSE(FileExists(out + "/SCMP.sgml"));  // nothing after the failing one
+  EXPECT_EQ("", ValidateDocbookFile(out + "/PSAC.sgml") + ValidateDocbookFile(out + "/SDP.sgml"));
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(2 * 256 + 2, WriteDocumentSet(dataset.root.item, out + "/", settings));
   ::testing::internal::GetCapturedStdout();
@@ -279,7 +284,7 @@ TEST(WriteDocumentSet, WriteFailureGivesCodeThreeWithTheDocumentIndex) {
     EXPECT_NE(std::string::npos, printed.find("Could not create documents.\nError code #3 on document #10\n"))
         << c.what << "\n" << printed;
     EXPECT_TRUE(FileExists(dir.File("E.documents/SECI.sgml")) == false) << c.what;
-    EXPECT_TRUE(FileExists(dir.File("E.documents/SDD.sgml"))) << c.what;
+    EXPECT_EQ("", ValidateDocbookFile(dir.File("E.documents/SDD.sgml"))) << c.what;
   }
 }
 
@@ -303,6 +308,7 @@ TEST(SectionSnapshot, ThreeBuildsKeepTwoPreviousSnapshots) {
   // Only the checksum changes with the text.
   EXPECT_EQ(logs[0].substr(0, logs[0].find("CRC=")), logs[2].substr(0, logs[2].find("CRC=")));
   EXPECT_NE(logs[0], logs[2]);
+  EXPECT_EQ("", ValidateDocbookDirectory(dir.path()));
 }
 
 TEST(SectionLog, KeysStayTheSameInDo254Mode) {
@@ -322,6 +328,7 @@ TEST(SectionLog, KeysStayTheSameInDo254Mode) {
       "2 PSAC=1.1 DD=1 CRC=0xCBF43926 NAME=Inner\n"
       "1 CRC=0x00000000 NAME=Lost\n",
       ReadFile(dir.File("Sections.log")));
+  EXPECT_EQ("", ValidateDocbookDirectory(dir.path()));
 }
 
 }  // namespace
