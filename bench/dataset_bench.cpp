@@ -157,7 +157,7 @@ long PeakMemoryOfLoadAndSave(const std::string& path) {
   return usage.ru_maxrss * 1024L;
 }
 
-// Keeps the best time per iteration of each benchmark over its
+// Keeps the best mean time per iteration of each benchmark over its
 // repetitions, in milliseconds: the machine is shared, and the best run is
 // the one least disturbed by others.
 class CollectingReporter : public benchmark::ConsoleReporter {
@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
   const long peak = PeakMemoryOfLoadAndSave(large);
 
   const auto ms = benchmark::kMillisecond;
-  benchmark::RegisterBenchmark("load/small", BM_Load, small)->Unit(ms)->Iterations(10)->Repetitions(3);
-  benchmark::RegisterBenchmark("load/large", BM_Load, large)->Unit(ms)->Iterations(3)->Repetitions(3);
+  benchmark::RegisterBenchmark("load/small", BM_Load, small)->Unit(ms)->Iterations(10)->Repetitions(5);
+  benchmark::RegisterBenchmark("load/large", BM_Load, large)->Unit(ms)->Iterations(3)->Repetitions(5);
   benchmark::RegisterBenchmark("xmllint_stream/large", BM_XmllintStream, large)
       ->Unit(ms)->Iterations(3)->Repetitions(3)->UseManualTime();
   benchmark::RegisterBenchmark("safe_save/small", BM_SafeSave, small)->Unit(ms)->Iterations(10)->Repetitions(3);
@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
   std::printf("\nDataset %s: %.1f MB, ten times the items of %s (%.1f MB, size ratio %.2f)\n",
               large.c_str(), large_mb, small.c_str(), FileSize(small) / 1e6,
               static_cast<double>(FileSize(large)) / static_cast<double>(FileSize(small)));
-  std::printf("Best times per operation over 3 repetitions:\n");
+  std::printf("Best times per operation over the repetitions:\n");
   PrintRatio("load", reporter.Time("load/large"), reporter.Time("xmllint_stream/large"), "xmllint --stream --noout",
              1);
   PrintRatio("safe save (fsync)", reporter.Time("safe_save/large"), reporter.Time("copy_durable/large"),

@@ -2,8 +2,12 @@
 // attribute and name rules, text decoding and the text-buffer lines.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 
+#include "dataset/byte_source.h"
 #include "tests/dataset/dataset_test_util.h"
 
 namespace rurirud {
@@ -300,6 +304,30 @@ TEST(ReaderTree, SiblingsChildrenAndParents) {
   ASSERT_NE(c->child, nullptr);
   EXPECT_EQ(c->child->title, "D");
   EXPECT_EQ(c->child->parent, c);
+}
+
+TEST(ReaderRun, ReadsOneRunUpToTheEndTagThatClosesIt) {
+  testing::TempDir dir("run");
+  const std::string path = dir.File("run.xml");
+  testing::WriteFile(path, "<A>a<B>b</B></A><C>c</C></Parent> <D>after</D>");
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ByteSource in(fd);
+  DataItem parent;
+  std::string end_tag;
+  LastLoadError() = {77, 1234};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(ReadItems(1, in, parent, end_tag), 0);
+  ::testing::internal::GetCapturedStdout();
+  ::close(fd);
+  EXPECT_EQ(end_tag, "/Parent");
+  EXPECT_EQ(LastLoadError().code, 77);  // only level 0 clears the record
+  ASSERT_NE(parent.child, nullptr);
+  EXPECT_EQ(parent.child->child->title, "B");
+  EXPECT_EQ(parent.child->next->title, "C");
+  EXPECT_EQ(parent.child->next->next, nullptr);
+  EXPECT_EQ(in.Position(), static_cast<long>(std::string("<A>a<B>b</B></A><C>c</C></Parent>").size()));
+  FreeSubtree(&parent);
 }
 
 const char* const kLatexNote =
