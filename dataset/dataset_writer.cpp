@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -228,12 +229,19 @@ void PutEnd(OutputBuffer& w, const DataItem& item) {
   w.Put(">\n", 2);
 }
 
+// fsync, where a file system that cannot sync this kind of file (EINVAL,
+// ENOTSUP) is no failure: there is nothing more to wait for.
+bool Synced(int fd) {
+  if (::fsync(fd) == 0) return true;
+  return errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
+}
+
 int SyncDirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return 1;
-  int result = ::fsync(fd) == 0 ? 0 : 1;
+  int result = Synced(fd) ? 0 : 1;
   if (::close(fd) != 0) result = 1;
   return result;
 }
@@ -252,7 +260,7 @@ int WriteTemporary(const std::string& tmp, const DataItem& root) {
   if (file == nullptr) return 1;
   int result = WriteItems(0, file, &root);
   if (std::fflush(file) != 0 || std::ferror(file)) result = 1;
-  if (result == 0 && ::fsync(fileno(file)) != 0) result = 1;
+  if (result == 0 && !Synced(fileno(file))) result = 1;
   if (std::fclose(file) != 0) result = 1;
   return result;
 }
