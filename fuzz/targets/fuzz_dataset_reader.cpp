@@ -89,6 +89,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
   }
+  // A tree whose start tags would grow beyond what the reader accepts (names
+  // of raw bytes expand into references) is refused by SafeSave on purpose.
+  char* memory = nullptr;
+  size_t memory_size = 0;
+  std::FILE* probe = open_memstream(&memory, &memory_size);
+  const int written = WriteItems(0, probe, &first.item);
+  std::fclose(probe);
+  std::free(memory);
+  if (written == kWriteTagTooLong) {
+    if (SafeSave(saved, first.item) != 1) {
+      std::fprintf(stderr, "SafeSave took a tree with an over-long tag\n");
+      std::abort();
+    }
+    return 0;
+  }
   if (SafeSave(saved, first.item) != 0) {
     std::fprintf(stderr, "SafeSave failed on a scratch file\n");
     std::abort();
