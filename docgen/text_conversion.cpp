@@ -461,10 +461,18 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
       } else if (c == '<') {
         out.Write("&lt;");
         ++pos;
+      } else if (!IsCopiedAscii(c)) {
+        // Raw bytes above 0x7F would be read as other characters (or be
+        // rejected) by the validators: such characters are written as
+        // references here too, which a listing shows the same way.
+        pos += static_cast<size_t>(WriteCharacter(out, text, pos, context.format));
       } else {
-        // Copy the run of ordinary bytes up to the next byte that needs a look.
+        // Copy the run of ASCII up to the next byte that needs a look.
         size_t end = pos + 1;
-        while (end < text.size() && text[end] != '&' && text[end] != '<' && text[end] != '\r') ++end;
+        while (end < text.size() && text[end] != '&' && text[end] != '<' && text[end] != '\r' &&
+               IsCopiedAscii(text[end])) {
+          ++end;
+        }
         out.Write(text.substr(pos, end - pos));
         pos = end;
       }

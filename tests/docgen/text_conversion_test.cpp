@@ -38,8 +38,11 @@ const ConversionCase kCases[] = {
      "  <para>&#8364; &#913; &alpha;</para>\n", "=", 1},
     // The XML ISO sets bind lang to another character than HTML does.
     {"NameBoundElsewhereInXml", "\xE2\x8C\xA9", "  <para>&lang;</para>\n", "  <para>&#9001;</para>\n", 1},
-    {"ListingKeepsBytes", "x <programlisting>if (a && b &lt; c) > d\n  e\xE9</PROGRAMLISTING>y",
-     "  <para>x <programlisting>if (a &amp;&amp; b &lt; c) > d\n  e\xE9</programlisting>\ny</para>\n", "=", 1},
+    {"ListingKeepsAscii", "x <programlisting>if (a && b &lt; c) > d\n  e</PROGRAMLISTING>y",
+     "  <para>x <programlisting>if (a &amp;&amp; b &lt; c) > d\n  e</programlisting>\ny</para>\n", "=", 1},
+    // Raw bytes above 0x7F would make the document invalid: references instead.
+    {"ListingWritesNonAsciiAsReferences", "<programlisting>caf\xE9 \xE2\x80\x99q\xE2\x80\x99</programlisting>",
+     "<programlisting>caf&eacute; &rsquo;q&rsquo;</programlisting>\n", "=", 0},
     {"ListingAtLineStartOpensNoParagraph", "<programlisting>a\n</programlisting>",
      "<programlisting>a\n</programlisting>\n", "=", 0},
     {"TraceBlockDroppedAnyCase", "a<TRACE>SYS-1</Trace>b\n<trace>x", "  <para>ab</para>\n", "=", 1},
@@ -68,7 +71,7 @@ const ConversionCase kCases[] = {
     {"BlockToEndOfTextStillClosesParagraph", "x <docbook><phrase>y", "  <para>x <phrase>y</para>\n", "=", 1},
     {"LessThanWithoutGreaterInBlock", "<docbook>a < b", "a < b", "=", 0},
     // Neither XML nor the SGML declaration allows these control characters.
-    {"ControlCharactersBecomeSpaces", "a\x01b\tc<docbook>\x1f</docbook>", "  <para>a b\tc </para>\n", "=", 1},
+    {"ControlCharactersBecomeSpaces", "a\x01" "b\tc<docbook>\x1f</docbook>", "  <para>a b\tc </para>\n", "=", 1},
     // An overlong form is no character: its bytes stand for themselves.
     {"OverlongUtf8IsSingleBytes", "\xC0\x80", "  <para>&Agrave;&#128;</para>\n", "=", 1},
 };
