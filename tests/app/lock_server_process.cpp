@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/test_files.h"
@@ -39,6 +40,17 @@ LockServerProcess::LockServerProcess() : log_dir_("lockserver") {
   }
   size_t at = start_line_.rfind("port ");
   if (at != std::string::npos) port_ = std::atoi(start_line_.c_str() + at + 5);
+}
+
+int LockServerProcess::CountLines(const std::vector<std::string>& parts) const {
+  std::istringstream log(Log());
+  int count = 0;
+  for (std::string line; std::getline(log, line);) {
+    bool all = true;
+    for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
+    count += all ? 1 : 0;
+  }
+  return count;
 }
 
 LockServerProcess::~LockServerProcess() {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/test_files.h"
 
@@ -20,6 +21,10 @@ class LockServerProcess {
 
   int port() const { return port_; }
   const std::string& start_line() const { return start_line_; }
+  // The server's event log so far, one line per event.
+  std::string Log() const { return ReadFile(log_dir_.File("server.log")); }
+  // Lines of the log that contain every one of `parts`.
+  int CountLines(const std::vector<std::string>& parts) const;
 
  private:
   TempDir log_dir_;

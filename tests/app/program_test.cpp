@@ -8,6 +8,8 @@
 #include <future>
 #include <thread>
 
+#include "lock/lock_client.h"
+#include "tests/app/lock_server_process.h"
 #include "tests/support/test_files.h"
 
 namespace rurirud::testing {
@@ -20,11 +22,21 @@ RunResult Xdo(std::vector<std::string> args) {
   return RunProgram(args, ".", "", false, 20);
 }
 
+// xdotool matches window names as regular expressions.
+std::string ExactName(const std::string& title) {
+  std::string pattern = "^";
+  for (char c : title) {
+    if (std::string(".?*+()[]{}|^$\\").find(c) != std::string::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "$";
+}
+
 // The id of the visible window titled exactly `title`; "" after 20 seconds.
 std::string WaitForWindow(const std::string& title) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
-    RunResult r = Xdo({"search", "--onlyvisible", "--name", "^" + title + "$"});
+    RunResult r = Xdo({"search", "--onlyvisible", "--name", ExactName(title)});
     if (r.status == 0 && !r.out.empty()) return r.out.substr(0, r.out.find('\n'));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -33,7 +45,7 @@ std::string WaitForWindow(const std::string& title) {
 
 bool WaitUntilGone(const std::string& title) {
   for (int i = 0; i < 100; ++i) {
-    RunResult r = Xdo({"search", "--onlyvisible", "--name", "^" + title + "$"});
+    RunResult r = Xdo({"search", "--onlyvisible", "--name", ExactName(title)});
     if (r.out.empty()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -154,6 +166,51 @@ TEST_F(RealProgram, AcceptingTheAdvisoryOpensTheWindow) {
   Keys(frame, {"F10", "Up", "Return"});
   ASSERT_TRUE(Ended(program));
   EXPECT_EQ(0, program.get().status);
+}
+
+// The dataset named on the command line, with the real lock server: opened
+// only with its lock, and the lock given back when the program ends.
+TEST_F(RealProgram, ACommandLineDatasetNeedsItsLock) {
+  LockServerProcess server;
+  ASSERT_GT(server.port(), 0) << server.start_line();
+  const std::string dataset = with_template.File("cmd.xml");
+  WriteFile(dataset, kTemplate);
+  LockClient other;
+  ASSERT_GE(ConnectLockServer(other, "127.0.0.1", server.port()), 0);
+  const std::vector<std::string> args = {"-c", "-s=127.0.0.1", "-l=" + std::to_string(server.port()),
+                                         "-p=" + with_template.path(), dataset};
+
+  for (bool held_elsewhere : {true, false}) {
+    SCOPED_TRACE(held_elsewhere ? "held elsewhere" : "free");
+    if (held_elsewhere) {
+      ASSERT_EQ(1, SendLockRequest(other, "cmd.xml"));
+    }
+    const int grants_before = server.CountLines({"grant", "\"cmd.xml\""});
+    auto program = Start(args, with_template.path());
+    std::string question = WaitForWindow("Open read-only?");
+    ASSERT_NE("", question);
+    Keys(question, {"Escape"});  // not read-only: ask for the lock
+    if (held_elsewhere) {
+      std::string problem = WaitForWindow("Database-lock problem");
+      ASSERT_NE("", problem);
+      Keys(problem, {"Escape"});  // do not force it
+    }
+    std::string frame = WaitForWindow("DO-178B Rurirud");
+    ASSERT_NE("", frame);
+    if (held_elsewhere) {
+      EXPECT_EQ(1, SendUnlockRequest(other, "cmd.xml"));  // still ours: nobody took it
+    } else {
+      for (int i = 0; i < 200 && server.CountLines({"grant", "\"cmd.xml\""}) == grants_before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      EXPECT_EQ(0, SendLockRequest(other, "cmd.xml")) << server.Log();  // the program holds it
+    }
+    Keys(frame, {"F10", "Up", "Return"});
+    ASSERT_TRUE(Ended(program));
+    EXPECT_EQ(0, program.get().status);
+  }
+  // Quitting gave the lock back.
+  EXPECT_EQ(1, SendLockRequest(other, "cmd.xml"));
+  DisconnectLockServer(other);
 }
 
 }  // namespace
