@@ -1,7 +1,14 @@
 // Files that no writer made: deep nesting, truncation, garbage. Each gives a
 // code from the reader's table; none crashes, overflows the stack or leaks.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include <functional>
 #include <random>
@@ -140,6 +147,81 @@ TEST(Garbage, RandomBytesGiveCode) {
   }
   ::testing::internal::GetCapturedStdout();
 }
+
+// Loads with an address-space limit, so that allocations fail as on a full
+// machine. The load runs in a fresh copy of this test program (the test
+// below, started with RURIRUD_LIMITED_LOAD="path headroom-bytes"), whose
+// heap holds nothing that earlier tests freed.
+TEST(OutOfMemory, LimitedLoadInFreshProcess) {
+  const char* job = std::getenv("RURIRUD_LIMITED_LOAD");
+  if (job == nullptr) GTEST_SKIP() << "runs only as the child of the out-of-memory tests";
+  char path[4096];
+  unsigned long long headroom = 0;
+  ASSERT_EQ(std::sscanf(job, "%4095s %llu", path, &headroom), 2);
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + headroom;
+  struct rlimit rl = {limit, limit};
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &rl), 0);
+  int code;
+  {
+    RootItem root;
+    code = LoadDataset(path, root.item, false);
+  }
+  std::printf("\nlimited load: %d %d %ld\n", code, LastLoadError().code, LastLoadError().position);
+}
+
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory cannot live under an address-space limit
+
+struct LimitedLoad {
+  int code = -1;
+  LoadErrorRecord record;
+  std::string out;
+};
+
+LimitedLoad LoadWithLittleMemory(const std::string& path, unsigned long long headroom) {
+  const std::string job = path + " " + std::to_string(headroom);
+  ::setenv("RURIRUD_LIMITED_LOAD", job.c_str(), 1);
+  const testing::RunResult run = testing::RunProgram(
+      {"/proc/self/exe", "--gtest_filter=OutOfMemory.LimitedLoadInFreshProcess"}, ".", "", true, 120);
+  ::unsetenv("RURIRUD_LIMITED_LOAD");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  LimitedLoad result;
+  result.out = run.out;
+  const size_t at = run.out.find("\nlimited load: ");
+  EXPECT_NE(at, std::string::npos) << run.out;
+  if (at != std::string::npos) {
+    std::sscanf(run.out.c_str() + at, "\nlimited load: %d %d %ld", &result.code, &result.record.code,
+                &result.record.position);
+  }
+  return result;
+}
+
+TEST(OutOfMemory, TextTooLargeForMemoryGives10) {
+  testing::TempDir dir("bigtext");
+  const std::string path = dir.File("big.xml");
+  testing::WriteFile(path, "<R><A>" + std::string(24u << 20, 'x') + "</A></R>");
+  const LimitedLoad load = LoadWithLittleMemory(path, 12u << 20);
+  EXPECT_EQ(load.code, 10);
+  EXPECT_EQ(load.record.code, 10);
+  EXPECT_EQ(load.record.position, 6);
+  EXPECT_NE(load.out.find("Out of memory.\n"), std::string::npos);
+}
+
+TEST(OutOfMemory, TooManyItemsForMemoryGives3) {
+  testing::TempDir dir("manyitems");
+  const std::string path = dir.File("many.xml");
+  std::string file = "<R>";
+  for (int i = 0; i < 100000; ++i) file += "<a></a>";
+  testing::WriteFile(path, file + "</R>");
+  const LimitedLoad load = LoadWithLittleMemory(path, 16u << 20);
+  EXPECT_EQ(load.code, 3);
+  EXPECT_EQ(load.record.code, 3);
+  EXPECT_EQ(load.record.position, 3);
+  EXPECT_EQ(load.out.find("Out of memory."), std::string::npos);
+}
+
+#endif
 
 }  // namespace
 }  // namespace rurirud
