@@ -128,6 +128,27 @@ TEST_F(RealProgram, AMissingTemplateIsLookedForThenEndsWithStatus1) {
   EXPECT_EQ(1, r.status);
 }
 
+// In DO-254 mode the window and the template are the DO-254 ones; a
+// template found through the locate dialog is loaded from where it lies.
+TEST_F(RealProgram, TheLocateDialogLoadsTheTemplateTheUserPoints) {
+  TempDir elsewhere("elsewhere");
+  WriteFile(elsewhere.File(".template254.xml"), kTemplate);
+  auto program = Start({"-c", "-l=0", "--DO-254", "-p=" + without_template.path()}, without_template.path());
+  std::string locate = WaitForWindow("Please locate hidden file .template254.xml");
+  ASSERT_NE("", locate);
+  Keys(locate, {"ctrl+l"});
+  EXPECT_EQ(0, Xdo({"type", "--delay", "10", elsewhere.File(".template254.xml")}).status);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Keys(locate, {"Return"});
+  std::string frame = WaitForWindow("DO-254 Rurirud");
+  ASSERT_NE("", frame);
+  Keys(frame, {"F10", "Up", "Return"});
+  ASSERT_TRUE(Ended(program));
+  RunResult r = program.get();
+  EXPECT_EQ(0, r.status);
+  EXPECT_NE(std::string::npos, r.out.find("Enlarging text buffer")) << r.out;
+}
+
 TEST_F(RealProgram, WithoutALockServerItSaysSoAndEnds) {
   // The default host "(none)" cannot be reached.
   auto program = Start({"-c", "-p=" + with_template.path()}, with_template.path());
