@@ -9,6 +9,7 @@
 #include <wx/tooltip.h>
 
 #include "app/project_options_dialog.h"
+#include "app/wx_dialogs.h"
 #include "tests/app/frame_harness.h"
 #include "tests/support/test_files.h"
 
@@ -328,6 +329,30 @@ TEST(ProjectOptionsDialog, ButtonsEndTheModalLoopWithZero) {
     });
     EXPECT_EQ(0, dialog.ShowModal());
   }
+}
+
+}  // namespace
+}  // namespace rurirud::testing
+
+namespace rurirud::testing {
+namespace {
+
+// The toolkit style each box of the dialogs seam is shown with.
+TEST(WxDialogsStyle, MapsIconsButtonsAndCentring) {
+  struct Case {
+    MessageStyle style;
+    long bits;
+  };
+  const Case cases[] = {
+      {{Icon::Information, Buttons::YesNo, true, false}, wxICON_INFORMATION | wxYES_NO | wxCENTRE},
+      {{Icon::Question, Buttons::YesNoCancel, true, false}, wxICON_QUESTION | wxYES_NO | wxCANCEL | wxCENTRE},
+      {{Icon::Error, Buttons::Ok, false, false}, wxICON_ERROR | wxOK},
+      {{Icon::Exclamation, Buttons::Ok, true, true}, wxICON_EXCLAMATION | wxOK | wxCENTRE},
+      {{Icon::Warning, Buttons::YesNo, false, true}, wxICON_WARNING | wxYES_NO},
+      {{Icon::Error, Buttons::Cancel, false, false}, wxICON_ERROR | wxCANCEL},
+      {{Icon::None, Buttons::OkCancel, false, false}, wxOK | wxCANCEL},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.bits, MessageBoxStyle(c.style));
 }
 
 }  // namespace
