@@ -333,3 +333,27 @@ TEST(SectionLog, KeysStayTheSameInDo254Mode) {
 
 }  // namespace
 }  // namespace rurirud::testing
+
+namespace rurirud::testing {
+namespace {
+
+TEST(WriteDocumentSet, DeepNestingIsWalkedWithoutRecursion) {
+  TempDir dir("deep");
+  ProjectDataset dataset;
+  DataItem* parent = &dataset.root.item;
+  constexpr int kDepth = 4000;
+  for (int i = 0; i < kDepth; ++i) parent = &AddChild(*parent, "Level", "TBD", {0}, i % 2 ? "x" : "");
+  AppSettings settings = SettingsFor();
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(0, WriteDocumentSet(dataset.root.item, dir.path() + "/", settings));
+  ::testing::internal::GetCapturedStdout();
+  std::string deepest = "1";
+  for (int i = 1; i < kDepth; ++i) deepest += ".1";
+  EXPECT_EQ(deepest, parent->section_numbers[0]);
+  EXPECT_EQ(kDepth, parent->section_depths[0]);
+  const std::string document = ReadFile(dir.File("PSAC.sgml"));
+  EXPECT_NE(std::string::npos, document.find("</section>\n\n</article>\n"));
+}
+
+}  // namespace
+}  // namespace rurirud::testing
