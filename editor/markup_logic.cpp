@@ -106,6 +106,47 @@ const std::string& FixedFragment(InsertKind kind) {
   }
 }
 
+namespace {
+
+bool StartsNoCase(const std::u32string& text, std::size_t at, const char* marker) {
+  for (std::size_t k = 0; marker[k] != '\0'; ++k) {
+    if (at + k >= text.size() || LowerChar(text[at + k]) != static_cast<char32_t>(marker[k])) return false;
+  }
+  return true;
+}
+
+// Whether the document converter has a paragraph open when it reaches
+// position `p`: every character outside blocks, trace blocks and program
+// listings opens one, a line feed closes it.
+bool ParagraphOpenAt(const std::u32string& text, std::size_t p) {
+  bool open = false;
+  bool listing = false;
+  std::size_t i = 0;
+  while (i < p && i < text.size()) {
+    if (text[i] == U'\r') {
+      ++i;
+    } else if (StartsNoCase(text, i, "<trace>")) {
+      const std::size_t end = LowerText(text.substr(i)).find(U"</trace>");
+      i = end == std::u32string::npos ? text.size() : i + end + 8;
+    } else if (StartsNoCase(text, i, "<docbook>")) {
+      const std::size_t end = LowerText(text.substr(i)).find(U"</docbook>");
+      i = end == std::u32string::npos ? text.size() : i + end + 10;
+    } else if (listing) {
+      if (StartsNoCase(text, i, "</programlisting>")) listing = false;
+      ++i;
+    } else if (StartsNoCase(text, i, "<programlisting>")) {
+      listing = true;
+      i += 16;
+    } else {
+      open = text[i] != U'\n';
+      ++i;
+    }
+  }
+  return open || listing;
+}
+
+}  // namespace
+
 std::optional<TextEdit> InsertFragment(const std::u32string& text, long from, long to, InsertKind kind,
                                        const std::string& fragment) {
   if (from != to) return std::nullopt;
@@ -114,6 +155,10 @@ std::optional<TextEdit> InsertFragment(const std::u32string& text, long from, lo
   const bool blank_lines = kind == InsertKind::Graphic || kind == InsertKind::List || kind == InsertKind::Table;
   const bool inside = InsideDocBookBlock(text, caret);
   std::string composed;
+  // An inline element (footnote, link, dash) that would start a line of
+  // plain text would stand outside any paragraph, which DocBook forbids: a
+  // space in front keeps it within the line's paragraph.
+  if (!blank_lines && !inside && !ParagraphOpenAt(text, caret)) composed += " ";
   if (blank_lines) composed += "\n\n";
   if (!inside) composed += "<docbook>";
   composed += fragment;

@@ -144,9 +144,9 @@ TEST_F(EditorMarkup, InsertionsAtStartMiddleAndEndSelectTheFirstPlaceholder) {
        "<docbook><ulink url=\"http://"},
       {InsertKind::LongDash, "<docbook>&mdash;</docbook>", nullptr},
   };
-  const std::string text = "Ärger\nmit «Zeilen»\nund Ende";
+  const std::string text = "Ärger 😀\nmit «Zeilen»\nund Ende";
   const std::u32string text32 = DecodeStoredText(text);
-  const long positions[] = {0, Chars("Ärger\nmit «Z"), static_cast<long>(text32.size())};
+  const long positions[] = {0, Chars("Ärger 😀\nmit «Z"), static_cast<long>(text32.size())};
   for (const InsertCase& c : cases) {
     for (long caret : positions) {
       TypeText(text);
@@ -154,13 +154,17 @@ TEST_F(EditorMarkup, InsertionsAtStartMiddleAndEndSelectTheFirstPlaceholder) {
       editor->InsertFixed(c.kind);
       const std::string before = EncodeStoredText(text32.substr(0, caret));
       const std::string after = EncodeStoredText(text32.substr(caret));
-      EXPECT_EQ(BoxText(), before + c.composed + after) << c.composed << " at " << caret;
+      // At the start of a line an inline element gets a space in front, so
+      // that it stays inside a paragraph of the documents.
+      const bool spaced = caret == 0 && c.kind != InsertKind::Graphic;
+      const std::string composed = (spaced ? " " : "") + std::string(c.composed);
+      EXPECT_EQ(BoxText(), before + composed + after) << c.composed << " at " << caret;
       if (c.first_placeholder_before != nullptr) {
-        const long at = caret + Chars(c.first_placeholder_before);
+        const long at = caret + (spaced ? 1 : 0) + Chars(c.first_placeholder_before);
         ExpectSelection(at, at + 3);
         EXPECT_EQ(SelectedText(), "TBD");
       } else {
-        const long at = caret + Chars(c.composed);
+        const long at = caret + Chars(composed);
         ExpectSelection(at, at);
       }
       EXPECT_TRUE(editor->changed_flag());

@@ -129,6 +129,8 @@ TEST_F(EditorSearch, DialogShowsAndWritesTheSettings) {
     EXPECT_EQ(box.document_box(9)->GetLabel(), "SDD");
     EXPECT_TRUE(box.document_box(3)->GetValue());
     EXPECT_FALSE(box.document_box(3)->IsEnabled());
+    box.Show();
+    SaveScreenshot(std::string(RURIRUD_TEST_TMP) + "/search-dialog.png");
     box.OnCheck(SearchBoxClass::kIdAllDocs, false);
     EXPECT_FALSE(editor->search_settings().all_documents);
     EXPECT_TRUE(box.document_box(3)->IsEnabled());
@@ -143,8 +145,6 @@ TEST_F(EditorSearch, DialogShowsAndWritesTheSettings) {
     EXPECT_EQ(box.text_box()->GetFont().GetWeight(), wxNORMAL_FONT->GetWeight());
     EXPECT_EQ(box.titles_box()->GetFont().GetPointSize(), 12);
     EXPECT_EQ(box.titles_box()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
-    box.Show();
-    SaveScreenshot(std::string(RURIRUD_TEST_TMP) + "/search-dialog.png");
   }
   SearchBoxClass again(*editor);  // the settings outlive the dialog
   EXPECT_FALSE(again.all_docs_box()->GetValue());
