@@ -110,10 +110,23 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
   // so they are written beside the documents instead of before them.
   std::thread records;
   try {
-    records = std::thread([&root, &output_directory] { WriteSnapshotAndLog(root, output_directory); });
+    records = std::thread([&root, &output_directory] {
+      try {
+        WriteSnapshotAndLog(root, output_directory);
+      } catch (...) {
+        // Like any other failure of these two files: not reported, the build goes on.
+      }
+    });
   } catch (const std::system_error&) {
     WriteSnapshotAndLog(root, output_directory);
   }
+  // Joined on every way out, also when a document throws.
+  struct Joiner {
+    std::thread& thread;
+    ~Joiner() {
+      if (thread.joinable()) thread.join();
+    }
+  } joiner{records};
   int result = 0;
   for (int index = 0; index < kDocumentCount && result == 0; ++index) {
     int code = WriteDocument(index, root, sections, context);
