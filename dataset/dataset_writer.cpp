@@ -300,14 +300,24 @@ int WriteItems(int depth, std::FILE* file, const DataItem* item) {
   return all_fit ? 0 : kWriteTagTooLong;
 }
 
-int SafeSave(const std::string& path, const DataItem& root) {
-  const std::string tmp = path + ".tmp";
-  const std::string bak = path + ".bak";
-  const std::string bk2 = path + ".bk2";
+namespace {
 
-  // Nothing existing is moved until the new version is complete on disk.
-  if (WriteTemporary(tmp, root) != 0) return 1;
+// Gives `to` the file that `from` names in one step, `from` keeping it: a
+// hard link under the passing name `link`, renamed over `to`. False when the
+// file system has no hard links (or the step fails); nothing has changed then.
+bool LinkOver(const std::string& from, const std::string& to, const std::string& link) {
+  std::remove(link.c_str());  // left behind by a save that was killed
+  if (::link(from.c_str(), link.c_str()) != 0) return false;
+  if (std::rename(link.c_str(), to.c_str()) != 0) {
+    std::remove(link.c_str());
+    return false;
+  }
+  return true;
+}
 
+// The rotation by renames alone, for file systems without hard links: for a
+// moment P.bk2, P.bak or P itself is missing.
+int RotateByRenames(const std::string& path, const std::string& tmp, const std::string& bak, const std::string& bk2) {
   std::remove(bk2.c_str());
   if (CanOpenForReading(bak)) {
     if (std::rename(bak.c_str(), bk2.c_str()) != 0) return 1;
@@ -322,6 +332,40 @@ int SafeSave(const std::string& path, const DataItem& root) {
     std::rename(bak.c_str(), path.c_str());
     std::rename(bk2.c_str(), bak.c_str());
     return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int SafeSave(const std::string& path, const DataItem& root) {
+  const std::string tmp = path + ".tmp";
+  const std::string bak = path + ".bak";
+  const std::string bk2 = path + ".bk2";
+  const std::string link = path + ".link";
+
+  // Nothing existing is moved until the new version is complete on disk.
+  if (WriteTemporary(tmp, root) != 0) return 1;
+
+  // Each name is replaced in one step by a rename over it, and the previous
+  // holder of a version keeps it until then: whenever the process dies, P,
+  // P.bak and P.bk2 each hold a complete version, the old one or the new one.
+  const bool has_bak = CanOpenForReading(bak);
+  const bool has_path = CanOpenForReading(path);
+  const bool linked = (!has_bak || LinkOver(bak, bk2, link)) && (!has_path || LinkOver(path, bak, link));
+  if (!linked) {
+    // No hard links here: the renames alone give the same end state.
+    if (RotateByRenames(path, tmp, bak, bk2) != 0) return 1;
+  } else if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    // P is as it was; P.bak gets its old version back from P.bk2.
+    if (has_bak) {
+      std::rename(bk2.c_str(), bak.c_str());
+    } else if (has_path) {
+      std::remove(bak.c_str());
+    }
+    return 1;
+  } else if (has_bak && !has_path) {
+    std::remove(bak.c_str());  // its version moved on to P.bk2, and no P moves in
   }
   // The renames are durable only once the directory itself is on disk.
   return SyncDirectoryOf(path);
