@@ -1,0 +1,147 @@
+// A save that dies before each of its file-system steps in turn: this
+// program's own rename, link, unlink and remove stand in front of the C
+// library's, and in a child process the n-th of them ends the process before
+// it happens, the way SIGKILL can at any moment. After every such death P,
+// P.bak and P.bk2 must each be the complete old or the complete new version,
+// and P must load.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "dataset/data_item.h"
+#include "dataset/dataset_reader.h"
+#include "dataset/dataset_writer.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+int g_die_before_step = -1;  // -1: never
+int g_steps = 0;
+
+void Step() {
+  if (g_die_before_step >= 0 && g_steps++ == g_die_before_step) _exit(99);
+}
+
+template <typename F>
+F Real(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) {
+  Step();
+  static auto real = Real<int (*)(const char*, const char*)>("rename");
+  return real(from, to);
+}
+extern "C" int link(const char* from, const char* to) {
+  Step();
+  static auto real = Real<int (*)(const char*, const char*)>("link");
+  return real(from, to);
+}
+extern "C" int unlink(const char* path) {
+  Step();
+  static auto real = Real<int (*)(const char*)>("unlink");
+  return real(path);
+}
+extern "C" int remove(const char* path) {
+  Step();
+  static auto real = Real<int (*)(const char*)>("remove");
+  return real(path);
+}
+
+namespace rurirud::testing {
+namespace {
+
+using Content = std::optional<std::string>;
+
+Content Read(const std::string& path) {
+  if (!FileExists(path)) return std::nullopt;
+  return ReadFile(path);
+}
+
+void FillVersion(DataItem& root, int version) {
+  FreeSubtree(&root);
+  root.title = root.type = "Project";
+  DataItem* item = new DataItem;
+  item->parent = &root;
+  item->title = item->type = "Plan";
+  item->text = "version " + std::to_string(version);
+  root.child = item;
+}
+
+std::string Bytes(int version) {
+  RootItem root;
+  FillVersion(root.item, version);
+  char* memory = nullptr;
+  size_t length = 0;
+  std::FILE* f = open_memstream(&memory, &length);
+  WriteItems(0, f, &root.item);
+  std::fclose(f);
+  std::string bytes(memory, length);
+  std::free(memory);
+  return bytes;
+}
+
+// Saves `version` in a child that dies before step `step`; true when the
+// child got through the whole save instead.
+bool SaveDyingBefore(const std::string& path, int version, int step) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    RootItem root;
+    FillVersion(root.item, version);
+    g_die_before_step = step;
+    _exit(SafeSave(path, root.item));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) != 99;
+}
+
+TEST(SaveKilledBeforeEachStep, EveryFileHoldsACompleteVersion) {
+  // Starting points: no file yet, P only, P and P.bak, all three.
+  for (int history = 0; history <= 3; ++history) {
+    for (int step = 0;; ++step) {
+      TempDir dir("step-kill");
+      const std::string path = dir.File("project.xml");
+      for (int v = 1; v <= history; ++v) {
+        RootItem root;
+        FillVersion(root.item, v);
+        ASSERT_EQ(0, SafeSave(path, root.item));
+      }
+      const Content old_p = Read(path), old_bak = Read(path + ".bak"), old_bk2 = Read(path + ".bk2");
+      const Content new_p = Bytes(9);
+      const Content new_bak = old_p ? old_p : old_bak;
+      const Content new_bk2 = old_p ? (old_bak ? old_bak : old_bk2) : old_bk2;
+
+      const bool finished = SaveDyingBefore(path, 9, step);
+      const std::string context = "history " + std::to_string(history) + ", death before step " + std::to_string(step);
+      const Content p = Read(path), bak = Read(path + ".bak"), bk2 = Read(path + ".bk2");
+      EXPECT_TRUE(p == old_p || p == new_p) << context << ": P";
+      EXPECT_TRUE(bak == old_bak || bak == new_bak) << context << ": P.bak";
+      EXPECT_TRUE(bk2 == old_bk2 || bk2 == new_bk2) << context << ": P.bk2";
+      if (p) {
+        RootItem loaded;
+        EXPECT_EQ(0, LoadDataset(path, loaded.item, false)) << context;
+      } else {
+        EXPECT_EQ(0, history) << context << ": P is gone";
+      }
+      if (finished) {
+        EXPECT_EQ(new_p, p) << context;
+        EXPECT_EQ(new_bak, bak) << context;
+        EXPECT_EQ(new_bk2, bk2) << context;
+        break;
+      }
+      ASSERT_LT(step, 50) << "the save never finishes";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rurirud::testing
