@@ -205,6 +205,10 @@ class Soak {
   }
 
   void Garbage(Client& c, std::mt19937& rng) {
+    // A header of another version makes the server close the connection and
+    // drop its locks at once: from here on they are not ours.
+    for (const std::string& name : c.held) checker_.Letting(name, c.id);
+    c.held.clear();
     std::string bytes(1 + rng() % 64, '\0');
     for (char& b : bytes) b = static_cast<char>(rng());
     SendAll(c.fd, bytes.data(), bytes.size());
