@@ -23,12 +23,12 @@ PALETTE = {
 
 # 5x7 glyphs for the letter buttons.
 GLYPHS = {
-    '<': ["...#", "..#.", ".#..", "#...", ".#..", "..#.", "...#"],
-    '>': ["#...", ".#..", "..#.", "...#", "..#.", ".#..", "#..."],
-    '(': ["..#", ".#.", "#..", "#..", "#..", ".#.", "..#"],
-    ')': ["#..", ".#.", "..#", "..#", "..#", ".#.", "#.."],
-    '{': ["..##", ".#..", ".#..", "#...", ".#..", ".#..", "..##"],
-    '}': ["##..", "..#.", "..#.", "...#", "..#.", "..#.", "##.."],
+    '<': ["...", "..#", ".#.", "#..", ".#.", "..#", "..."],
+    '>': ["...", "#..", ".#.", "..#", ".#.", "#..", "..."],
+    '(': [".#", "#.", "#.", "#.", "#.", "#.", ".#"],
+    ')': ["#.", ".#", ".#", ".#", ".#", ".#", "#."],
+    '{': [".##", "#..", "#..", "#..", "#..", "#..", ".##"],
+    '}': ["##.", "..#", "..#", "..#", "..#", "..#", "##."],
     'M': ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
     'E': ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
     'C': [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
@@ -82,17 +82,22 @@ class Canvas:
                 for dy in range(thick):
                     self.set(x + dx, y + dy, c)
 
-    def text(self, x, y, s, c, glyphs=GLYPHS):
-        for ch in s:
+    def text(self, x, y, s, c, glyphs=GLYPHS, bold=True, colours=None):
+        """Draws `s`; bold strokes are two pixels wide. `colours` may give
+        a colour per character."""
+        for i, ch in enumerate(s):
             if ch == ' ':
                 x += 2
                 continue
             g = glyphs[ch]
+            colour = colours[i] if colours else c
             for gy, row in enumerate(g):
                 for gx, v in enumerate(row):
                     if v == '#':
-                        self.set(x + gx, y + gy, c)
-            x += len(g[0]) + 1
+                        self.set(x + gx, y + gy, colour)
+                        if bold:
+                            self.set(x + gx + 1, y + gy, colour)
+            x += len(g[0]) + (2 if bold else 1)
 
     def circle(self, cx, cy, r, c, filled=False, width=1.6):
         for y in range(self.h):
@@ -199,10 +204,12 @@ def triangle(pointing_right):
     return cv
 
 
-def letters(s, w=18, h=15, c='k'):
+def letters(s, w=18, h=15):
+    """Bold letters in near-black between brackets in blue."""
     cv = Canvas(w, h)
-    width = sum((len(GLYPHS[ch][0]) + 1) if ch != ' ' else 2 for ch in s) - 1
-    cv.text((w - width) // 2, (h - 7) // 2, s, c)
+    width = sum(len(GLYPHS[ch][0]) + 2 for ch in s) - 1
+    colours = ['k' if ch.isalpha() else 'b' for ch in s]
+    cv.text((w - width) // 2, (h - 7) // 2, s, 'k', colours=colours)
     return cv
 
 
@@ -250,7 +257,7 @@ def footnote():
     cv = Canvas(16, 15)
     for y in (5, 8, 11):
         cv.hline(1, 10 if y == 5 else 14, y, 'k')
-    cv.text(12, 1, 'I', 'r', {'I': [".#.", "##.", ".#.", ".#.", "###"]})
+    cv.text(11, 1, 'I', 'r', {'I': [".#.", "##.", ".#.", ".#.", "###"]})
     return cv
 
 
@@ -266,9 +273,9 @@ def applicability(kind):
     if kind == 'blank':
         return cv
     filled = kind == 'filled'
-    cv.circle(12, 12, 9.5, 'k', filled=filled, width=1.8)
+    cv.circle(12, 12, 9.5, 'k', filled=filled, width=2.4)
     if kind in DIGITS:
-        cv.text(9, 7, kind, 'k', DIGITS)
+        cv.text(8, 7, kind, 'k', DIGITS)
     return cv
 
 
