@@ -1,5 +1,7 @@
 #include "app/rurirud_app.h"
 
+#include <wx/log.h>
+
 #include "app/gui_start.h"
 #include "app/load_framework.h"
 #include "app/rurirud_frame.h"
@@ -68,6 +70,10 @@ int RunGui(int argc, char** argv, AppContext& context) {
   context.dialogs = &dialogs;
   int exit_status = 0;
   wxApp::SetInstance(new RurirudApp(context, dialogs, exit_status));
+  // Toolkit errors go to standard error: one raised before the toolkit is up
+  // (a display that cannot be opened) would otherwise abort the program
+  // while trying to show a message box. The toolkit owns and frees the target.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   int loop_status = wxEntry(argc, argv);
   context.dialogs = previous;
   return exit_status != 0 ? exit_status : (loop_status < 0 ? 1 : loop_status);
