@@ -134,6 +134,19 @@ TEST_F(EditorTree, RenamingOutsideFrameworkEditingChangesTheTitleOnly) {
   EXPECT_EQ(ColourOf(scope), kBlue);
 }
 
+TEST_F(EditorTree, InPlaceLabelEditingRenamesTheItem) {
+  Select(scope);
+  wxTextCtrl* edit = editor->tree()->EditLabel(Entry(scope));
+  ASSERT_NE(edit, nullptr);
+  edit->SetValue(wxString::FromUTF8("Scope, edited in place"));
+  editor->tree()->EndEditLabel(Entry(scope), false);
+  Pump();
+  EXPECT_EQ(editor->tree()->GetItemText(Entry(scope)), wxString::FromUTF8("Scope, edited in place"));
+  Select(requirement);
+  EXPECT_EQ(scope->title, "Scope, edited in place");
+  EXPECT_EQ(scope->type, "Scope");
+}
+
 class EditorTreeFramework : public EditorFixture {
  protected:
   void SetUp() override {
