@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -31,9 +32,12 @@ constexpr const char kWarningFrame[] = "----------------------------------------
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Control characters other than tab, line feed and carriage return are
-// allowed neither in XML nor by DocBook's SGML declaration: WriteCharacter
-// writes them as spaces, so no copied run may contain them.
-constexpr bool IsForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+// allowed neither in XML nor by DocBook's SGML declaration (which also
+// refuses DEL): WriteCharacter writes them as spaces, so no copied run may
+// contain them.
+constexpr bool IsForbiddenControl(unsigned char c) {
+  return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+}
 
 // Bytes that plain text writes as they are: ASCII other than the line
 // breaks, the forbidden control characters and the three markup characters.
@@ -55,9 +59,29 @@ bool IsCopiedAscii(char c) {
   return u < 0x80 && !IsForbiddenControl(u);
 }
 
-// End of the run of ordinary bytes that starts at `pos`.
+// True when one of the eight bytes of `word` may not be ordinary: below
+// 0x20, DEL or above, or one of "<", ">" and "&". Tab gives a false alarm,
+// which the byte loop then settles.
+inline bool MayHoldSpecial(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+  const uint64_t below_space = (word - kOnes * 0x20) & ~word & kHigh;
+  return ((word & kHigh) | below_space | has_zero(word ^ (kOnes * '<')) | has_zero(word ^ (kOnes * '>')) |
+          has_zero(word ^ (kOnes * '&')) | has_zero(word ^ (kOnes * 0x7F))) != 0;
+}
+
+// End of the run of ordinary bytes that starts at `pos`; eight bytes at a
+// time while none of them needs a look.
 size_t OrdinaryRunEnd(std::string_view text, size_t pos) {
-  while (pos < text.size() && IsOrdinary(text[pos])) ++pos;
+  const size_t size = text.size();
+  while (pos + 8 <= size) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + pos, 8);
+    if (MayHoldSpecial(word)) break;
+    pos += 8;
+  }
+  while (pos < size && IsOrdinary(text[pos])) ++pos;
   return pos;
 }
 

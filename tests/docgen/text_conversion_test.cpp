@@ -212,3 +212,31 @@ TEST(CopyGraphic, CopiesEveryVariantButNothingOutsideTheOutputDirectory) {
 
 }  // namespace
 }  // namespace rurirud::testing
+
+namespace rurirud::testing {
+namespace {
+
+// Plain text is scanned several bytes at a time: a special byte at any
+// offset of a long run must still be seen.
+TEST(Conversion, SpecialBytesAtEveryOffsetOfALongRun) {
+  AppSettings settings = SettingsFor();
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
+  const std::pair<std::string, std::string> specials[] = {
+      {"<", "&#60;"}, {">", "&#62;"}, {"&", "&#38;"}, {"\x01", " "}, {"\xE9", "&eacute;"},
+      {"\t", "\t"},   {"\n", "</para>\n  <para>"}, {"\x7F", " "},
+  };
+  for (size_t offset = 0; offset < 20; ++offset) {
+    for (const auto& [byte, written] : specials) {
+      const std::string before(offset, 'a');
+      const std::string after(13, 'b');
+      const std::string out =
+          Capture([&](OutputFile& o) { ConvertItemText(o, 1, before + byte + after, context); });
+      const std::string expected = "  <para>" + before + written + after + "</para>\n";
+      if (offset == 0 && byte == "\n") continue;  // a leading line feed opens nothing
+      EXPECT_EQ(expected, out) << "offset " << offset << " byte " << static_cast<int>(byte[0]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rurirud::testing
