@@ -24,6 +24,24 @@ namespace {
 constexpr int kCannotOpen = 2;
 constexpr int kWriteFailed = 3;
 
+// The texts of the build, as the user sees them.
+constexpr char kNotXmlMessage[] = "Your dataset filename does not end in \".xml\".";
+constexpr char kCannotCreateFormat[] = "Cannot create the ouput directory\n\"%s\"";
+constexpr char kNotAvailableFormat[] = "The name we want to use for the output directory\nis not available:\n%s";
+constexpr char kReuseQuestionFormat[] =
+    "The output directory already exists:\n%s\nIs it okay to overwrite the existing contents?";
+constexpr char kAbortedMessage[] = "Aborted by user.";
+constexpr char kCouldNotCreateFormat[] = "Could not create documents.\nError code #%d on document #%d";
+constexpr char kDo178bDoneFormat[] =
+    "The DO-178B documents have been created, in\n%*s%s.\nThey are DocBook files with names like PSAC.%s,\n"
+    "SDP.%s, SVP.%s, SCMP.%s, and so on.";
+constexpr char kDo254DoneFormat[] =
+    "The DO-254 documents have been created, in\n%*s%s.\nThey are DocBook files with names like PHAC.%s,\n"
+    "HDP.%s, HVVP.%s, HCMP.%s, and so on.";
+constexpr char kIdentifierLineFormat[] = "XxxxIdentifier \"%s\"\n";
+constexpr char kDatedEndingFormat[] = "-%04d%02d%02d.documents";
+constexpr char kUndatedEnding[] = ".documents";
+
 std::string Format(const char* format, const std::string& value) {
   std::vector<char> buffer(value.size() + std::char_traits<char>::length(format) + 64);
   std::snprintf(buffer.data(), buffer.size(), format, value.c_str());
@@ -35,37 +53,28 @@ std::string Format(const char* format, const std::string& value) {
 std::string OutputDirectoryFor(const std::string& dataset_path, bool undated) {
   size_t at = dataset_path.find(".xml");
   if (at == std::string::npos || at + 4 != dataset_path.size()) return {};
-  std::string ending = ".documents";
+  std::string ending = kUndatedEnding;
   if (!undated) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char date[64];
-    std::snprintf(date, sizeof date, "-%04d%02d%02d.documents", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday);
+    std::snprintf(date, sizeof date, kDatedEndingFormat, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     ending = date;
   }
   return dataset_path.substr(0, at) + ending;
 }
 
+// `directory` ends in "/"; a path of up to 29 characters is moved towards
+// the middle of a 40-column line.
 std::string CompletionMessage(const std::string& directory, const AppSettings& settings) {
-  const std::string ext = DocumentExtension(settings);
+  const char* ext = DocumentExtension(settings);
   const int length = static_cast<int>(directory.size());
   const int padding = length > 29 ? 0 : (40 - length) / 2;
-  const char* mode = settings.do254_mode ? "DO-254" : "DO-178B";
-  const char* names[4] = {"PSAC", "SDP", "SVP", "SCMP"};
-  if (settings.do254_mode) {
-    names[0] = "PHAC";
-    names[1] = "HDP";
-    names[2] = "HVVP";
-    names[3] = "HCMP";
-  }
-  std::string message = std::string("The ") + mode + " documents have been created, in\n";
-  message.append(static_cast<size_t>(padding), ' ');
-  message += directory + ".\nThey are DocBook files with names like " + names[0] + "." + ext + ",\n";
-  message += std::string(names[1]) + "." + ext + ", " + names[2] + "." + ext + ", " + names[3] + "." + ext +
-             ", and so on.";
-  return message;
+  std::vector<char> buffer(directory.size() + 512);
+  std::snprintf(buffer.data(), buffer.size(), settings.do254_mode ? kDo254DoneFormat : kDo178bDoneFormat, padding,
+                "", directory.c_str(), ext, ext, ext, ext);
+  return buffer.data();
 }
 
 int Fail(bool batch, Dialogs& dialogs, const std::string& message) {
@@ -84,7 +93,7 @@ int WriteDocument(int index, DataItem& root, const std::vector<SectionIndexEntry
   const AppSettings& settings = context.settings;
   const DocumentNames names = DocumentNamesFor(index, settings);
   if (!names.written) return 0;
-  std::printf("XxxxIdentifier \"%s_Identifier\"\n", names.identifier_key.c_str());
+  std::printf(kIdentifierLineFormat, (names.identifier_key + "_Identifier").c_str());
   const std::string path = context.output_directory + names.file_code + "." + DocumentExtension(settings);
   OutputFile out;
   if (!out.Open(path)) return kCannotOpen;
@@ -139,27 +148,24 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
 
 int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs) {
   const std::string directory = OutputDirectoryFor(dataset.path, settings.undated_output_directory);
-  if (directory.empty()) return Fail(batch, dialogs, "Your dataset filename does not end in \".xml\".");
+  if (directory.empty()) return Fail(batch, dialogs, kNotXmlMessage);
   struct stat info;
   if (::stat(directory.c_str(), &info) != 0) {
     if (::mkdir(directory.c_str(), 0777) != 0) {
-      return Fail(batch, dialogs, Format("Cannot create the ouput directory\n\"%s\"", directory));
+      return Fail(batch, dialogs, Format(kCannotCreateFormat, directory));
     }
   } else if (!S_ISDIR(info.st_mode)) {
-    return Fail(batch, dialogs,
-                Format("The name we want to use for the output directory\nis not available:\n%s", directory));
+    return Fail(batch, dialogs, Format(kNotAvailableFormat, directory));
   } else if (!batch) {
-    Answer answer = dialogs.Message(
-        Format("The output directory already exists:\n%s\nIs it okay to overwrite the existing contents?", directory),
-        "Advisory", MessageStyle{Icon::Warning, Buttons::YesNo});
-    if (answer != Answer::Yes) return Fail(batch, dialogs, "Aborted by user.");
+    Answer answer = dialogs.Message(Format(kReuseQuestionFormat, directory), "Advisory",
+                                    MessageStyle{Icon::Warning, Buttons::YesNo});
+    if (answer != Answer::Yes) return Fail(batch, dialogs, kAbortedMessage);
   }
   const std::string with_slash = directory + "/";
   int result = WriteDocumentSet(dataset.root.item, with_slash, settings);
   if (result != 0) {
     char message[128];
-    std::snprintf(message, sizeof message, "Could not create documents.\nError code #%d on document #%d",
-                  result & 0xFF, (result >> 8) & 0xFF);
+    std::snprintf(message, sizeof message, kCouldNotCreateFormat, result & 0xFF, (result >> 8) & 0xFF);
     return Fail(batch, dialogs, message);
   }
   const std::string message = CompletionMessage(with_slash, settings);
