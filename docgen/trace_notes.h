@@ -1,0 +1,22 @@
+// The traceability note of an item: the lines that link its sections in the
+// requirements, design, verification and accomplishment documents.
+#pragma once
+
+#include <string_view>
+
+#include "dataset/data_item.h"
+#include "docgen/generation_context.h"
+#include "docgen/output_file.h"
+
+namespace rurirud {
+
+// The text between the first "<trace>" and the first "</trace>" after it;
+// false when the item text has no complete trace block.
+bool TraceText(std::string_view text, std::string_view& trace);
+
+// Writes the note of a traceable item for document `document` at indent + 1,
+// when it gets at least one line.
+void WriteTraceabilityNote(OutputFile& out, int indent, int document, const DataItem& item,
+                           const GenerationContext& context);
+
+}  // namespace rurirud
