@@ -89,7 +89,9 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
   }
   if (!values.company.empty()) line("  <corpname>", values.company, "</corpname>\n");
   if (!values.product.empty()) {
-    if (bare_product) line("  ", values.product, "\n");
+    // Without its productname tags the name still needs an element of its
+    // own: bare text inside the header is refused by every DocBook DTD.
+    if (bare_product) line("  <bibliomisc>", values.product, "</bibliomisc>\n");
     else line("  <productname>", values.product, "</productname>\n");
   }
   out.Write("  <title>");
