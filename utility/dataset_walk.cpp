@@ -98,7 +98,11 @@ int WalkDataset(TraceOptions& options, xmlNode* first, ElementCallback callback)
         return 1;
       }
     }
-    if (WalkDataset(options, node->children, callback) != 0) return 1;
+    // An entity reference's children pointer leads to the entity's
+    // declaration in the DTD, not into this tree: following it would walk
+    // the declarations after it and, through references among entities,
+    // round in a circle. The reference's text is part of its element's text.
+    if (node->type != XML_ENTITY_REF_NODE && WalkDataset(options, node->children, callback) != 0) return 1;
     if (in_requirements) CloseLevel(options.requirements);
     if (in_design) CloseLevel(options.design);
     if (in_test) CloseLevel(options.test);
