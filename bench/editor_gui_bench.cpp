@@ -132,6 +132,7 @@ void BM_SelectAndCommit(benchmark::State& state, std::string path, std::string k
   const std::size_t n = loaded.items.size();
   double total = 0;
   double worst = 0;
+  double handler_total = 0;
   long selections = 0;
   for (auto _ : state) {
     double batch = 0;
@@ -140,9 +141,11 @@ void BM_SelectAndCommit(benchmark::State& state, std::string path, std::string k
       if (item->tree_entry == nullptr) continue;
       editor->item_text()->AppendText("x");
       const auto start = Clock::now();
-      editor->tree()->SelectItem(wxTreeItemId(item->tree_entry));
-      Pump();
+      editor->tree()->SelectItem(wxTreeItemId(item->tree_entry));  // commit and show, synchronously
+      const auto handled = Clock::now();
+      Pump();  // the toolkit draws what changed
       const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      handler_total += std::chrono::duration<double>(handled - start).count();
       batch += seconds;
       worst = std::max(worst, seconds);
       ++selections;
@@ -152,6 +155,7 @@ void BM_SelectAndCommit(benchmark::State& state, std::string path, std::string k
   }
   g_seconds["select " + key] = total / static_cast<double>(selections);
   g_seconds["worst select " + key] = worst;
+  g_seconds["handler " + key] = handler_total / static_cast<double>(selections);
   state.counters["per_selection_ms"] = 1000.0 * total / static_cast<double>(selections);
   state.counters["worst_ms"] = 1000.0 * worst;
   editor.reset();
@@ -196,6 +200,9 @@ int main(int argc, char** argv) {
               1000.0 * g_seconds["open small"], 1000.0 * g_seconds["open large"], open_ratio);
   std::printf("  selection + commit: %8.2f ms and %8.2f ms, ratio %.2f (target about 1)\n",
               1000.0 * g_seconds["select small"], select_large_ms, select_ratio);
+  std::printf("  of which the handler (commit, tree colours, showing the item): %.2f ms and %.2f ms,\n"
+              "  the rest is the toolkit drawing the dialog\n",
+              1000.0 * g_seconds["handler small"], 1000.0 * g_seconds["handler large"]);
   std::printf("  slowest selection:  %8.2f ms and %8.2f ms\n", 1000.0 * g_seconds["worst select small"],
               1000.0 * g_seconds["worst select large"]);
   std::printf("  one selection + commit at the large size: %.2f ms (target < 50 ms): %s\n", select_large_ms,

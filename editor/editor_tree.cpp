@@ -219,31 +219,35 @@ void XmlEditorDialogClass::ShowItem(DataItem* item) {
   hint_box_->Refresh();
 }
 
+void XmlEditorDialogClass::ShowObjective(int level, unsigned value) {
+  if (value > 2) value = 0;
+  if (objective_shown_[level] == static_cast<int>(value)) return;
+  objective_shown_[level] = static_cast<int>(value);
+  objective_buttons_[level]->SetBitmapLabel(objective_bitmaps_[value]);
+  objective_buttons_[level]->SetBitmapDisabled(objective_bitmaps_[value]);  // legible while read-only
+  objective_buttons_[level]->Refresh();
+}
+
+void XmlEditorDialogClass::ShowCategory(int level, unsigned value) {
+  if (value > 2) value = 0;
+  if (category_shown_[level] == static_cast<int>(value)) return;
+  category_shown_[level] = static_cast<int>(value);
+  category_buttons_[level]->SetBitmapLabel(category_bitmaps_[value]);
+  category_buttons_[level]->SetBitmapDisabled(category_bitmaps_[value]);
+  category_buttons_[level]->Refresh();
+}
+
 void XmlEditorDialogClass::ShowFlags(DataItem* item) {
-  for (wxCheckBox* box : section_checks_) box->SetValue(false);
-  auto show = [](wxBitmapButton* button, const wxBitmap& bitmap) {
-    button->SetBitmapLabel(bitmap);
-    button->SetBitmapDisabled(bitmap);  // read-only outside framework editing, yet fully legible
-  };
-  if (item == nullptr) {
-    for (wxCheckBox* box : item_checks_) box->SetValue(false);
-    for (int l = 0; l < kLevelCount; ++l) {
-      show(objective_buttons_[l], objective_bitmaps_[0]);
-      show(category_buttons_[l], category_bitmaps_[0]);
-    }
-  } else {
-    for (int i = 0; i < kDocumentCount; ++i) item_checks_[i]->SetValue(item->documents[i] != 0);
-    const std::array<bool, kDocumentCount> sections = SectionFlags(*item);
-    for (int i = 0; i < kDocumentCount; ++i) section_checks_[i]->SetValue(sections[i]);
-    for (int l = 0; l < kLevelCount; ++l) {
-      const uint32_t entry = item->applicability[kFirstLevelEntry + l];
-      show(objective_buttons_[l], objective_bitmaps_[ObjectiveValue(entry) <= 2 ? ObjectiveValue(entry) : 0]);
-      show(category_buttons_[l], category_bitmaps_[ControlCategory(entry) <= 2 ? ControlCategory(entry) : 0]);
-    }
+  const std::array<bool, kDocumentCount> sections =
+      item != nullptr ? SectionFlags(*item) : std::array<bool, kDocumentCount>{};
+  for (int i = 0; i < kDocumentCount; ++i) {
+    section_checks_[i]->SetValue(sections[i]);
+    item_checks_[i]->SetValue(item != nullptr && item->documents[i] != 0);
   }
   for (int l = 0; l < kLevelCount; ++l) {
-    objective_buttons_[l]->Refresh();
-    category_buttons_[l]->Refresh();
+    const uint32_t entry = item != nullptr ? item->applicability[kFirstLevelEntry + l] : 0;
+    ShowObjective(l, ObjectiveValue(entry));
+    ShowCategory(l, ControlCategory(entry));
   }
 }
 
@@ -265,8 +269,7 @@ void XmlEditorDialogClass::CycleObjective(int level) {
   changed_ = true;
   uint32_t& value = item->applicability[kFirstLevelEntry + level];
   value = rurirud::CycleObjective(value);
-  objective_buttons_[level]->SetBitmapLabel(objective_bitmaps_[ObjectiveValue(value)]);
-  objective_buttons_[level]->SetBitmapDisabled(objective_bitmaps_[ObjectiveValue(value)]);
+  ShowObjective(level, ObjectiveValue(value));
   CommitItem(entry);
 }
 
@@ -278,8 +281,7 @@ void XmlEditorDialogClass::CycleControlCategory(int level) {
   changed_ = true;
   uint32_t& value = item->applicability[kFirstLevelEntry + level];
   value = rurirud::CycleControlCategory(value);
-  category_buttons_[level]->SetBitmapLabel(category_bitmaps_[ControlCategory(value)]);
-  category_buttons_[level]->SetBitmapDisabled(category_bitmaps_[ControlCategory(value)]);
+  ShowCategory(level, ControlCategory(value));
   CommitItem(entry);
 }
 

@@ -181,6 +181,12 @@ class XmlEditorDialogClass : public wxDialog {
   wxColour edited_colour_;
   std::array<wxBitmap, 3> objective_bitmaps_;  // by objective value
   std::array<wxBitmap, 3> category_bitmaps_;   // by control-category value
+  // The values the applicability buttons show; a button is only given a new
+  // picture when its value changes, which spares the toolkit a new layout.
+  std::array<int, kLevelCount> objective_shown_{{-1, -1, -1, -1, -1}};
+  std::array<int, kLevelCount> category_shown_{{-1, -1, -1, -1, -1}};
+  void ShowObjective(int level, unsigned value);
+  void ShowCategory(int level, unsigned value);
 
   wxTreeCtrl* tree_ = nullptr;
   wxTextCtrl* item_text_ = nullptr;
