@@ -366,6 +366,8 @@ int SafeSave(const std::string& path, const DataItem& root) {
     return 1;
   } else if (has_bak && !has_path) {
     std::remove(bak.c_str());  // its version moved on to P.bk2, and no P moves in
+  } else if (!has_bak) {
+    std::remove(bk2.c_str());  // no P.bak moved on to it: an old P.bk2 is no longer the version before
   }
   // The renames are durable only once the directory itself is on disk.
   return SyncDirectoryOf(path);

@@ -311,5 +311,27 @@ TEST_F(SafeSaveTest, FirstSaveOfNewFileAndSaveOverOnlyBackup) {
   EXPECT_FALSE(FileExists(path_ + ".bak"));
 }
 
+TEST_F(SafeSaveTest, OldBk2WithoutBakIsRemoved) {
+  struct Case {
+    const char* name;
+    bool with_path;
+  };
+  for (const Case& c : {Case{"P and P.bk2", true}, Case{"P.bk2 alone", false}}) {
+    SCOPED_TRACE(c.name);
+    std::remove(path_.c_str());
+    std::remove((path_ + ".bak").c_str());
+    if (c.with_path) WriteFile(path_, "P");
+    WriteFile(path_ + ".bk2", "stale");
+    SaveVersion(1);
+    EXPECT_EQ(ReadFile(path_), Version(1));
+    if (c.with_path) {
+      EXPECT_EQ(ReadFile(path_ + ".bak"), "P");
+    } else {
+      EXPECT_FALSE(FileExists(path_ + ".bak"));
+    }
+    EXPECT_FALSE(FileExists(path_ + ".bk2"));
+  }
+}
+
 }  // namespace
 }  // namespace rurirud
