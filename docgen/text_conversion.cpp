@@ -391,12 +391,12 @@ int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const Out
         assembled = (assembled << 6) | (next & 0x3F);
       }
       // An overlong form, a surrogate or a value beyond U+10FFFF is no UTF-8
-      // character: its first byte then stands for itself, like any stray byte,
-      // so that no raw byte above 0x7F and no reference to a non-character
-      // reaches the document.
+      // character, and U+FFFE and U+FFFF are none that XML allows: the first
+      // byte then stands for itself, like any stray byte, so that no raw byte
+      // above 0x7F and no reference to a non-character reaches the document.
       static constexpr uint32_t kSmallestCode[] = {0, 0x80, 0x800, 0x10000};
       if (valid && assembled >= kSmallestCode[extra] && assembled <= 0x10FFFF &&
-          (assembled < 0xD800 || assembled > 0xDFFF)) {
+          (assembled < 0xD800 || assembled > 0xDFFF) && assembled != 0xFFFE && assembled != 0xFFFF) {
         code = assembled;
         length = extra + 1;
       }
