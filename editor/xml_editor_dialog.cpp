@@ -209,6 +209,9 @@ void XmlEditorDialogClass::BuildLayout() {
   expert_->SetToolTip(
       U("If this is checked, then a large number of DocBook 3.1 inline markup tags will appear in the selection box."));
   novice_->SetValue(true);
+  // The toolkit measures a radio button before its font changes; a little
+  // room keeps the first layout from squeezing the serif labels.
+  for (wxRadioButton* radio : {novice_, expert_}) radio->SetMinSize(radio->GetBestSize() + wxSize(4, 0));
   auto* emphasize = ImageButton(this, kIdEmphasize, EditorImage::Emphasis, "Mark as emphasized.", "EmphasizeButton");
   auto* command = ImageButton(this, kIdCommand, EditorImage::Command, "Mark as \"Command\"", "CommandButton");
   auto* coding = ImageButton(this, kIdCoding, EditorImage::Coding,
