@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,15 @@ void PreprocessDataset(const TraceOptions& options) {
   // Rurirud-utility.xml as it was.
   int input = AboveStandardStreams(open(options.database_path, O_RDONLY | O_CLOEXEC));
   if (input < 0) SedFailed();
+  // Truncating the output file would destroy a dataset that is that very file.
+  struct stat dataset_file, output_file;
+  if (fstat(input, &dataset_file) == 0 && stat(kPreprocessedFile, &output_file) == 0 &&
+      dataset_file.st_dev == output_file.st_dev && dataset_file.st_ino == output_file.st_ino) {
+    close(input);
+    std::fprintf(stderr, "Error: The dataset is %s itself, which the preprocessing step replaces; "
+                 "rename or copy it first\n", kPreprocessedFile);
+    std::exit(1);
+  }
   int output = AboveStandardStreams(open(kPreprocessedFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (output < 0) {
     close(input);
