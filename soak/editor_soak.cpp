@@ -9,6 +9,7 @@
 // format carries.
 //
 // editor_soak EXAMPLE.xml WORKDIR STEPS SEED
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -19,6 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -218,6 +220,7 @@ int main(int argc, char** argv) {
                              "category", "add from framework", "add custom", "delete", "wrap", "insert",
                              "list wizard", "table wizard", "find again", "next of document", "previous of document",
                              "save", "select text", "expert mode"};
+    const auto walk_start = std::chrono::steady_clock::now();
     for (long step = 0; step < steps; ++step) {
       wxTreeCtrl* tree = editor->tree();
       const unsigned op = rng() % 100;
@@ -327,6 +330,7 @@ int main(int argc, char** argv) {
       Pump();
     }
 
+    const double walk_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - walk_start).count();
     // The final save: commit what the boxes hold, then the editor's own save.
     editor->ReloadSelection();
     editor->SaveFromEditor();
@@ -335,6 +339,10 @@ int main(int argc, char** argv) {
                 dialogs.messages);
     for (int k = 0; k < 20; ++k) std::fprintf(stderr, "  %-22s %6ld\n", names[k], counts[k]);
     result = Compare(*editor, context.dataset.root.item, path, context.settings.do254_mode);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(stderr, "editor soak: %.1f s of walking, peak RSS %ld kB (sanitizer build)\n", walk_seconds,
+                 usage.ru_maxrss);
     editor.reset();
     Pump();
   }
