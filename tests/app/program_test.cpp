@@ -2,8 +2,10 @@
 // key events through xdotool.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -17,9 +19,25 @@ namespace {
 
 const char kTemplate[] = "<Framework>\n<Plan PSAC=\"YES\">from the template</Plan>\n</Framework>\n";
 
+// xdotool is run through popen, whose pipe is closed on exec. RunProgram's
+// pipes are not: a program that Start() forks in its own thread at the same
+// moment inherits them and keeps this call waiting for its whole time limit.
 RunResult Xdo(std::vector<std::string> args) {
-  args.insert(args.begin(), "/usr/bin/xdotool");
-  return RunProgram(args, ".", "", false, 20);
+  std::string command = "exec /usr/bin/timeout 20 /usr/bin/xdotool";
+  for (const std::string& arg : args) {
+    command += " '";
+    for (char c : arg) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    command += "'";
+  }
+  command += " 2>/dev/null";
+  RunResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
 }
 
 // xdotool matches window names as regular expressions.
