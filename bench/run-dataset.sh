@@ -5,13 +5,5 @@
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
-data="$build/bench-data"
-mkdir -p "$data"
-for items in 10000 100000; do
-  file="$data/dataset-$items.xml"
-  if [ ! -s "$file" ]; then
-    python3 "$here/make_dataset.py" --items "$items" --seed 7 --plain-titles --out "$file.part"
-    mv "$file.part" "$file"
-  fi
-done
+source "$here/bench-data.sh"
 "$build/bin/dataset_bench" "$data/dataset-10000.xml" "$data/dataset-100000.xml"

@@ -6,15 +6,7 @@
 set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
-data="$build/bench-data"
-mkdir -p "$data"
-for items in 10000 100000; do
-  file="$data/dataset-$items.xml"
-  if [ ! -s "$file" ]; then
-    python3 "$here/make_dataset.py" --items "$items" --seed 7 --plain-titles --out "$file.part"
-    mv "$file.part" "$file"
-  fi
-done
+source "$here/bench-data.sh"
 if [ ! -x "$build/bin/editor_gui_bench" ]; then
   echo "editor_gui_bench was not built (no GUI in this build)"; exit 0
 fi
