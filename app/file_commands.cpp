@@ -146,6 +146,9 @@ void RurirudFrame::OnOpen(wxCommandEvent&) {
     dataset.path.clear();
     return;
   }
+  // The reader keeps an earlier failure's record through failures that never
+  // reach the items (codes 101 to 107): start clear so that only this file's is shown.
+  ClearLoadError();
   int result = LoadDataset(dataset.path, dataset.root.item, context_.settings.do254_mode);
   if (result != 0) {
     LoadErrorRecord& record = LastLoadError();

@@ -357,6 +357,26 @@ TEST(OpenCommand, AFailureWithoutAPositionShowsTheResultCode) {
   EXPECT_EQ("", h.context.dataset.path);
 }
 
+// The reader keeps the record of an earlier failure (a dataset argument at
+// start-up, a template that New could not read) through failures that never
+// reach the items: the Open message must not show that other file's code.
+TEST(OpenCommand, AnEarlierFailuresRecordIsNotShownForThisFile) {
+  OpenDataset data;
+  const std::string cut = data.dir.File("cut.xml");
+  WriteFile(cut, "<Project>\n<Outer>outer text\n<Inner>inner text that never ends");
+  const std::string empty = data.dir.File("empty.xml");
+  WriteFile(empty, "");
+  FrameHarness h;
+  RootItem scratch;
+  ASSERT_NE(0, LoadDataset(cut, scratch.item, false));
+  ASSERT_EQ(9, LastLoadError().code);
+  ASSERT_GE(LastLoadError().position, 0);
+  h.dialogs.AnswerOpenFile(empty);
+  h.dialogs.ExpectMessage("Could not load the file.\nError code #102", "Error", Icon::Error, Buttons::Ok);
+  h.Menu(kIdOpen);
+  EXPECT_FALSE(h.context.dataset_loaded);
+}
+
 }  // namespace
 }  // namespace rurirud::testing
 
