@@ -357,18 +357,18 @@ TEST(OpenCommand, AFailureWithoutAPositionShowsTheResultCode) {
   EXPECT_EQ("", h.context.dataset.path);
 }
 
-// The reader keeps the record of an earlier failure (a dataset argument at
-// start-up, a template that New could not read) through failures that never
-// reach the items: the Open message must not show that other file's code.
+// The reader keeps the record of an earlier failure through failures that
+// never reach the items: after New could not read a cut-off template, the
+// Open message for an empty file must show that file's code, not the template's.
 TEST(OpenCommand, AnEarlierFailuresRecordIsNotShownForThisFile) {
   OpenDataset data;
-  const std::string cut = data.dir.File("cut.xml");
-  WriteFile(cut, "<Project>\n<Outer>outer text\n<Inner>inner text that never ends");
+  WriteFile(data.dir.File(".template.xml"), "<Template>\n<Plan>plan text\n<Inner>inner text that never ends");
   const std::string empty = data.dir.File("empty.xml");
   WriteFile(empty, "");
+  ScopedCwd cwd(data.dir.path());
   FrameHarness h;
-  RootItem scratch;
-  ASSERT_NE(0, LoadDataset(cut, scratch.item, false));
+  h.dialogs.AnswerNextMessage(Answer::Ok);  // New: "Could not load .template.xml."
+  h.Menu(kIdNew);
   ASSERT_EQ(9, LastLoadError().code);
   ASSERT_GE(LastLoadError().position, 0);
   h.dialogs.AnswerOpenFile(empty);
