@@ -68,7 +68,10 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& di
                      bool unset_display, int timeout_s) {
   RunResult result;
   int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
+  // Close-on-exec, so that a program started at the same moment from another
+  // thread does not inherit these pipes and keep them open.
+  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0)
+    return result;
   pid_t pid = fork();
   if (pid == 0) {
     dup2(in_pipe[0], 0);
