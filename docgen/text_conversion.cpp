@@ -237,7 +237,7 @@ class DocBookBlocks {
     while (name_end < close && !IsSpace(text_[name_end])) ++name_end;
     std::string name(text_.substr(p, name_end - p));
     for (char& ch : name) ch = Lower(ch);
-    if (name == "/") {  // the SGML empty end tag stays as it is
+    if (name == "/" && name_end == close) {  // the SGML empty end tag stays as it is
       out_.Write("</>");
       return close + 1;
     }

@@ -57,6 +57,8 @@ const ConversionCase kCases[] = {
      "<colspec COLNAME='c1'></colspec>", 0},
     {"ImagedataBeforeEmptyEndTag", "<docbook><imagedata fileref=\"none-such\"></></docbook>",
      "<imagedata fileref=\"none-such\"></>", "=", 0},
+    // The name ends at the space: the rest is an attribute, written as typed.
+    {"SlashNameWithAttributeKeepsIt", "<docbook>a</ emphasis>b</docbook>", "a</ emphasis>b", "=", 0},
     {"SlashClosesElement", "<docbook><xref linkend=\"a\"/><anchor/></docbook>",
      "<xref linkend=\"a\"></xref><anchor></anchor>", "<xref linkend=\"a\"/><anchor/>", 0},
     {"UnquotedValueQuoted", "<docbook><entry morerows=1 align = center>x</entry></docbook>",
