@@ -144,6 +144,10 @@ void XmlEditorDialogClass::ColourChain(DataItem& item) {
 }
 
 void XmlEditorDialogClass::CommitItem(const wxTreeItemId& entry) {
+  // A title still being typed in place is accepted first, as the tree would
+  // accept it once it loses the focus (which comes only after a click has
+  // changed the selection, and never before the close box ends the editor).
+  if (tree_->GetEditControl() != nullptr) tree_->EndEditLabel(entry, false);
   DataItem* item = FindItemByEntry(entry);
   if (item == nullptr) return;
   std::string text;

@@ -147,6 +147,26 @@ TEST_F(EditorTree, InPlaceLabelEditingRenamesTheItem) {
   EXPECT_EQ(scope->type, "Scope");
 }
 
+TEST_F(EditorTree, TitleStillBeingTypedInPlaceIsStoredByTheCommit) {
+  // A click on another entry selects it before the edit box loses the focus.
+  Select(scope);
+  wxTextCtrl* edit = editor->tree()->EditLabel(Entry(scope));
+  ASSERT_NE(edit, nullptr);
+  edit->SetValue(wxString::FromUTF8("Scope, still being typed"));
+  Select(purpose);
+  EXPECT_EQ(scope->title, "Scope, still being typed");
+  EXPECT_EQ(editor->tree()->GetItemText(Entry(scope)), wxString::FromUTF8("Scope, still being typed"));
+  EXPECT_TRUE(context.dataset.modified);
+  EXPECT_EQ(ColourOf(scope), kBlue);
+  EXPECT_EQ(editor->tree()->GetEditControl(), nullptr);
+  // The close box ends the editor while the edit box is still open.
+  edit = editor->tree()->EditLabel(Entry(purpose));
+  ASSERT_NE(edit, nullptr);
+  edit->SetValue("Aim, typed before closing");
+  editor->Close();
+  EXPECT_EQ(purpose->title, "Aim, typed before closing");
+}
+
 class EditorTreeFramework : public EditorFixture {
  protected:
   void SetUp() override {
