@@ -48,10 +48,10 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual Answer Message(const std::string& text, const std::string& caption, MessageStyle style) = 0;
-  virtual std::optional<std::string> OpenFile(const FileDialogSpec& spec) = 0;  // nullopt: cancelled
-  virtual std::optional<std::string> SaveFile(const FileDialogSpec& spec) = 0;
-  virtual std::optional<long> Number(const NumberDialogSpec& spec) = 0;
-  virtual std::optional<int> SingleChoice(const ChoiceDialogSpec& spec) = 0;
+  virtual std::optional<std::string> OpenFile(const FileDialogSpec& request) = 0;  // nullopt: cancelled
+  virtual std::optional<std::string> SaveFile(const FileDialogSpec& request) = 0;
+  virtual std::optional<long> Number(const NumberDialogSpec& request) = 0;
+  virtual std::optional<int> SingleChoice(const ChoiceDialogSpec& request) = 0;
 };
 
 }  // namespace rurirud

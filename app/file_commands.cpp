@@ -40,14 +40,14 @@ std::string Format(const char* format, ...) {
 MessageStyle ErrorBox() { return CentredBox(Icon::Error, Buttons::Ok); }
 
 FileDialogSpec SaveUnderNewName(const std::string& default_file) {
-  FileDialogSpec spec;
-  spec.message = kSaveDialogMessage;
-  spec.default_directory = ".";
-  spec.default_file = default_file;
-  spec.default_extension = "xml";
-  spec.wildcard = "*.xml";
-  spec.overwrite_prompt = true;
-  return spec;
+  FileDialogSpec request;
+  request.message = kSaveDialogMessage;
+  request.default_directory = ".";
+  request.default_file = default_file;
+  request.default_extension = "xml";
+  request.wildcard = "*.xml";
+  request.overwrite_prompt = true;
+  return request;
 }
 
 }  // namespace
@@ -133,13 +133,13 @@ void RurirudFrame::OnOpen(wxCommandEvent&) {
   context_.dataset_loaded = false;
   ReleaseLock();
 
-  FileDialogSpec spec;
-  spec.message = kOpenDialogMessage;
-  spec.default_directory = context_.settings.project_directory;
-  spec.default_extension = "xml";
-  spec.wildcard = "*.xml";
-  spec.must_exist = true;
-  dataset.path = dialogs().OpenFile(spec).value_or("");
+  FileDialogSpec request;
+  request.message = kOpenDialogMessage;
+  request.default_directory = context_.settings.project_directory;
+  request.default_extension = "xml";
+  request.wildcard = "*.xml";
+  request.must_exist = true;
+  dataset.path = dialogs().OpenFile(request).value_or("");
   if (dataset.path.empty()) return;
 
   if (AcquireLock(true) != 1) {

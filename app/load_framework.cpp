@@ -13,13 +13,13 @@ bool LoadFramework(AppContext& context) {
   if (LoadDataset(settings.program_directory + "/" + name, root, settings.do254_mode) == 0) return true;
 
   // The chosen path serves this load only.
-  FileDialogSpec spec;
-  spec.message = "Please locate hidden file " + name;
-  spec.default_directory = settings.program_directory;
-  spec.default_extension = "xml";
-  spec.wildcard = name;
-  spec.must_exist = true;
-  std::string chosen = context.dialogs->OpenFile(spec).value_or("");
+  FileDialogSpec request;
+  request.message = "Please locate hidden file " + name;
+  request.default_directory = settings.program_directory;
+  request.default_extension = "xml";
+  request.wildcard = name;
+  request.must_exist = true;
+  std::string chosen = context.dialogs->OpenFile(request).value_or("");
   int result = LoadDataset(chosen, root, settings.do254_mode);
   if (result == 0) return true;
 

@@ -36,9 +36,9 @@ long ButtonBits(Buttons buttons) {
   return wxOK;
 }
 
-std::optional<std::string> AskFile(wxWindow* parent, const FileDialogSpec& spec, long flags) {
-  wxString chosen = wxFileSelector(Wx(spec.message), Wx(spec.default_directory), Wx(spec.default_file),
-                                   Wx(spec.default_extension), Wx(spec.wildcard), flags, parent);
+std::optional<std::string> AskFile(wxWindow* parent, const FileDialogSpec& request, long flags) {
+  wxString chosen = wxFileSelector(Wx(request.message), Wx(request.default_directory), Wx(request.default_file),
+                                   Wx(request.default_extension), Wx(request.wildcard), flags, parent);
   if (chosen.empty()) return std::nullopt;
   return Std(chosen);
 }
@@ -60,25 +60,25 @@ Answer WxDialogs::Message(const std::string& text, const std::string& caption, M
   }
 }
 
-std::optional<std::string> WxDialogs::OpenFile(const FileDialogSpec& spec) {
-  return AskFile(parent_, spec, wxFD_OPEN | (spec.must_exist ? wxFD_FILE_MUST_EXIST : 0));
+std::optional<std::string> WxDialogs::OpenFile(const FileDialogSpec& request) {
+  return AskFile(parent_, request, wxFD_OPEN | (request.must_exist ? wxFD_FILE_MUST_EXIST : 0));
 }
 
-std::optional<std::string> WxDialogs::SaveFile(const FileDialogSpec& spec) {
-  return AskFile(parent_, spec, wxFD_SAVE | (spec.overwrite_prompt ? wxFD_OVERWRITE_PROMPT : 0));
+std::optional<std::string> WxDialogs::SaveFile(const FileDialogSpec& request) {
+  return AskFile(parent_, request, wxFD_SAVE | (request.overwrite_prompt ? wxFD_OVERWRITE_PROMPT : 0));
 }
 
-std::optional<long> WxDialogs::Number(const NumberDialogSpec& spec) {
-  long value = wxGetNumberFromUser(Wx(spec.message), Wx(spec.prompt), Wx(spec.caption), spec.value, spec.min,
-                                   spec.max, parent_);
+std::optional<long> WxDialogs::Number(const NumberDialogSpec& request) {
+  long value = wxGetNumberFromUser(Wx(request.message), Wx(request.prompt), Wx(request.caption), request.value, request.min,
+                                   request.max, parent_);
   if (value == -1) return std::nullopt;
   return value;
 }
 
-std::optional<int> WxDialogs::SingleChoice(const ChoiceDialogSpec& spec) {
+std::optional<int> WxDialogs::SingleChoice(const ChoiceDialogSpec& request) {
   wxArrayString choices;
-  for (const std::string& c : spec.choices) choices.Add(Wx(c));
-  int index = wxGetSingleChoiceIndex(Wx(spec.message), Wx(spec.caption), choices, parent_);
+  for (const std::string& c : request.choices) choices.Add(Wx(c));
+  int index = wxGetSingleChoiceIndex(Wx(request.message), Wx(request.caption), choices, parent_);
   if (index < 0) return std::nullopt;
   return index;
 }

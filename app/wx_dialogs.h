@@ -17,10 +17,10 @@ class WxDialogs : public Dialogs {
   wxWindow* parent() const { return parent_; }
 
   Answer Message(const std::string& text, const std::string& caption, MessageStyle style) override;
-  std::optional<std::string> OpenFile(const FileDialogSpec& spec) override;
-  std::optional<std::string> SaveFile(const FileDialogSpec& spec) override;
-  std::optional<long> Number(const NumberDialogSpec& spec) override;
-  std::optional<int> SingleChoice(const ChoiceDialogSpec& spec) override;
+  std::optional<std::string> OpenFile(const FileDialogSpec& request) override;
+  std::optional<std::string> SaveFile(const FileDialogSpec& request) override;
+  std::optional<long> Number(const NumberDialogSpec& request) override;
+  std::optional<int> SingleChoice(const ChoiceDialogSpec& request) override;
 
  private:
   wxWindow* parent_;

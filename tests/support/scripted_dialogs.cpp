@@ -89,45 +89,45 @@ Answer ScriptedDialogs::Message(const std::string& text, const std::string& capt
   return step->answer;
 }
 
-std::optional<std::string> ScriptedDialogs::OpenFile(const FileDialogSpec& spec) {
+std::optional<std::string> ScriptedDialogs::OpenFile(const FileDialogSpec& request) {
   DialogCall call;
   call.kind = "open";
-  call.text = spec.message;
-  call.file = spec;
+  call.text = request.message;
+  call.file = request;
   calls_.push_back(call);
-  const Step* step = Next("open", spec.message);
+  const Step* step = Next("open", request.message);
   return step ? step->path : std::nullopt;
 }
 
-std::optional<std::string> ScriptedDialogs::SaveFile(const FileDialogSpec& spec) {
+std::optional<std::string> ScriptedDialogs::SaveFile(const FileDialogSpec& request) {
   DialogCall call;
   call.kind = "save";
-  call.text = spec.message;
-  call.file = spec;
+  call.text = request.message;
+  call.file = request;
   calls_.push_back(call);
-  const Step* step = Next("save", spec.message);
+  const Step* step = Next("save", request.message);
   return step ? step->path : std::nullopt;
 }
 
-std::optional<long> ScriptedDialogs::Number(const NumberDialogSpec& spec) {
+std::optional<long> ScriptedDialogs::Number(const NumberDialogSpec& request) {
   DialogCall call;
   call.kind = "number";
-  call.text = spec.message;
-  call.caption = spec.caption;
-  call.number = spec;
+  call.text = request.message;
+  call.caption = request.caption;
+  call.number = request;
   calls_.push_back(call);
-  const Step* step = Next("number", spec.message);
+  const Step* step = Next("number", request.message);
   return step ? step->number : std::nullopt;
 }
 
-std::optional<int> ScriptedDialogs::SingleChoice(const ChoiceDialogSpec& spec) {
+std::optional<int> ScriptedDialogs::SingleChoice(const ChoiceDialogSpec& request) {
   DialogCall call;
   call.kind = "choice";
-  call.text = spec.message;
-  call.caption = spec.caption;
-  call.choice = spec;
+  call.text = request.message;
+  call.caption = request.caption;
+  call.choice = request;
   calls_.push_back(call);
-  const Step* step = Next("choice", spec.message);
+  const Step* step = Next("choice", request.message);
   return step ? step->choice : std::nullopt;
 }
 

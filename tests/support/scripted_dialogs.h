@@ -36,10 +36,10 @@ class ScriptedDialogs : public Dialogs {
   void AnswerChoice(std::optional<int> index);
 
   Answer Message(const std::string& text, const std::string& caption, MessageStyle style) override;
-  std::optional<std::string> OpenFile(const FileDialogSpec& spec) override;
-  std::optional<std::string> SaveFile(const FileDialogSpec& spec) override;
-  std::optional<long> Number(const NumberDialogSpec& spec) override;
-  std::optional<int> SingleChoice(const ChoiceDialogSpec& spec) override;
+  std::optional<std::string> OpenFile(const FileDialogSpec& request) override;
+  std::optional<std::string> SaveFile(const FileDialogSpec& request) override;
+  std::optional<long> Number(const NumberDialogSpec& request) override;
+  std::optional<int> SingleChoice(const ChoiceDialogSpec& request) override;
 
   const std::vector<DialogCall>& calls() const { return calls_; }
   bool AllAnswered() const { return script_.empty(); }

@@ -6,7 +6,7 @@ Usage: python3 tests/utility/record_case.py BUILD_DIR/bin/Rurirud-utility [CASE.
 Expected files that a case folder lacks (status, stdout, stderr, the *.csv
 files of the run) are written from the run; existing ones that differ are
 reported. Read every file it writes before committing it: the expected files
-are the specification of the case, not a snapshot to accept blindly.
+are the definition of the case, not a snapshot to accept blindly.
 """
 import os, re, subprocess, sys, tempfile, shutil
 BIN = os.path.abspath(sys.argv[1])
