@@ -220,14 +220,14 @@ std::string TableFragment(long columns, long rows, int width_kind, bool headings
 namespace {
 
 std::optional<long> AskRows(Dialogs& dialogs) {
-  NumberDialogSpec spec;
-  spec.message = "How many rows would you like initially?";
-  spec.prompt = "Enter a number (1-200):";
-  spec.caption = kWizardCaption;
-  spec.value = 10;
-  spec.min = 1;
-  spec.max = 200;
-  std::optional<long> rows = dialogs.Number(spec);
+  NumberDialogSpec request;
+  request.message = "How many rows would you like initially?";
+  request.prompt = "Enter a number (1-200):";
+  request.caption = kWizardCaption;
+  request.value = 10;
+  request.min = 1;
+  request.max = 200;
+  std::optional<long> rows = dialogs.Number(request);
   if (rows && (*rows < 1 || *rows > 200)) return std::nullopt;  // never reaches a fragment
   return rows;
 }
