@@ -180,7 +180,9 @@ TEST_F(EditorAddDelete, DeletingAnItemWithSubItemsAndPendingEdits) {
   // Whatever the tree selects next is shown, and commits reach only live items.
   Pump();
   DataItem* now = editor->FindItemByEntry(editor->tree()->GetSelection());
-  if (now != nullptr) EXPECT_EQ(BoxText(), now->text);
+  if (now != nullptr) {
+    EXPECT_EQ(BoxText(), now->text);
+  }
   Select(test_case);
   TypeText("after the delete");
   Select(requirement);

@@ -42,7 +42,9 @@ TEST(EditorLogic, TemplateMatchFollowsTypesAndGivesUpOnLongChains) {
   for (int depth = 1; depth <= 32; ++depth) {
     f = AddChild(*f, "T", "T");
     d = AddChild(*d, "t", "T");
-    if (depth == 31) EXPECT_EQ(FindTemplateMatch(*d, framework.item), f);
+    if (depth == 31) {
+      EXPECT_EQ(FindTemplateMatch(*d, framework.item), f);
+    }
   }
   EXPECT_EQ(FindTemplateMatch(*d, framework.item), nullptr);
 }
