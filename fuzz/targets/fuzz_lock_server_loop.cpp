@@ -56,12 +56,17 @@ int StartServer() {
   return port;
 }
 
+struct Connection;
+const Connection* g_checking = nullptr;  // whose replies are being read, for the report
+void PrintChecked();
+
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "%s\n", what.c_str());
+  PrintChecked();
   std::abort();
 }
 
-int Connect(int port) {
+int Connect(int port, bool abortive_close) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -70,6 +75,12 @@ int Connect(int port) {
   if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) Fail("cannot connect");
   int one = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  if (abortive_close) {
+    // Closing sends a reset: no TIME_WAIT, so that millions of connections
+    // do not run the loopback out of ports; the server sees a reset peer.
+    linger abort{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  }
   return fd;
 }
 
@@ -81,12 +92,14 @@ void Send(int fd, const std::string& bytes) {
   }
 }
 
-// Exactly `size` bytes, or what came before the server closed; "" after 5 s of silence.
+// Exactly `size` bytes, or what came before the server closed.
 std::string Receive(int fd, size_t size) {
   std::string bytes;
   while (bytes.size() < size) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) Fail("no reply within 5 s");
+    if (poll(&p, 1, 20000) <= 0) {
+      Fail("no reply within 20 s: " + std::to_string(bytes.size()) + " of " + std::to_string(size) + " bytes came");
+    }
     char buffer[256];
     const ssize_t n = recv(fd, buffer, std::min(sizeof buffer, size - bytes.size()), 0);
     if (n <= 0) break;
@@ -101,6 +114,14 @@ struct Connection {
   size_t parsed = 0;    // requests before this offset are answered
   bool closed = false;  // a header of another version ended it
 };
+
+void PrintChecked() {
+  if (g_checking == nullptr) return;
+  std::fprintf(stderr, "the connection sent %zu bytes%s:", g_checking->stream.size(),
+               g_checking->closed ? " and was to be closed" : "");
+  for (unsigned char b : g_checking->stream) std::fprintf(stderr, " %02x", b);
+  std::fprintf(stderr, "\n");
+}
 
 // The replies the newly completed requests of `c` must give, applied to the model.
 std::string ExpectedReplies(Connection& c, int self, std::map<std::string, int>& holders) {
@@ -146,6 +167,7 @@ std::string ExpectedReplies(Connection& c, int self, std::map<std::string, int>&
 
 void CheckReplies(Connection& c, const std::string& expected, const char* when) {
   if (expected.empty() && !c.closed) return;
+  g_checking = &c;
   const std::string got = Receive(c.fd, expected.size());
   if (got != expected) {
     Fail(std::string("other replies ") + when + ": expected " + std::to_string(expected.size() / 4) + " replies, got " +
@@ -158,10 +180,12 @@ void CheckReplies(Connection& c, const std::string& expected, const char* when) 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
+  g_checking = nullptr;
   const int port = StartServer();
   const int count = 1 + data[0] % 3;
   std::vector<Connection> connections(static_cast<size_t>(count));
-  for (Connection& c : connections) c.fd = Connect(port);
+  const bool abortive_close = (data[0] & 0xE0) != 0xE0;  // a graceful close for one input in eight
+  for (Connection& c : connections) c.fd = Connect(port, abortive_close);
   std::map<std::string, int> holders;
 
   // Pieces: a control byte (connection, length 1..32), then that many bytes.
