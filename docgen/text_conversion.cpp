@@ -167,7 +167,7 @@ class DocBookBlocks {
         if (text_.compare(pos, 2, "<?") == 0) {
           size_t end = pos + 4 <= text_.size() ? pi_end_.From(pos + 4) : std::string_view::npos;
           if (end != std::string_view::npos) {
-            out_.Write(text_.substr(pos, end + 2 - pos));
+            WriteTagText(text_.substr(pos, end + 2 - pos));
             pos = end + 2;
           } else {
             Warn("Unterminated <? ... ?> markup found.\n");
@@ -217,6 +217,19 @@ class DocBookBlocks {
   }
 
  private:
+  // Tag and processing-instruction text goes out as typed, except for the
+  // control characters that no document may hold: spaces, as elsewhere.
+  void WriteTagText(std::string_view bytes) {
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (!IsForbiddenControl(static_cast<unsigned char>(bytes[i]))) continue;
+      out_.Write(bytes.substr(start, i - start));
+      out_.Put(' ');
+      start = i + 1;
+    }
+    out_.Write(bytes.substr(start));
+  }
+
   void WarnIfUnterminated(size_t open, size_t close) {
     for (size_t i = open + 1; i < close; ++i) {
       char c = text_[i];
@@ -245,13 +258,13 @@ class DocBookBlocks {
     if (!xml_ && name.size() > 1 && name.back() == '/' && name_end == close) {
       // An SGML empty tag without attributes becomes a start and an end tag.
       std::string element = name.substr(0, name.size() - 1);
-      out_.Write(element);
+      WriteTagText(element);
       out_.Write("></");
-      out_.Write(element);
+      WriteTagText(element);
       out_.Put('>');
       return close + 1;
     }
-    out_.Write(name);
+    WriteTagText(name);
     p = name_end;
     while (p < close) {
       while (p < close && IsSpace(text_[p])) ++p;
@@ -263,7 +276,7 @@ class DocBookBlocks {
             out_.Put('/');
           } else {
             out_.Write("></");
-            out_.Write(name);
+            WriteTagText(name);
           }
         }
         p = close;
@@ -287,7 +300,7 @@ class DocBookBlocks {
     size_t start = p;
     while (p < close && text_[p] != '=' && !IsSpace(text_[p])) ++p;
     out_.Put(' ');
-    out_.Write(text_.substr(start, p - start));
+    WriteTagText(text_.substr(start, p - start));
     size_t after_name = p;
     while (p < close && IsSpace(text_[p])) ++p;
     if (p >= close || text_[p] != '=') return after_name;  // a bare name
@@ -300,11 +313,11 @@ class DocBookBlocks {
       size_t end = text_.find(quote, p + 1);
       if (end == std::string_view::npos || end > close) {
         // The quote is not closed inside the tag: keep what is there and close it.
-        out_.Write(text_.substr(p, close - p));
+        WriteTagText(text_.substr(p, close - p));
         out_.Put(quote);
         return close;
       }
-      out_.Write(text_.substr(p, end + 1 - p));
+      WriteTagText(text_.substr(p, end + 1 - p));
       if (quote == '"' && StartsNoCase(text_, start, "fileref=\"") && start + 8 == p) {
         CopyGraphic(std::string(text_.substr(p + 1, end - p - 1)), context_.output_directory);
       }
@@ -313,7 +326,7 @@ class DocBookBlocks {
     size_t end = p;
     while (end < close && !IsSpace(text_[end])) ++end;
     out_.Put('"');
-    out_.Write(text_.substr(p, end - p));
+    WriteTagText(text_.substr(p, end - p));
     out_.Put('"');
     return end;
   }

@@ -74,6 +74,8 @@ const ConversionCase kCases[] = {
     {"LessThanWithoutGreaterInBlock", "<docbook>a < b", "a < b", "=", 0},
     // Neither XML nor the SGML declaration allows these control characters.
     {"ControlCharactersBecomeSpaces", "a\x01" "b\tc<docbook>\x1f</docbook>", "  <para>a b\tc </para>\n", "=", 1},
+    {"ControlCharactersInTagsBecomeSpaces", "<docbook><ulink url=\"a\x01" "b\" x=c\x7f>u</ulink><?pi \x02?></docbook>",
+     "<ulink url=\"a b\" x=\"c \">u</ulink><?pi  ?>", "=", 0},
     // An overlong form is no character: its bytes stand for themselves.
     {"OverlongUtf8IsSingleBytes", "\xC0\x80", "  <para>&Agrave;&#128;</para>\n", "=", 1},
 };
