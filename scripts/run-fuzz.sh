@@ -5,6 +5,7 @@
 #   FUZZ_SECONDS  seconds per target (default 60)
 #   FUZZ_JOBS     parallel fuzzing processes per target (default 1, at most 4)
 #   FUZZ_TARGETS  space-separated subset of the targets (default: all built)
+#   FUZZ_MAX_LEN  longest input (default 65536 for whole datasets, 8192 otherwise)
 #
 # The working corpus of each target lives in build-fuzz/corpus/<target> and
 # grows from run to run; it starts from seeds made from the test fixtures
@@ -35,6 +36,10 @@ dictionary_of() {
 }
 
 max_len_of() {
+  if [ -n "${FUZZ_MAX_LEN:-}" ]; then
+    echo "$FUZZ_MAX_LEN"
+    return
+  fi
   case "$1" in
     fuzz_dataset_reader | fuzz_utility_trace) echo 65536 ;;
     *) echo 8192 ;;
