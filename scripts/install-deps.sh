@@ -12,6 +12,7 @@ PACKAGES=(
   docbook docbook-xml opensp w3c-sgml-lib sgml-base xml-core
   sed procps
   clang libclang-rt-14-dev llvm
+  python3
 )
 
 missing=()
