@@ -8,7 +8,7 @@ PACKAGES=(
   g++ make cmake pkg-config git
   libwxgtk3.2-dev zlib1g-dev libxml2-dev libxml2-utils libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core adwaita-icon-theme
   docbook docbook-xml opensp w3c-sgml-lib sgml-base xml-core
   sed procps
   clang libclang-rt-14-dev llvm
