@@ -29,32 +29,10 @@ wxTreeItemId EntryOf(const DataItem* item) {
 
 }  // namespace
 
-void XmlEditorDialogClass::AddFromTemplate(bool sub_item) {
-  const wxTreeItemId d_entry = tree_->GetSelection();
-  DataItem* d = FindItemByEntry(d_entry);
-  if (d == nullptr) return;
-  if (!sub_item && d == dataset_root_) return;
-  const bool empty_item = framework_editing_;
-  DataItem* added = nullptr;
-  if (!empty_item) {
-    const DataItem* m = template_root_ != nullptr ? FindTemplateMatch(*d, *template_root_) : nullptr;
-    const DataItem* t = sub_item ? SubItemRule(*d, m) : SiblingRule(*d, m);
-    added = t != nullptr ? CopySubtree(*t) : nullptr;
-    if (added == nullptr) {
-      FatalError(dialogs_, sub_item ? "Sorry, cannot create new item." : "Sorry, cannot create the new item.");
-      return;
-    }
-  }
-  // Pending edits of d are stored before anything moves.
-  current_ = d_entry;
-  CommitItem(d_entry);
-  if (empty_item) {
-    added = MakeEmptyItem(*d, kFrameworkItemHint, false);
-    if (added == nullptr) {
-      FatalError(dialogs_, "Out of memory.\nCannot add further items.\nPlease save and exit.");
-      return;
-    }
-  }
+// Links `added` after `d` (or as its first child), gives it and its subtree
+// tree entries, and makes it the current item with its flags shown.
+void XmlEditorDialogClass::InsertAddedItem(DataItem* d, const wxTreeItemId& d_entry, DataItem* added,
+                                           bool sub_item) {
   wxTreeItemId entry;
   if (sub_item) {
     LinkAsFirstChild(*d, *added);
@@ -81,6 +59,35 @@ void XmlEditorDialogClass::AddFromTemplate(bool sub_item) {
   delete_->Enable();
 }
 
+void XmlEditorDialogClass::AddFromTemplate(bool sub_item) {
+  const wxTreeItemId d_entry = tree_->GetSelection();
+  DataItem* d = FindItemByEntry(d_entry);
+  if (d == nullptr) return;
+  if (!sub_item && d == dataset_root_) return;
+  const bool empty_item = framework_editing_;
+  DataItem* added = nullptr;
+  if (!empty_item) {
+    const DataItem* m = template_root_ != nullptr ? FindTemplateMatch(*d, *template_root_) : nullptr;
+    const DataItem* t = sub_item ? SubItemRule(*d, m) : SiblingRule(*d, m);
+    added = t != nullptr ? CopySubtree(*t) : nullptr;
+    if (added == nullptr) {
+      FatalError(dialogs_, sub_item ? "Sorry, cannot create new item." : "Sorry, cannot create the new item.");
+      return;
+    }
+  }
+  // Pending edits of d are stored before anything moves.
+  current_ = d_entry;
+  CommitItem(d_entry);
+  if (empty_item) {
+    added = MakeEmptyItem(*d, kFrameworkItemHint, false);
+    if (added == nullptr) {
+      FatalError(dialogs_, "Out of memory.\nCannot add further items.\nPlease save and exit.");
+      return;
+    }
+  }
+  InsertAddedItem(d, d_entry, added, sub_item);
+}
+
 void XmlEditorDialogClass::AddCustom(bool sub_item) {
   const wxTreeItemId d_entry = tree_->GetSelection();
   DataItem* d = FindItemByEntry(d_entry);
@@ -93,29 +100,7 @@ void XmlEditorDialogClass::AddCustom(bool sub_item) {
     FatalError(dialogs_, "Out of memory.\nCannot add further items.\nPlease save and exit.");
     return;
   }
-  wxTreeItemId entry;
-  if (sub_item) {
-    LinkAsFirstChild(*d, *added);
-    entry = InsertEntryAfter(d_entry, wxTreeItemId(), *added);
-  } else {
-    LinkAfter(*d, *added);
-    entry = InsertEntryAfter(EntryOf(d->parent), d_entry, *added);
-  }
-  PutFields(added);
-  current_ = entry;
-  changed_ = true;
-  CommitItem(entry);
-  if (sub_item) tree_->Expand(d_entry);
-  tree_->SelectItem(entry);
-  tree_->EnsureVisible(entry);
-  ShowFlags(added);
-  if (framework_editing_) {
-    add_template_->Enable();
-    add_sub_template_->Enable();
-  } else {
-    SetTemplateButtons(*added);
-  }
-  delete_->Enable();
+  InsertAddedItem(d, d_entry, added, sub_item);
 }
 
 void XmlEditorDialogClass::DeleteSelected() {

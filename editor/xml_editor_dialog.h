@@ -92,6 +92,7 @@ class XmlEditorDialogClass : public wxDialog {
   // Adding and deleting.
   void AddFromTemplate(bool sub_item);
   void AddCustom(bool sub_item);
+  void InsertAddedItem(DataItem* d, const wxTreeItemId& d_entry, DataItem* added, bool sub_item);
   void DeleteSelected();
 
   // Tool buttons and closing.
