@@ -54,13 +54,13 @@ class RandomDialogs : public Dialogs {
   }
   std::optional<std::string> OpenFile(const FileDialogSpec&) override { return std::nullopt; }
   std::optional<std::string> SaveFile(const FileDialogSpec&) override { return std::nullopt; }
-  std::optional<long> Number(const NumberDialogSpec& spec) override {
+  std::optional<long> Number(const NumberDialogSpec& request) override {
     if (rng_() % 5 == 0) return std::nullopt;
-    return spec.min + static_cast<long>(rng_() % static_cast<unsigned>(std::min(spec.max - spec.min, 6L) + 1));
+    return request.min + static_cast<long>(rng_() % static_cast<unsigned>(std::min(request.max - request.min, 6L) + 1));
   }
-  std::optional<int> SingleChoice(const ChoiceDialogSpec& spec) override {
-    if (spec.choices.empty() || rng_() % 5 == 0) return std::nullopt;
-    return static_cast<int>(rng_() % spec.choices.size());
+  std::optional<int> SingleChoice(const ChoiceDialogSpec& request) override {
+    if (request.choices.empty() || rng_() % 5 == 0) return std::nullopt;
+    return static_cast<int>(rng_() % request.choices.size());
   }
   long messages = 0;
 
