@@ -3,6 +3,11 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -39,6 +44,33 @@ inline void PrintRatio(const char* what, double value, double floor, const char*
   const double ratio = floor > 0 ? value / floor : -1;
   std::printf("%-34s %9.1f ms   %-28s %9.1f ms   ratio %5.2f  (target <= %.0f: %s)\n", what, value, floor_name,
               floor, ratio, target, ratio >= 0 && ratio <= target ? "met" : "MISSED");
+}
+
+// Peak resident memory, in bytes, of a fresh child process that runs `work`
+// with its standard output discarded; -1 when `work` does not give 0.
+template <typename Work>
+long PeakMemoryOfChild(Work work) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::_exit(work() == 0 ? 0 : 1);
+  }
+  int status = 0;
+  struct rusage usage;
+  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss * 1024L;
+}
+
+// A fresh scratch directory beside `file` (on the same file system as the
+// data the benchmark reads); "" when it cannot be made.
+inline std::string MakeScratchDirectoryBeside(const std::string& file, const std::string& prefix) {
+  const std::string dir = file.substr(0, file.rfind('/') + 1);
+  std::string pattern = (dir.empty() ? std::string("./") : dir) + prefix + "-XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  return ::mkdtemp(buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
 }
 
 }  // namespace rurirud::bench

@@ -142,20 +142,12 @@ void BM_WriteItems(benchmark::State& state, std::string path) {
 // Peak resident memory, in bytes, of a fresh process that loads and saves
 // `path`.
 long PeakMemoryOfLoadAndSave(const std::string& path) {
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
+  return rurirud::bench::PeakMemoryOfChild([&] {
     RootItem root;
     int code = rurirud::LoadDataset(path, root.item, false);
     if (code == 0) code = rurirud::SafeSave(g_scratch_dir + "/peak.xml", root.item);
-    ::_exit(code == 0 ? 0 : 1);
-  }
-  int status = 0;
-  struct rusage usage;
-  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss * 1024L;
+    return code;
+  });
 }
 
 }  // namespace
@@ -171,12 +163,11 @@ int main(int argc, char** argv) {
   }
   const std::string small = argv[1];
   const std::string large = argv[2];
-  char scratch[] = "/tmp/dataset-bench-XXXXXX";
-  const std::string large_dir = large.substr(0, large.rfind('/') + 1);
-  std::string pattern = (large_dir.empty() ? std::string("./") : large_dir) + "scratch-XXXXXX";
-  std::vector<char> dir(pattern.begin(), pattern.end());
-  dir.push_back('\0');
-  g_scratch_dir = ::mkdtemp(dir.data()) ? dir.data() : ::mkdtemp(scratch);
+  g_scratch_dir = rurirud::bench::MakeScratchDirectoryBeside(large, "scratch");
+  if (g_scratch_dir.empty()) {
+    std::perror("mkdtemp");
+    return 1;
+  }
 
   const long peak = PeakMemoryOfLoadAndSave(large);
 

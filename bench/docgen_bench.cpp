@@ -147,22 +147,15 @@ void BM_CatFloor(benchmark::State& state, std::string reference) {
 
 // Peak resident memory, in bytes, of a fresh process that loads `path` and builds its documents.
 long PeakMemoryOfLoadAndBuild(const std::string& path) {
-  std::fflush(nullptr);
   const std::string dir = FreshDirectory();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
+  const long peak = rurirud::bench::PeakMemoryOfChild([&] {
     RootItem root;
     int code = rurirud::LoadDataset(path, root.item, false);
     if (code == 0) code = rurirud::WriteDocumentSet(root.item, dir + "/", Settings());
-    ::_exit(code == 0 ? 0 : 1);
-  }
-  int status = 0;
-  struct rusage usage;
-  const bool ok = ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return code;
+  });
   RemoveDirectory(dir);
-  return ok ? usage.ru_maxrss * 1024L : -1;
+  return peak;
 }
 
 }  // namespace
@@ -178,15 +171,11 @@ int main(int argc, char** argv) {
   }
   const std::string small = argv[1];
   const std::string large = argv[2];
-  const std::string large_dir = large.substr(0, large.rfind('/') + 1);
-  std::string pattern = (large_dir.empty() ? std::string("./") : large_dir) + "docgen-scratch-XXXXXX";
-  std::vector<char> dir(pattern.begin(), pattern.end());
-  dir.push_back('\0');
-  if (::mkdtemp(dir.data()) == nullptr) {
+  g_scratch = rurirud::bench::MakeScratchDirectoryBeside(large, "docgen-scratch");
+  if (g_scratch.empty()) {
     std::perror("mkdtemp");
     return 1;
   }
-  g_scratch = dir.data();
 
   // A reference build of the large dataset: the files the floor copies.
   const std::string reference = FreshDirectory();
