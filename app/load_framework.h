@@ -1,7 +1,7 @@
 // Loading the framework template at start-up.
 #pragma once
 
-#include "app/app_context.h"
+#include "startup/app_context.h"
 
 namespace rurirud {
 

@@ -2,7 +2,7 @@
 
 #include <wx/log.h>
 
-#include "app/gui_start.h"
+#include "startup/gui_start.h"
 #include "app/load_framework.h"
 #include "app/rurirud_frame.h"
 #include "lock/lock_client.h"

@@ -7,7 +7,7 @@
 
 #include <wx/frame.h>
 
-#include "app/app_context.h"
+#include "startup/app_context.h"
 
 class wxMenuItem;
 

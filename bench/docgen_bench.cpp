@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "interfaces/settings.h"
 #include "bench/bench_support.h"
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"

@@ -22,9 +22,9 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
-#include "app/app_context.h"
+#include "startup/app_context.h"
 #include "dataset/dataset_reader.h"
-#include "editor/item_rules_logic.h"
+#include "editor/rules/item_rules_logic.h"
 #include "editor/xml_editor_dialog.h"
 
 namespace {

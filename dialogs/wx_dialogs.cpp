@@ -1,4 +1,4 @@
-#include "app/wx_dialogs.h"
+#include "dialogs/wx_dialogs.h"
 
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>

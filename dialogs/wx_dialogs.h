@@ -1,7 +1,7 @@
 // The Dialogs seam shown with the real toolkit dialogs.
 #pragma once
 
-#include "app/dialogs.h"
+#include "interfaces/dialogs.h"
 
 class wxWindow;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings.h"
+#include "interfaces/settings.h"
 
 namespace rurirud {
 

@@ -2,7 +2,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/textctrl.h>
 
-#include "editor/item_rules_logic.h"
+#include "editor/rules/item_rules_logic.h"
 #include "editor/xml_editor_dialog.h"
 
 namespace rurirud {

@@ -3,7 +3,7 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
-#include "editor/markup_logic.h"
+#include "editor/rules/markup_logic.h"
 #include "editor/wx_text.h"
 #include "editor/xml_editor_dialog.h"
 

@@ -6,9 +6,9 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
-#include "editor/commit_logic.h"
+#include "editor/rules/commit_logic.h"
 #include "editor/editor_images.h"
-#include "editor/item_rules_logic.h"
+#include "editor/rules/item_rules_logic.h"
 #include "editor/wx_text.h"
 #include "editor/xml_editor_dialog.h"
 

@@ -2,8 +2,8 @@
 
 #include <wx/frame.h>
 
-#include "app/app_context.h"
-#include "app/wx_dialogs.h"
+#include "startup/app_context.h"
+#include "dialogs/wx_dialogs.h"
 #include "editor/xml_editor_dialog.h"
 
 namespace rurirud {

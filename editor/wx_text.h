@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-#include "editor/text_units_logic.h"
+#include "editor/rules/text_units_logic.h"
 
 namespace rurirud {
 

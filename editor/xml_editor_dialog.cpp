@@ -14,7 +14,7 @@
 #include <wx/textctrl.h>
 
 #include "editor/editor_images.h"
-#include "editor/item_rules_logic.h"
+#include "editor/rules/item_rules_logic.h"
 
 namespace rurirud {
 

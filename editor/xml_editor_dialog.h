@@ -14,9 +14,9 @@
 #include <wx/dialog.h>
 #include <wx/treectrl.h>
 
-#include "app/app_context.h"
-#include "editor/markup_logic.h"
-#include "editor/search_logic.h"
+#include "startup/app_context.h"
+#include "editor/rules/markup_logic.h"
+#include "editor/rules/search_logic.h"
 
 class wxCheckBox;
 class wxChoice;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "interfaces/dialogs.h"
 #include "dataset/data_item.h"
 
 namespace rurirud {

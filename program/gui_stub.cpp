@@ -2,7 +2,7 @@
 // build): everything up to the window start works, the window itself does not.
 #include <cstdio>
 
-#include "app/gui_start.h"
+#include "startup/gui_start.h"
 
 namespace rurirud {
 

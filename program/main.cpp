@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/cmdline.h"
-#include "app/gui_start.h"
-#include "app/startup_display.h"
-#include "app/startup_batch.h"
+#include "startup/app_context.h"
+#include "startup/cmdline.h"
+#include "startup/gui_start.h"
+#include "startup/startup_display.h"
+#include "startup/startup_batch.h"
 
 int main(int argc, char** argv) {
   rurirud::AppContext context;

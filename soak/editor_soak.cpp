@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
+#include "startup/app_context.h"
 #include "dataset/dataset_reader.h"
 #include "editor/wx_text.h"
 #include "editor/xml_editor_dialog.h"

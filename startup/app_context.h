@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/dialogs.h"
-#include "app/settings.h"
+#include "interfaces/dialogs.h"
+#include "interfaces/settings.h"
 #include "dataset/data_item.h"
 #include "lock/lock_client.h"
 

@@ -1,4 +1,4 @@
-#include "app/cmdline.h"
+#include "startup/cmdline.h"
 
 #include <unistd.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/settings.h"
+#include "startup/app_context.h"
+#include "interfaces/settings.h"
 
 namespace rurirud {
 

@@ -1,7 +1,7 @@
 // The window program's start, entered once the command line has been handled.
 #pragma once
 
-#include "app/app_context.h"
+#include "startup/app_context.h"
 
 namespace rurirud {
 

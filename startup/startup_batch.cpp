@@ -1,4 +1,4 @@
-#include "app/startup_batch.h"
+#include "startup/startup_batch.h"
 
 #include <cstdio>
 

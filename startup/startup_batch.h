@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "app/app_context.h"
-#include "app/dialogs.h"
+#include "startup/app_context.h"
+#include "interfaces/dialogs.h"
 
 namespace rurirud {
 

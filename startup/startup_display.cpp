@@ -1,4 +1,4 @@
-#include "app/startup_display.h"
+#include "startup/startup_display.h"
 
 #include <cstdlib>
 #include <initializer_list>

@@ -1,8 +1,8 @@
-#include "editor/commit_logic.h"
+#include "editor/rules/commit_logic.h"
 
 #include <new>
 
-#include "editor/item_rules_logic.h"
+#include "editor/rules/item_rules_logic.h"
 
 namespace rurirud {
 

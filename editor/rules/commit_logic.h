@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/dialogs.h"
+#include "interfaces/dialogs.h"
 #include "dataset/data_item.h"
 
 namespace rurirud {

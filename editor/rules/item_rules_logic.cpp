@@ -1,4 +1,4 @@
-#include "editor/item_rules_logic.h"
+#include "editor/rules/item_rules_logic.h"
 
 #include <new>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "editor/markup_logic.h"
+#include "editor/rules/markup_logic.h"
 
 #include <algorithm>
 
-#include "editor/text_units_logic.h"
+#include "editor/rules/text_units_logic.h"
 
 namespace rurirud {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "interfaces/dialogs.h"
 
 namespace rurirud {
 

@@ -1,7 +1,7 @@
-#include "editor/search_logic.h"
+#include "editor/rules/search_logic.h"
 
-#include "editor/item_rules_logic.h"
-#include "editor/text_units_logic.h"
+#include "editor/rules/item_rules_logic.h"
+#include "editor/rules/text_units_logic.h"
 
 namespace rurirud {
 

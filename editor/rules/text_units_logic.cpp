@@ -1,4 +1,4 @@
-#include "editor/text_units_logic.h"
+#include "editor/rules/text_units_logic.h"
 
 #include <algorithm>
 #include <functional>

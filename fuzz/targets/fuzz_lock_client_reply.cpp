@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "interfaces/dialogs.h"
 #include "dataset/data_item.h"
 #include "lock/lock_client.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
+#include "interfaces/settings.h"
 #include "docgen/entity_table.h"
 #include "docgen/generation_context.h"
 #include "docgen/output_file.h"

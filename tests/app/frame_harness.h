@@ -7,7 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
-#include "app/app_context.h"
+#include "startup/app_context.h"
 #include "app/rurirud_frame.h"
 #include "tests/support/scripted_dialogs.h"
 

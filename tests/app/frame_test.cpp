@@ -9,7 +9,7 @@
 #include <wx/tooltip.h>
 
 #include "app/project_options_dialog.h"
-#include "app/wx_dialogs.h"
+#include "dialogs/wx_dialogs.h"
 #include "tests/app/frame_harness.h"
 #include "tests/support/test_files.h"
 

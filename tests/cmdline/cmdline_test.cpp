@@ -1,6 +1,6 @@
 // The command line read in-process: settings after each command line, the
 // usage text with its values, dataset arguments and the working directory.
-#include "app/cmdline.h"
+#include "startup/cmdline.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/startup_batch.h"
+#include "startup/startup_batch.h"
 #include "dataset/dataset_reader.h"
 #include "tests/cmdline/cmdline_fixtures.h"
 #include "tests/support/test_files.h"

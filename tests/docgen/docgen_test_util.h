@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/settings.h"
+#include "interfaces/settings.h"
 #include "dataset/data_item.h"
 #include "docgen/generation_context.h"
 #include "docgen/output_file.h"

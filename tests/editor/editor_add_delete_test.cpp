@@ -1,7 +1,7 @@
 // The template and custom add buttons, framework-editing adds, and delete.
 #include <wx/textctrl.h>
 
-#include "editor/item_rules_logic.h"
+#include "editor/rules/item_rules_logic.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace rurirud::testing {

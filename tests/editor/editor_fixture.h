@@ -9,15 +9,12 @@
 #include <wx/colour.h>
 #include <wx/treectrl.h>
 
-#include "app/app_context.h"
+#include "startup/app_context.h"
 #include "editor/xml_editor_dialog.h"
+#include "tests/support/item_tree.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace rurirud::testing {
-
-// Appends a child with these fields under `parent` and returns it.
-DataItem* AddChild(DataItem& parent, const std::string& title, const std::string& type,
-                   const std::string& text = "", const std::string& hint = "");
 
 // Lets the toolkit handle what is pending (events, idle work, drawing).
 void Pump(int rounds = 3);

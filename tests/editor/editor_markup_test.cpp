@@ -5,8 +5,8 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "editor/markup_logic.h"
-#include "editor/text_units_logic.h"
+#include "editor/rules/markup_logic.h"
+#include "editor/rules/text_units_logic.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace rurirud::testing {

@@ -6,7 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "editor/search_box.h"
-#include "editor/text_units_logic.h"
+#include "editor/rules/text_units_logic.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace rurirud::testing {

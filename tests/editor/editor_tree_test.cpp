@@ -3,9 +3,9 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
-#include "editor/commit_logic.h"
+#include "editor/rules/commit_logic.h"
 #include "editor/editor_images.h"
-#include "editor/item_rules_logic.h"
+#include "editor/rules/item_rules_logic.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace rurirud::testing {

@@ -3,11 +3,11 @@
 // the reading order of search and navigation.
 #include <gtest/gtest.h>
 
-#include "editor/item_rules_logic.h"
-#include "editor/markup_logic.h"
-#include "editor/search_logic.h"
-#include "editor/text_units_logic.h"
-#include "tests/editor/editor_fixture.h"
+#include "editor/rules/item_rules_logic.h"
+#include "editor/rules/markup_logic.h"
+#include "editor/rules/search_logic.h"
+#include "editor/rules/text_units_logic.h"
+#include "tests/support/item_tree.h"
 
 namespace rurirud::testing {
 namespace {

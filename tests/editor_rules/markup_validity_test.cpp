@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "docgen/build_documents.h"
-#include "editor/markup_logic.h"
-#include "editor/text_units_logic.h"
-#include "tests/editor/editor_fixture.h"
+#include "editor/rules/markup_logic.h"
+#include "editor/rules/text_units_logic.h"
+#include "tests/support/item_tree.h"
 #include "tests/support/docbook_validation.h"
 #include "tests/support/test_files.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "interfaces/dialogs.h"
 
 namespace rurirud::testing {
 
