@@ -50,4 +50,18 @@ void FreeSubtree(DataItem* item) {
   std::string().swap(item->text);
 }
 
+long CountItems(const DataItem& root) {
+  long count = 0;
+  std::vector<const DataItem*> pending;
+  if (root.child != nullptr) pending.push_back(root.child);
+  while (!pending.empty()) {
+    const DataItem* item = pending.back();
+    pending.pop_back();
+    ++count;
+    if (item->child != nullptr) pending.push_back(item->child);
+    if (item->next != nullptr) pending.push_back(item->next);
+  }
+  return count;
+}
+
 }  // namespace rurirud

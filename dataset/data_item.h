@@ -51,6 +51,9 @@ inline uint32_t MakeEntry(uint32_t objective, uint32_t category) { return (objec
 // children and its next-sibling link. Iterative: depth comes from files.
 void FreeSubtree(DataItem* item);
 
+// The number of items below `root` (the root itself not counted). Iterative.
+long CountItems(const DataItem& root);
+
 // A root record that owns its tree for as long as it lives.
 struct RootItem {
   DataItem item;

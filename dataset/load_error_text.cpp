@@ -1,0 +1,53 @@
+// The reader's result codes as words.
+#include "dataset/load_error_text.h"
+
+#include "dataset/dataset_reader.h"
+
+namespace rurirud {
+
+namespace {
+
+struct CodeText {
+  int code;
+  const char* text;
+};
+
+constexpr CodeText kLoadErrorTexts[] = {
+    {2, "the file ends, or a tag is too long, where an item or its parent's end tag should follow"},
+    {3, "no memory for a new item (or items nested too deeply)"},
+    {4, "no memory for an item's type"},
+    {5, "no memory for an item's title"},
+    {6, "no memory for a hint"},
+    {7, "no memory for a TYPE value"},
+    {8, "no memory for an empty hint"},
+    {9, "the file ends inside an item's text"},
+    {10, "no memory for a text"},
+    {11, "the file ends, or a tag is too long, after an item's text"},
+    {12, "an item's end tag names another title"},
+    {13, "an error inside the children of an item"},
+    {101, "the file cannot be opened"},
+    {102, "the file ends before or inside the root start tag, or the root tag is too long"},
+    {103, "no memory for the root's type"},
+    {104, "no memory for the root's title"},
+    {105, "no memory for the root's text"},
+    {106, "no memory for the root's hint"},
+    {107, "the root's end tag is missing or names another root"},
+};
+
+}  // namespace
+
+std::string DescribeLoadError(int code) {
+  for (const CodeText& entry : kLoadErrorTexts) {
+    if (entry.code == code) return entry.text;
+  }
+  return "reader error " + std::to_string(code);
+}
+
+std::string LoadFailureMessage(const std::string& path, int code) {
+  std::string message = "cannot load " + path + ": " + DescribeLoadError(code);
+  const LoadErrorRecord& record = LastLoadError();
+  if (record.position >= 0 && code < 101) message += " at byte " + std::to_string(record.position);
+  return message + " (error code #" + std::to_string(code) + ")";
+}
+
+}  // namespace rurirud
