@@ -1,0 +1,78 @@
+// Option reading and the shared messages of the subcommands.
+#include "project/command_line.h"
+
+#include <iostream>
+
+namespace rurirud::project {
+
+namespace {
+
+constexpr char kProgramName[] = "Rurirud-project";
+
+const OptionSpec* FindOption(const std::string& name, const std::vector<OptionSpec>& known) {
+  for (const OptionSpec& spec : known) {
+    if (name == spec.name) return &spec;
+  }
+  return nullptr;
+}
+
+std::string& ProgramDirectoryStore() {
+  static std::string directory = ".";
+  return directory;
+}
+
+}  // namespace
+
+std::optional<std::string> ParsedArguments::Value(const std::string& name) const {
+  auto found = options.find(name);
+  if (found == options.end()) return std::nullopt;
+  return found->second;
+}
+
+ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& known) {
+  ParsedArguments parsed;
+  bool options_ended = false;
+  for (const std::string& word : args) {
+    if (options_ended || word.size() < 2 || word[0] != '-') {
+      parsed.operands.push_back(word);
+      continue;
+    }
+    if (word == "--") {
+      options_ended = true;
+      continue;
+    }
+    const size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    const OptionSpec* spec = FindOption(name, known);
+    if (spec == nullptr) {
+      parsed.mistake = "unknown option '" + word + "'";
+      return parsed;
+    }
+    if (spec->takes_value && equals == std::string::npos) {
+      parsed.mistake = "option '" + name + "' needs a value: " + name + "=...";
+      return parsed;
+    }
+    if (!spec->takes_value && equals != std::string::npos) {
+      parsed.mistake = "option '" + name + "' takes no value";
+      return parsed;
+    }
+    parsed.options[name] = equals == std::string::npos ? "" : word.substr(equals + 1);
+  }
+  return parsed;
+}
+
+int UsageMistake(const Subcommand& command, const std::string& problem) {
+  std::cerr << kProgramName << ' ' << command.name << ": " << problem << "\n\n" << command.usage;
+  return kUsageMistake;
+}
+
+int Failure(const Subcommand& command, const std::string& message) {
+  std::cerr << kProgramName << ' ' << command.name << ": error: " << message << '\n';
+  return kFailure;
+}
+
+const std::string& ProgramDirectory() { return ProgramDirectoryStore(); }
+
+void SetProgramDirectory(const std::string& directory) { ProgramDirectoryStore() = directory; }
+
+}  // namespace rurirud::project

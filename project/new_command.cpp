@@ -1,0 +1,76 @@
+// `Rurirud-project new`: a new dataset as a copy of the framework template.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dataset/data_item.h"
+#include "dataset/dataset_reader.h"
+#include "dataset/dataset_writer.h"
+#include "dataset/load_error_text.h"
+#include "project/command_line.h"
+#include "project/subcommand.h"
+
+namespace rurirud::project {
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: Rurirud-project new [--DO-254] [--template=FILE] NAME.xml\n"
+    "\n"
+    "Creates the dataset NAME.xml as a copy of the framework template that\n"
+    "Rurirud loads beside the program (.template.xml, or .template254.xml with\n"
+    "--DO-254). An existing file is never overwritten.\n"
+    "\n"
+    "Options:\n"
+    "  --DO-254         start from the DO-254 framework\n"
+    "  --template=FILE  start from FILE instead of the framework beside the program\n";
+
+const std::vector<OptionSpec> kOptions{{"--DO-254"}, {"--template", true}};
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool EndsWithXml(const std::string& path) {
+  const std::string ending = ".xml";
+  return path.size() > ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+int RunNew(const std::vector<std::string>& args) {
+  const Subcommand& self = kNewCommand;
+  ParsedArguments parsed = ParseArguments(args, kOptions);
+  if (!parsed.mistake.empty()) return UsageMistake(self, parsed.mistake);
+  if (parsed.operands.size() != 1) return UsageMistake(self, "give exactly one dataset name");
+  const std::string& target = parsed.operands[0];
+  if (!EndsWithXml(target)) return UsageMistake(self, "the dataset name must end in \".xml\": " + target);
+
+  const bool do254 = parsed.Has("--DO-254");
+  const std::string template_path =
+      parsed.Value("--template").value_or(ProgramDirectory() + "/" + (do254 ? ".template254.xml" : ".template.xml"));
+
+  if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");
+  RootItem root;
+  ClearLoadError();
+  const int loaded = LoadDataset(template_path, root.item, do254);
+  if (loaded != 0) return Failure(self, LoadFailureMessage(template_path, loaded));
+  // Checked again just before the save: the load may have taken a while.
+  if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");
+  if (SafeSave(target, root.item) != 0) {
+    // Nothing stood at the target before, so nothing of this attempt stays.
+    ::unlink((target + ".tmp").c_str());
+    if (!Exists(target + ".bak")) ::unlink(target.c_str());
+    return Failure(self, "cannot write " + target + ": " + "the file or its folder is not writable or full");
+  }
+  std::printf("Created %s from %s.\n", target.c_str(), template_path.c_str());
+  return kSuccess;
+}
+
+}  // namespace
+
+const Subcommand kNewCommand{"new", "Create a new project dataset from the framework template", kUsage, RunNew};
+
+}  // namespace rurirud::project

@@ -1,0 +1,78 @@
+// `Rurirud-project prune`: the window program's "Prune to Level" on a dataset file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "dataset/data_item.h"
+#include "dataset/dataset_reader.h"
+#include "dataset/dataset_writer.h"
+#include "dataset/load_error_text.h"
+#include "dataset/prune.h"
+#include "project/command_line.h"
+#include "project/subcommand.h"
+
+namespace rurirud::project {
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: Rurirud-project prune --level=B|C|D [--DO-254] [--output=FILE] DATASET.xml\n"
+    "\n"
+    "Removes the items that the assurance level does not need, as Rurirud's\n"
+    "Tools > Prune to Level does, and saves the result in place (the previous\n"
+    "version stays as DATASET.xml.bak) or to FILE.\n"
+    "\n"
+    "Options:\n"
+    "  --level=B|C|D   the level the project keeps\n"
+    "  --DO-254        read the dataset as a DO-254 project\n"
+    "  --output=FILE   save the pruned dataset to FILE and leave DATASET.xml as it is\n";
+
+const std::vector<OptionSpec> kOptions{{"--level", true}, {"--DO-254"}, {"--output", true}};
+
+// The applicability entry each level keeps.
+struct LevelEntry {
+  const char* level;
+  int entry;
+};
+constexpr LevelEntry kLevels[] = {{"B", 4}, {"C", 5}, {"D", 6}};
+
+int RunPrune(const std::vector<std::string>& args) {
+  const Subcommand& self = kPruneCommand;
+  ParsedArguments parsed = ParseArguments(args, kOptions);
+  if (!parsed.mistake.empty()) return UsageMistake(self, parsed.mistake);
+  if (parsed.operands.size() != 1) return UsageMistake(self, "give exactly one dataset");
+  const std::optional<std::string> level = parsed.Value("--level");
+  if (!level) return UsageMistake(self, "--level=B, --level=C or --level=D is needed");
+  int entry = -1;
+  for (const LevelEntry& known : kLevels) {
+    if (*level == known.level) entry = known.entry;
+  }
+  if (entry < 0) return UsageMistake(self, "unknown level '" + *level + "': give B, C or D");
+  const std::string& dataset_path = parsed.operands[0];
+  const std::string output_path = parsed.Value("--output").value_or(dataset_path);
+  if (output_path.empty()) return UsageMistake(self, "--output needs a file name");
+
+  const bool do254 = parsed.Has("--DO-254");
+  RootItem root;
+  ClearLoadError();
+  const int loaded = LoadDataset(dataset_path, root.item, do254);
+  if (loaded != 0) return Failure(self, LoadFailureMessage(dataset_path, loaded));
+
+  const long before = CountItems(root.item);
+  PropagateApplicability(root.item, do254);
+  PruneToLevel(&root.item, entry);
+  const long removed = before - CountItems(root.item);
+  if (SafeSave(output_path, root.item) != 0) {
+    return Failure(self, "cannot save " + output_path + " (not writable, or the disk is full); " +
+                             (output_path == dataset_path ? "the dataset is unchanged" : "nothing was saved"));
+  }
+  std::printf("Pruned to level %s: removed %ld of %ld items; saved %s.\n", level->c_str(), removed, before,
+              output_path.c_str());
+  return kSuccess;
+}
+
+}  // namespace
+
+const Subcommand kPruneCommand{"prune", "Remove the items an assurance level does not need", kUsage, RunPrune};
+
+}  // namespace rurirud::project
