@@ -13,6 +13,7 @@ PACKAGES=(
   sed procps
   clang libclang-rt-14-dev llvm
   python3
+  libxslt1-dev xsltproc docbook-xsl fop default-jre-headless chromium poppler-utils
 )
 
 missing=()
