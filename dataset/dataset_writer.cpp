@@ -1,8 +1,5 @@
 #include "dataset/dataset_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -229,42 +226,6 @@ void PutEnd(OutputBuffer& w, const DataItem& item) {
   w.Put(">\n", 2);
 }
 
-// fsync, where a file system that cannot sync this kind of file (EINVAL,
-// ENOTSUP) is no failure: there is nothing more to wait for.
-bool Synced(int fd) {
-  if (::fsync(fd) == 0) return true;
-  return errno == EINVAL || errno == ENOTSUP || errno == EOPNOTSUPP;
-}
-
-int SyncDirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return 1;
-  int result = Synced(fd) ? 0 : 1;
-  if (::close(fd) != 0) result = 1;
-  return result;
-}
-
-bool CanOpenForReading(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
-}
-
-// Writes the whole tree to `tmp`, checking every write, the flush to the
-// disk and the close.
-int WriteTemporary(const std::string& tmp, const DataItem& root) {
-  std::FILE* file = std::fopen(tmp.c_str(), "wb");
-  if (file == nullptr) return 1;
-  int result = WriteItems(0, file, &root);
-  if (std::fflush(file) != 0 || std::ferror(file)) result = 1;
-  if (result == 0 && !Synced(fileno(file))) result = 1;
-  if (std::fclose(file) != 0) result = 1;
-  return result;
-}
-
 }  // namespace
 
 int WriteItems(int depth, std::FILE* file, const DataItem* item) {
@@ -298,79 +259,6 @@ int WriteItems(int depth, std::FILE* file, const DataItem* item) {
   w.Flush();
   if (!w.ok()) return kWriteFailed;
   return all_fit ? 0 : kWriteTagTooLong;
-}
-
-namespace {
-
-// Gives `to` the file that `from` names in one step, `from` keeping it: a
-// hard link under the passing name `link`, renamed over `to`. False when the
-// file system has no hard links (or the step fails); nothing has changed then.
-bool LinkOver(const std::string& from, const std::string& to, const std::string& link) {
-  std::remove(link.c_str());  // left behind by a save that was killed
-  if (::link(from.c_str(), link.c_str()) != 0) return false;
-  if (std::rename(link.c_str(), to.c_str()) != 0) {
-    std::remove(link.c_str());
-    return false;
-  }
-  return true;
-}
-
-// The rotation by renames alone, for file systems without hard links: for a
-// moment P.bk2, P.bak or P itself is missing.
-int RotateByRenames(const std::string& path, const std::string& tmp, const std::string& bak, const std::string& bk2) {
-  std::remove(bk2.c_str());
-  if (CanOpenForReading(bak)) {
-    if (std::rename(bak.c_str(), bk2.c_str()) != 0) return 1;
-  }
-  if (CanOpenForReading(path)) {
-    if (std::rename(path.c_str(), bak.c_str()) != 0) {
-      std::rename(bk2.c_str(), bak.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::rename(bak.c_str(), path.c_str());
-    std::rename(bk2.c_str(), bak.c_str());
-    return 1;
-  }
-  return 0;
-}
-
-}  // namespace
-
-int SafeSave(const std::string& path, const DataItem& root) {
-  const std::string tmp = path + ".tmp";
-  const std::string bak = path + ".bak";
-  const std::string bk2 = path + ".bk2";
-  const std::string link = path + ".link";
-
-  // Nothing existing is moved until the new version is complete on disk.
-  if (WriteTemporary(tmp, root) != 0) return 1;
-
-  // Each name is replaced in one step by a rename over it, and the previous
-  // holder of a version keeps it until then: whenever the process dies, P,
-  // P.bak and P.bk2 each hold a complete version, the old one or the new one.
-  const bool has_bak = CanOpenForReading(bak);
-  const bool has_path = CanOpenForReading(path);
-  const bool linked = (!has_bak || LinkOver(bak, bk2, link)) && (!has_path || LinkOver(path, bak, link));
-  if (!linked) {
-    // No hard links here: the renames alone give the same end state.
-    if (RotateByRenames(path, tmp, bak, bk2) != 0) return 1;
-  } else if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    // P is as it was; P.bak gets its old version back from P.bk2.
-    if (has_bak) {
-      std::rename(bk2.c_str(), bak.c_str());
-    } else if (has_path) {
-      std::remove(bak.c_str());
-    }
-    return 1;
-  } else if (has_bak && !has_path) {
-    std::remove(bak.c_str());  // its version moved on to P.bk2, and no P moves in
-  } else if (!has_bak) {
-    std::remove(bk2.c_str());  // no P.bak moved on to it: an old P.bk2 is no longer the version before
-  }
-  // The renames are durable only once the directory itself is on disk.
-  return SyncDirectoryOf(path);
 }
 
 }  // namespace rurirud

@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "dataset/dataset_writer.h"
@@ -42,6 +44,12 @@ void WriteLine(OutputFile& log, int depth, const DataItem& item) {
   log.Put('\n');
 }
 
+// The build goes on without these two files, but says so in one line.
+void WarnNotWritten(const std::string& path, const std::string& why) {
+  std::fprintf(stderr, "Warning: %s was not written: %s\n", path.c_str(), why.c_str());
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 void WriteSectionLog(int depth, OutputFile& log, const DataItem& parent) {
@@ -66,11 +74,17 @@ void WriteSectionLog(int depth, OutputFile& log, const DataItem& parent) {
 }
 
 void WriteSnapshotAndLog(const DataItem& root, const std::string& output_directory) {
-  SafeSave(output_directory + "Sections.xml", root);
+  const std::string snapshot = output_directory + "Sections.xml";
+  std::string why;
+  if (SafeSave(snapshot, root, &why) != 0) WarnNotWritten(snapshot, why);
+  const std::string log_path = output_directory + "Sections.log";
   OutputFile log;
-  if (!log.Open(output_directory + "Sections.log")) return;
+  if (!log.Open(log_path)) {
+    WarnNotWritten(log_path, std::strerror(errno));
+    return;
+  }
   WriteSectionLog(1, log, root);
-  log.Close();
+  if (!log.Close()) WarnNotWritten(log_path, "a write failed");
 }
 
 }  // namespace rurirud

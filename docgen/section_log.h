@@ -13,8 +13,9 @@ namespace rurirud {
 // the lines of its own children at depth + 1.
 void WriteSectionLog(int depth, OutputFile& log, const DataItem& parent);
 
-// Saves the snapshot through the safe save and writes the log; failures are
-// not reported.
+// Saves the snapshot through the safe save and writes the log. A failure of
+// either leaves the build's result alone; it prints one warning line on
+// standard error naming the file and the cause.
 void WriteSnapshotAndLog(const DataItem& root, const std::string& output_directory);
 
 }  // namespace rurirud

@@ -1,5 +1,7 @@
 // Rurirud's entry point. The command line, the usage text and batch mode are
 // handled here with the core alone; only a window start reaches the toolkit.
+#include <signal.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "startup/startup_batch.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit must fail the write (EFBIG) and take the normal error
+  // path, which keeps the last good files and the unsaved edits, instead of
+  // ending the process.
+  ::signal(SIGXFSZ, SIG_IGN);
   rurirud::AppContext context;
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");

@@ -79,6 +79,8 @@ ChildOutcome RunProgramWithFileSizeLimit(rlim_t limit, const std::vector<std::st
                                          const std::string& directory) {
   return RunChild(limit, [&] {
     if (chdir(directory.c_str()) != 0) _exit(125);
+    // The program itself must keep the limit from ending it.
+    signal(SIGXFSZ, SIG_DFL);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -20,7 +20,8 @@ struct ChildOutcome {
 // Runs `body` in the child; its return value is the child's exit status.
 ChildOutcome RunWithFileSizeLimit(rlim_t limit, const std::function<int()>& body);
 
-// Runs the program `argv` (argv[0] a path) in `directory` under the limit.
+// Runs the program `argv` (argv[0] a path) in `directory` under the limit,
+// with SIGXFSZ at its default action: the program must ignore it itself.
 ChildOutcome RunProgramWithFileSizeLimit(rlim_t limit, const std::vector<std::string>& argv,
                                          const std::string& directory);
 

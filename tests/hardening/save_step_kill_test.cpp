@@ -3,13 +3,19 @@
 // library's, and in a child process the n-th of them ends the process before
 // it happens, the way SIGKILL can at any moment. After every such death P,
 // P.bak and P.bk2 must each be the complete old or the complete new version,
-// and P must load.
+// and P must load; also on a file system that refuses hard links. The same
+// stand-ins make the final rename fail.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <optional>
 #include <string>
 
@@ -22,6 +28,8 @@ namespace {
 
 int g_die_before_step = -1;  // -1: never
 int g_steps = 0;
+bool g_refuse_links = false;    // link() fails as on a file system without hard links
+const char* g_fail_rename_to = nullptr;  // a rename onto this path fails
 
 void Step() {
   if (g_die_before_step >= 0 && g_steps++ == g_die_before_step) _exit(99);
@@ -36,11 +44,19 @@ F Real(const char* name) {
 
 extern "C" int rename(const char* from, const char* to) {
   Step();
+  if (g_fail_rename_to != nullptr && std::strcmp(to, g_fail_rename_to) == 0) {
+    errno = EIO;
+    return -1;
+  }
   static auto real = Real<int (*)(const char*, const char*)>("rename");
   return real(from, to);
 }
 extern "C" int link(const char* from, const char* to) {
   Step();
+  if (g_refuse_links) {
+    errno = EPERM;
+    return -1;
+  }
   static auto real = Real<int (*)(const char*, const char*)>("link");
   return real(from, to);
 }
@@ -104,7 +120,7 @@ bool SaveDyingBefore(const std::string& path, int version, int step) {
   return WIFEXITED(status) && WEXITSTATUS(status) != 99;
 }
 
-TEST(SaveKilledBeforeEachStep, EveryFileHoldsACompleteVersion) {
+void SweepKills() {
   // Starting points: no file yet, P only, P and P.bak, all three.
   for (int history = 0; history <= 3; ++history) {
     for (int step = 0;; ++step) {
@@ -140,6 +156,55 @@ TEST(SaveKilledBeforeEachStep, EveryFileHoldsACompleteVersion) {
       }
       ASSERT_LT(step, 50) << "the save never finishes";
     }
+  }
+}
+
+TEST(SaveKilledBeforeEachStep, EveryFileHoldsACompleteVersion) { SweepKills(); }
+
+// Without hard links the old versions are copied to their second names, so
+// P is never missing either (SweepKills checks that P exists after every
+// death once a version was saved).
+TEST(SaveKilledBeforeEachStep, WithoutHardLinksPIsNeverMissing) {
+  g_refuse_links = true;
+  SweepKills();
+  g_refuse_links = false;
+}
+
+std::set<std::string> Names(const std::string& directory) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(directory.c_str())) {
+    while (const dirent* e = readdir(d)) {
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.insert(e->d_name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+TEST(SaveWithFailingFinalRename, LeavesAllThreeFilesAsTheyWereAndNoTemporaries) {
+  for (const bool links : {true, false}) {
+    SCOPED_TRACE(links ? "with hard links" : "without hard links");
+    TempDir dir("failed-rename");
+    const std::string path = dir.File("project.xml");
+    for (int v = 1; v <= 3; ++v) {
+      RootItem root;
+      FillVersion(root.item, v);
+      ASSERT_EQ(0, SafeSave(path, root.item));
+    }
+    const Content p = Read(path), bak = Read(path + ".bak"), bk2 = Read(path + ".bk2");
+    g_refuse_links = !links;
+    g_fail_rename_to = path.c_str();
+    RootItem root;
+    FillVersion(root.item, 4);
+    std::string why;
+    EXPECT_EQ(1, SafeSave(path, root.item, &why));
+    g_fail_rename_to = nullptr;
+    g_refuse_links = false;
+    EXPECT_EQ("cannot rename " + path + ".tmp to " + path + ": Input/output error", why);
+    EXPECT_EQ(p, Read(path));
+    EXPECT_EQ(bak, Read(path + ".bak"));
+    EXPECT_EQ(bk2, Read(path + ".bk2"));
+    EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}), Names(dir.path()));
   }
 }
 

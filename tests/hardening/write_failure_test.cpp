@@ -165,8 +165,8 @@ TEST(BatchBuildUnderFileSizeLimit, ReportsTheFailingDocumentAndKeepsTheLastSnaps
   } cases[] = {
       {10, 1, "Could not create documents.\nError code #3 on document #10\n", kBuildFailed},
       {0, 1, "Could not create documents.\nError code #3 on document #0\n", kBuildFailed},
-      // Only the snapshot outgrows the limit: its failure goes unreported, as
-      // for any snapshot, but the previous one must survive it.
+      // Only the snapshot outgrows the limit: the build succeeds with a
+      // warning, and the previous snapshot must survive it.
       {-1, 0, "The DO-178B documents have been created", "Success!\n"},
   };
   for (const Case& c : cases) {
@@ -202,6 +202,11 @@ TEST(BatchBuildUnderFileSizeLimit, ReportsTheFailingDocumentAndKeepsTheLastSnaps
     EXPECT_EQ(c.status_line, outcome.err.substr(outcome.err.size() - std::min(outcome.err.size(),
                                                                                  std::string(c.status_line).size())))
         << context << "\n" << outcome.err;
+    if (c.status == 0) {
+      EXPECT_NE(std::string::npos, outcome.err.find("Warning: project.documents/Sections.xml was not written: "
+                                                    "cannot write project.documents/Sections.xml.tmp: File too large\n"))
+          << context << "\n" << outcome.err;
+    }
     const BuildFiles after = ReadBuildFiles(dir.path());
     EXPECT_EQ(good.snapshot, after.snapshot) << context;
     EXPECT_EQ(good.snapshot_bak, after.snapshot_bak) << context;
