@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the two framework templates and the example datasets from the
+"""Writes the framework templates and the example datasets from the
 outlines in scripts/templates/, in the dataset file format.
 
     scripts/make-templates.py            write every file
@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(HERE, "templates"))
 
 import engine  # noqa: E402
 import do178b_outline  # noqa: E402
+import do178c_outline  # noqa: E402
 import do254_outline  # noqa: E402
 import examples  # noqa: E402
 
@@ -25,9 +26,11 @@ def trees():
     """(path relative to the repository, tree, document codes, is a template)."""
     do178b = do178b_outline.outline()
     do254 = do254_outline.outline()
+    do178c = do178c_outline.outline()
     return [
         ("framework/.template.xml", do178b, engine.DO178B_CODES, True),
         ("framework/.template254.xml", do254, engine.DO254_CODES, True),
+        ("framework/do178c/.template.xml", do178c, engine.DO178B_CODES, True),
         ("examples/fuel-quantity/fuel-quantity.xml", examples.fuel_quantity(do178b_outline.outline()),
          engine.DO178B_CODES, False),
         ("examples/pump-controller/pump-controller.xml",

@@ -1,4 +1,4 @@
-// The two framework templates: their file format, front matter, hints and
+// The framework templates (DO-178B, DO-254, DO-178C): their file format, front matter, hints and
 // applicability, and the documents they give, whole and pruned, built by the
 // real program and checked by the real DocBook validators.
 #include <gtest/gtest.h>
@@ -42,6 +42,12 @@ const std::vector<TemplateCase>& Templates() {
        {"Hardware Validation and Verification Plan", "Additional Assurance for Level A and B",
         "Full Element Coverage"},
        {"Hardware Requirements Data", "Hardware Requirements", "Hardware Requirement", "Test Case"}},
+      {"DO178C",
+       "do178c/.template.xml",
+       false,
+       {"Software Verification Plan", "Verification Methods", "Structural Coverage Analysis",
+        "Verification of Additional Code"},
+       {"Software Requirements Data", "High-Level Requirements", "High-Level Requirement", "Test Case"}},
   };
   return cases;
 }
@@ -270,6 +276,69 @@ const std::vector<Objective>& Objectives() {
 
 INSTANTIATE_TEST_SUITE_P(KnownObjectives, ObjectiveTest, ::testing::ValuesIn(Objectives()));
 
+// DO-178C: what is new against DO-178B, and the cells that moved.
+struct Do178cItem {
+  std::vector<std::string> path;
+  std::array<std::string, 5> levels;
+};
+
+void PrintTo(const Do178cItem& o, std::ostream* os) { *os << o.path.back(); }
+
+class Do178cItemTest : public ::testing::TestWithParam<Do178cItem> {};
+
+TEST_P(Do178cItemTest, MatchesTheAnnexATable) {
+  RootItem root;
+  LoadTemplate(Templates()[2], root);
+  const DataItem* item = FindByTitles(root.item, GetParam().path);
+  ASSERT_NE(item, nullptr) << GetParam().path.back();
+  EXPECT_EQ(Levels(*item), GetParam().levels) << GetParam().path.back();
+}
+
+const std::vector<Do178cItem>& Do178cItems() {
+  static const std::vector<Do178cItem> cases{
+      // Parameter data items: verified with independence at A and B, down to D.
+      {{"Software Verification Plan", "Verification Methods", "Parameter Data Item Verification"},
+       {"I1", "I1", "Y2", "Y2", "--"}},
+      {{"Software Configuration Index", "Parameter Data Item File", "Parameter Data Item File Identification"},
+       {"Y1", "Y1", "Y1", "Y1", "--"}},
+      // Code added by the compiler that does not trace to the source: level A only.
+      {{"Software Verification Plan", "Verification Methods", "Structural Coverage Analysis",
+        "Verification of Additional Code"}, {"I1", "--", "--", "--", "--"}},
+      {{"Software Verification Cases and Procedures", "Software Verification Results",
+        "Additional Code Verification Results"}, {"I1", "--", "--", "--", "--"}},
+      {{"Software Verification Plan", "Verification Methods", "Structural Coverage Analysis",
+        "Data Coupling and Control Coupling"}, {"I1", "I1", "Y2", "--", "--"}},
+      // Derived requirements fed back to the system and safety processes, at every level for
+      // high-level ones; low-level requirements and their derived ones are no longer asked at D.
+      {{"Software Requirements Data", "Derived Requirements", "Feedback to the System and Safety Processes"},
+       {"Y1", "Y1", "Y1", "Y1", "--"}},
+      {{"Software Design Description", "Derived Low-Level Requirements",
+        "Feedback to the System and Safety Processes"}, {"Y1", "Y1", "Y2", "--", "--"}},
+      {{"Software Requirements Data", "High-Level Requirements", "High-Level Requirement", "Low-Level Requirement"},
+       {"I1", "I1", "Y2", "--", "--"}},
+      {{"Software Design Description", "Software Architecture"}, {"I1", "Y1", "Y2", "--", "--"}},
+      // Quality assurance: plans and standards reviewed down to C, the plans followed at every level.
+      {{"Software Quality Assurance Plan", "Quality Assurance Activities", "Review of Plans and Standards"},
+       {"I1", "I1", "I2", "--", "--"}},
+      {{"Software Quality Assurance Plan", "Quality Assurance Activities", "Process Audits Against the Plans"},
+       {"I1", "I1", "I2", "I2", "--"}},
+      {{"Software Quality Assurance Plan", "Quality Assurance Activities", "Transition Criteria Assurance"},
+       {"I1", "I1", "I2", "--", "--"}},
+      // Configuration management: every objective at every level.
+      {{"Software Configuration Management Plan", "Configuration Management Activities",
+        "Baselines and Traceability"}, {"Y1", "Y1", "Y2", "Y2", "--"}},
+      {{"Software Verification Cases and Procedures", "Trace Data", "System Requirements to High-Level Requirements"},
+       {"Y1", "Y1", "Y2", "Y2", "--"}},
+      // The supplements: tool qualification is planned at every level.
+      {{"DO-330 Tool Qualification", "Tool Qualification Needs", "Tool Qualification Levels"},
+       {"Y1", "Y1", "Y1", "Y1", "--"}},
+      {{"DO-331 Model-Based Development and Verification", "Model Standards"}, {"Y1", "Y1", "Y2", "--", "--"}},
+  };
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Do178c, Do178cItemTest, ::testing::ValuesIn(Do178cItems()));
+
 // ------------------------------------------------------------ building
 
 // Each document has exactly the sections of its items, each titled.
@@ -384,7 +453,7 @@ TEST_P(TemplatePruneTest, RemovesWhatTheLevelDoesNotNeedAndStillGivesValidDocume
   std::cout << t.name << " pruned to level " << GetParam().level << ": " << LeafCount(root.item) << " of "
             << leaves_before << " leaves kept\n";
 
-  for (const std::string format : {"", "--x45"}) {
+  for (const std::string& format : OutputFormats()) {
     TempDir dir("template-prune");
     ASSERT_EQ(SafeSave(dir.File("pruned.xml"), root.item), 0);
     // What the build reads is the saved file: load it as the program will.

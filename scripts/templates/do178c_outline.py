@@ -1,0 +1,1231 @@
+"""The DO-178C framework: the same fourteen documents as the DO-178B
+framework, with the data items of section 11 that have no document of their
+own (verification results, trace data, the parameter data item file, problem
+reports, configuration management and quality assurance records, source and
+executable object code) placed as sections of the documents that hold them,
+the subjects that DO-178C added, and one optional branch per supplement
+(DO-330, DO-331, DO-332, DO-333) that an author keeps or deletes whole.
+
+OBJECTIVE_TABLE is the Annex A table, 71 objectives; each row names the
+DO-178B objective it continues, so that the two frameworks can be compared.
+Every outline item names the objectives it serves; an item's entry at a
+level combines the strictest objective value of those objectives with the
+strictest control category of its documents (DOCUMENT_CC), and levels where
+none of its objectives applies stay empty, so that pruning removes the item
+there.
+"""
+
+from engine import Item, DO178B_CODES, make_entry, entry_from_code, CC1, CC2
+
+# The Annex A objectives: identifier, what levels A, B, C and D ask ("I" with
+# independence, "Y" satisfied, "-" not required), the DO-178B objective it
+# continues ("new" for none), a short description in our own words, the
+# output data items, and how sure the reading of the cells is ("low": to
+# confirm against the standard).
+OBJECTIVE_TABLE = [
+    # A-1 planning
+    ("A-1.1", "YYYY", "A-1.1", "Define the activities of each life cycle process",
+     "PSAC, SDP, SVP, SCMP, SQAP", "medium"),
+    ("A-1.2", "YYY-", "A-1.2", "Define the life cycle: relations, order, feedback and transitions of the processes",
+     "PSAC, SDP, SVP, SCMP, SQAP", "low"),
+    ("A-1.3", "YYY-", "A-1.3", "Select and define the life cycle environment",
+     "PSAC, SDP, SVP, SCMP, SQAP", "low"),
+    ("A-1.4", "YYYY", "A-1.4", "Address the additional considerations (reuse, tools, options, service history)",
+     "PSAC, SDP, SVP, SCMP, SQAP", "medium"),
+    ("A-1.5", "YYY-", "A-1.5", "Define the requirements, design and code standards",
+     "Software Requirements Standards, Software Design Standards, Software Code Standards", "high"),
+    ("A-1.6", "YYY-", "A-1.6", "Show that the plans comply with DO-178C",
+     "SQA Records, SVR", "low"),
+    ("A-1.7", "YYY-", "A-1.7", "Coordinate the development and revision of the plans",
+     "SQA Records, SVR", "low"),
+    # A-2 development
+    ("A-2.1", "YYYY", "A-2.1", "Develop the high-level requirements",
+     "SRD", "high"),
+    ("A-2.2", "YYYY", "A-2.2", "Define derived high-level requirements and give them to the system and safety processes",
+     "SRD", "high"),
+    ("A-2.3", "YYY-", "A-2.3", "Develop the software architecture",
+     "SDD", "low"),
+    ("A-2.4", "YYY-", "A-2.4", "Develop the low-level requirements",
+     "SDD", "medium"),
+    ("A-2.5", "YYY-", "A-2.5", "Define derived low-level requirements and give them to the system and safety processes",
+     "SDD", "medium"),
+    ("A-2.6", "YYY-", "A-2.6", "Develop the source code",
+     "Source Code", "medium"),
+    ("A-2.7", "YYYY", "A-2.7", "Produce the executable object code and parameter data item files and load them",
+     "EOC, PDI File", "high"),
+    # A-3 verification of the outputs of the requirements process
+    ("A-3.1", "IIYY", "A-3.1", "High-level requirements comply with the system requirements",
+     "SVR", "high"),
+    ("A-3.2", "IIYY", "A-3.2", "High-level requirements are accurate and consistent",
+     "SVR", "high"),
+    ("A-3.3", "YY--", "A-3.3", "High-level requirements are compatible with the target computer",
+     "SVR", "low"),
+    ("A-3.4", "YYY-", "A-3.4", "High-level requirements are verifiable",
+     "SVR", "low"),
+    ("A-3.5", "YYY-", "A-3.5", "High-level requirements conform to the requirements standards",
+     "SVR", "medium"),
+    ("A-3.6", "YYYY", "A-3.6", "High-level requirements trace to the system requirements",
+     "SVR, Trace Data", "medium"),
+    ("A-3.7", "IIY-", "A-3.7", "Algorithms of the high-level requirements are accurate",
+     "SVR", "medium"),
+    # A-4 verification of the outputs of the design process
+    ("A-4.1", "IIY-", "A-4.1", "Low-level requirements comply with the high-level requirements",
+     "SVR", "medium"),
+    ("A-4.2", "IIY-", "A-4.2", "Low-level requirements are accurate and consistent",
+     "SVR", "medium"),
+    ("A-4.3", "YY--", "A-4.3", "Low-level requirements are compatible with the target computer",
+     "SVR", "medium"),
+    ("A-4.4", "YY--", "A-4.4", "Low-level requirements are verifiable",
+     "SVR", "medium"),
+    ("A-4.5", "YYY-", "A-4.5", "Low-level requirements conform to the design standards",
+     "SVR", "medium"),
+    ("A-4.6", "YYY-", "A-4.6", "Low-level requirements trace to the high-level requirements",
+     "SVR, Trace Data", "medium"),
+    ("A-4.7", "IIY-", "A-4.7", "Algorithms of the low-level requirements are accurate",
+     "SVR", "medium"),
+    ("A-4.8", "IYY-", "A-4.8", "The architecture is compatible with the high-level requirements",
+     "SVR", "medium"),
+    ("A-4.9", "IYY-", "A-4.9", "The architecture is consistent",
+     "SVR", "medium"),
+    ("A-4.10", "YY--", "A-4.10", "The architecture is compatible with the target computer",
+     "SVR", "medium"),
+    ("A-4.11", "YY--", "A-4.11", "The architecture is verifiable",
+     "SVR", "medium"),
+    ("A-4.12", "YYY-", "A-4.12", "The architecture conforms to the design standards",
+     "SVR", "medium"),
+    ("A-4.13", "IYYY", "A-4.13", "The integrity of software partitioning is confirmed",
+     "SVR", "low"),
+    # A-5 verification of the outputs of the coding and integration processes
+    ("A-5.1", "IIY-", "A-5.1", "Source code complies with the low-level requirements",
+     "SVR", "medium"),
+    ("A-5.2", "IYY-", "A-5.2", "Source code complies with the architecture",
+     "SVR", "medium"),
+    ("A-5.3", "YY--", "A-5.3", "Source code is verifiable",
+     "SVR", "medium"),
+    ("A-5.4", "YYY-", "A-5.4", "Source code conforms to the code standards",
+     "SVR", "medium"),
+    ("A-5.5", "YYY-", "A-5.5", "Source code traces to the low-level requirements",
+     "SVR, Trace Data", "medium"),
+    ("A-5.6", "IYY-", "A-5.6", "Source code is accurate and consistent",
+     "SVR", "medium"),
+    ("A-5.7", "YYY-", "A-5.7", "The output of the integration process is complete and correct",
+     "SVR", "medium"),
+    ("A-5.8", "IIYY", "new", "The parameter data item file is correct and complete",
+     "SVR", "low"),
+    ("A-5.9", "IIYY", "new", "The verification of the parameter data item file is achieved",
+     "SVR", "low"),
+    # A-6 testing of the outputs of the integration process
+    ("A-6.1", "YYYY", "A-6.1", "Executable object code complies with the high-level requirements",
+     "SVCP, SVR", "medium"),
+    ("A-6.2", "YYYY", "A-6.2", "Executable object code is robust with the high-level requirements",
+     "SVCP, SVR", "medium"),
+    ("A-6.3", "IIY-", "A-6.3", "Executable object code complies with the low-level requirements",
+     "SVCP, SVR", "medium"),
+    ("A-6.4", "IYY-", "A-6.4", "Executable object code is robust with the low-level requirements",
+     "SVCP, SVR", "medium"),
+    ("A-6.5", "YYYY", "A-6.5", "Executable object code is compatible with the target computer",
+     "SVCP, SVR", "medium"),
+    # A-7 verification of the verification process results
+    ("A-7.1", "IYY-", "A-7.1", "Test procedures are correct",
+     "SVR", "medium"),
+    ("A-7.2", "IYY-", "A-7.2", "Test results are correct and discrepancies explained",
+     "SVR", "medium"),
+    ("A-7.3", "IYYY", "A-7.3", "Test coverage of the high-level requirements is achieved",
+     "SVR", "medium"),
+    ("A-7.4", "IYY-", "A-7.4", "Test coverage of the low-level requirements is achieved",
+     "SVR", "medium"),
+    ("A-7.5", "I---", "A-7.5", "Modified condition/decision coverage is achieved",
+     "SVR", "high"),
+    ("A-7.6", "II--", "A-7.6", "Decision coverage is achieved",
+     "SVR", "high"),
+    ("A-7.7", "IIY-", "A-7.7", "Statement coverage is achieved",
+     "SVR", "high"),
+    ("A-7.8", "IIY-", "A-7.8", "Data coupling and control coupling coverage is achieved",
+     "SVR", "medium"),
+    ("A-7.9", "I---", "new", "Additional code that does not trace to source code is verified",
+     "SVR", "high"),
+    # A-8 configuration management
+    ("A-8.1", "YYYY", "A-8.1", "Configuration items are identified",
+     "SCM Records", "high"),
+    ("A-8.2", "YYYY", "A-8.2", "Baselines and traceability are established",
+     "SCI, SCM Records", "high"),
+    ("A-8.3", "YYYY", "A-8.3", "Problem reporting, change control, change review and status accounting are set up",
+     "Problem Reports, SCM Records", "high"),
+    ("A-8.4", "YYYY", "A-8.4", "Archive, retrieval and release are set up",
+     "SCM Records", "high"),
+    ("A-8.5", "YYYY", "A-8.5", "Software load control is set up",
+     "SCM Records", "high"),
+    ("A-8.6", "YYYY", "A-8.6", "The life cycle environment is controlled",
+     "SECI, SCM Records", "high"),
+    # A-9 quality assurance
+    ("A-9.1", "III-", "new", "Quality assurance confirms that plans and standards are developed and reviewed",
+     "SQA Records", "medium"),
+    ("A-9.2", "IIII", "A-9.1", "Quality assurance confirms that the processes, suppliers' included, follow the plans",
+     "SQA Records", "high"),
+    ("A-9.3", "III-", "A-9.1", "Quality assurance confirms that the processes, suppliers' included, follow the standards",
+     "SQA Records", "high"),
+    ("A-9.4", "III-", "A-9.2", "Quality assurance confirms that the transition criteria are met",
+     "SQA Records", "medium"),
+    ("A-9.5", "IIII", "A-9.3", "Quality assurance confirms that the software conformity review is done",
+     "SQA Records", "high"),
+    # A-10 certification liaison
+    ("A-10.1", "YYYY", "A-10.1", "Communication and understanding with the certification authority are established",
+     "PSAC", "high"),
+    ("A-10.2", "YYYY", "A-10.2", "The means of compliance are proposed and agreement with the PSAC is obtained",
+     "PSAC", "high"),
+    ("A-10.3", "YYYY", "A-10.3", "Compliance substantiation is provided",
+     "SAS, SCI", "high"),
+]
+
+# What each level asks of an objective, by "table.number" as the outline names them.
+OBJECTIVES = {row[0][2:]: row[1] for row in OBJECTIVE_TABLE}
+
+
+def check_objective_table():
+    """The table must keep the published totals: 71, 69, 62 and 26
+    objectives for levels A to D, of which 30, 18, 5 and 2 need
+    independence."""
+    totals = [sum(1 for v in OBJECTIVES.values() if v[i] != "-") for i in range(4)]
+    independent = [sum(1 for v in OBJECTIVES.values() if v[i] == "I") for i in range(4)]
+    if len(OBJECTIVE_TABLE) != 71 or totals != [71, 69, 62, 26] or independent != [30, 18, 5, 2]:
+        raise ValueError("DO-178C objective table totals %s, with independence %s" % (totals, independent))
+
+
+# Control category of each document's data per level ("1" CC1, "2" CC2).
+DOCUMENT_CC = {
+    "PSAC": "1111", "SDP": "1122", "SVP": "1122", "SCMP": "1122", "SQAP": "1122",
+    "SRS": "112-", "SDS": "112-", "SCS": "112-", "SRD": "1111", "SDD": "1122",
+    "SVCP": "1122", "SECI": "1111", "SCI": "1111", "SAS": "1111",
+}
+
+# The control category of every output data item per level ("1" CC1, "2"
+# CC2); the objective table gives each objective the strictest of its
+# outputs' categories.
+DATA_ITEM_CC = dict(DOCUMENT_CC, **{
+    "Software Requirements Standards": DOCUMENT_CC["SRS"], "Software Design Standards": DOCUMENT_CC["SDS"],
+    "Software Code Standards": DOCUMENT_CC["SCS"], "Source Code": "1111", "EOC": "1111",
+    "PDI File": "1111", "Trace Data": "1122", "SVR": "2222", "SCM Records": "2222",
+    "SQA Records": "2222", "Problem Reports": "2222",
+})
+
+
+def objective_table():
+    """The rows of the framework's objective table but their items."""
+    rows = []
+    for objective, levels, do178b, description, output, confidence in OBJECTIVE_TABLE:
+        table, number = objective.split(".")
+        row = {"objective": objective, "table": table, "number": number, "description": description,
+               "output": output, "do178b": do178b, "confidence": confidence}
+        outputs = output.split(", ")
+        for index, level in enumerate("abcd"):
+            row["level_" + level] = levels[index]
+            needed = [DATA_ITEM_CC[o][index] for o in outputs if DATA_ITEM_CC[o][index] != "-"]
+            row["control_" + level] = "CC" + min(needed) if levels[index] != "-" and needed else "-"
+        rows.append(row)
+    return rows
+
+
+_OBJECTIVE_VALUE = {"I": 2, "Y": 1, "-": 0}
+_CC_VALUE = {"1": CC1, "2": CC2, "-": 0}
+
+
+def applicability(docs, objectives, independent_only=False, level_e=False, explicit=None):
+    entries = [0] * 8
+    for index in range(4):
+        value = 0
+        for key in objectives:
+            v = _OBJECTIVE_VALUE[OBJECTIVES[key][index]]
+            if independent_only and v != 2:
+                v = 0
+            value = max(value, v)
+        if value == 0:
+            continue
+        category = max([_CC_VALUE[DOCUMENT_CC[d][index]] for d in docs] or [0]) or CC2
+        entries[3 + index] = make_entry(value, category)
+    if level_e:
+        entries[7] = entry_from_code("N2")
+    for level, code in (explicit or {}).items():
+        entries[3 + "ABCDE".index(level)] = entry_from_code(code)
+    return entries
+
+
+def S(title, docs, objectives, hint, *children, type=None, text=None, e=False,
+      independent_only=False, explicit=None):
+    """One item: `docs` and `objectives` ("table.number") are space-separated
+    lists."""
+    doc_list = docs.split()
+    item = Item(title, hint=hint, type=type,
+                text=("TBD" if not children or (type or "").startswith("TBD") else "") if text is None else text,
+                documents=[DO178B_CODES.index(d) for d in doc_list],
+                entries=applicability(doc_list, objectives.split(), independent_only, e, explicit),
+                children=children)
+    # Independence alone addresses no objective; such an item serves none.
+    item.objectives = [] if independent_only else ["A-" + key for key in objectives.split()]
+    return item
+
+
+def G(title, hint, *children):
+    """A top-level group: one document's outline, or a supplement's branch.
+    It is itself no section, so a document's sections start at 1."""
+    item = Item(title, hint=hint, children=children)
+    item.objectives = []
+    return item
+
+
+STANDARD_SCOPE_AT_D = {"D": "N2"}
+
+REQUIREMENTS_REVIEWS = "3.1 3.2 3.3 3.4 3.5 3.6 3.7"
+DESIGN_REVIEWS = "4.1 4.2 4.3 4.4 4.5 4.6 4.7 4.8 4.9 4.10 4.11 4.12 4.13"
+CODE_REVIEWS = "5.1 5.2 5.3 5.4 5.5 5.6"
+TESTING = "6.1 6.2 6.3 6.4 6.5"
+COVERAGE = "7.3 7.4 7.5 7.6 7.7 7.8 7.9"
+ALL_VERIFICATION = " ".join([REQUIREMENTS_REVIEWS, DESIGN_REVIEWS, CODE_REVIEWS, "5.7 5.8 5.9",
+                             TESTING, "7.1 7.2", COVERAGE])
+
+
+# ------------------------------------------------------------------ plans
+
+def psac():
+    return G("Plan for Software Aspects of Certification",
+             "The PSAC: the applicant's proposal to the certification authority of how the software "
+             "will be shown to comply with DO-178C. Items below marked for the PSAC become its sections.",
+             S("System Overview", "PSAC", "10.1 10.2",
+               "Describe the system the software belongs to: its functions, how they are split between "
+               "hardware and software, the architecture and processors, and the safety features. Keep "
+               "it brief and refer to the system documents for detail.", e=True),
+             S("Software Overview", "PSAC", "10.1 10.2",
+               "Describe what the software does and how its design supports safety: partitioning, "
+               "redundancy, monitoring, shared resources, timing and scheduling. Name the parameter "
+               "data items the software uses, if any.", e=True),
+             S("Certification Considerations", "PSAC", "10.1 10.2",
+               "The basis on which certification is sought and the software level of each part.",
+               S("Certification Basis", "PSAC", "10.1 10.2",
+                 "Name the certification basis and the means of compliance you propose, DO-178C and "
+                 "the supplements used among them, and any issue papers already agreed.", e=True),
+               S("Software Level and Its Justification", "PSAC", "10.2",
+                 "State the software level of every component and show how the failure conditions "
+                 "found by the system safety assessment lead to it. At level E this section is "
+                 "usually what the plan is about.", e=True),
+               S("Software Contribution to Failure Conditions", "PSAC", "10.2 2.2",
+                 "List the failure conditions to which the software can contribute, the mitigations "
+                 "that the software or system design provides, and how derived requirements reach "
+                 "the safety assessment.")),
+             S("Software Life Cycle", "PSAC", "1.1 10.2",
+               "Summarise the life cycle model and its processes, and who performs each of them, "
+               "including suppliers. Refer to the SDP, SVP, SCMP and SQAP for the details.",
+               S("Life Cycle Processes", "PSAC", "1.1 10.2",
+                 "Outline the planning, development, verification, configuration management, quality "
+                 "assurance and certification liaison processes and how they fit together."),
+               S("Organisational Responsibilities", "PSAC", "1.1",
+                 "Name the organisations and roles responsible for each process, and the interfaces "
+                 "between the applicant, suppliers and the system team."),
+               S("Compliance and Coordination of the Plans", "PSAC", "1.6 1.7",
+                 "Say how the plans were checked against DO-178C and against each other, and how a "
+                 "change to one plan is carried into the others. Objectives A-1.6 and A-1.7, not "
+                 "asked at level D.")),
+             S("Software Life Cycle Data", "PSAC", "1.1 10.2",
+               "List the life cycle data the project produces, how the items relate to each other, "
+               "which are submitted to the authority and which are kept available, and their form "
+               "and medium. Name the data of section 11 that lives inside another document here, "
+               "such as trace data or the verification results."),
+             S("Schedule", "PSAC", "10.1",
+               "Give the dates of the main milestones and of the planned reviews and submissions, so "
+               "that the authority can plan its involvement."),
+             S("Additional Considerations", "PSAC", "1.4 10.2",
+               "Features of this project that may affect certification. Say \"Not applicable\" in the "
+               "items that do not concern the project rather than deleting them.",
+               S("Alternative Methods of Compliance", "PSAC", "1.4",
+                 "Describe any method that departs from the usual objectives, with the rationale that "
+                 "it gives equal assurance."),
+               S("Tool Qualification", "PSAC", "1.4",
+                 "List the tools that eliminate, reduce or automate a process without their output "
+                 "being verified, with each tool's criteria and qualification level. The DO-330 "
+                 "branch of this framework holds the details; keep it if any tool needs "
+                 "qualification."),
+               S("Previously Developed Software", "PSAC", "1.4",
+                 "Identify reused software, its original level and approval, and what is done to "
+                 "close the gaps for this installation."),
+               S("Option-Selectable Software", "PSAC", "1.4",
+                 "Describe the options that can be selected, how a selection is made and protected, "
+                 "and how deactivated code is shown to be harmless."),
+               S("User-Modifiable Software", "PSAC", "1.4",
+                 "Describe what a user may change, the protection of the rest of the software against "
+                 "such changes, and how the change limits are enforced."),
+               S("Commercial Off-the-Shelf Software", "PSAC", "1.4",
+                 "Identify COTS components, the data available about them, and how their part of the "
+                 "objectives is met."),
+               S("Field-Loadable Software", "PSAC", "1.4",
+                 "Describe how the software is loaded in the field, how the load is checked and what "
+                 "protects against a wrong or corrupted load."),
+               S("Parameter Data Items", "PSAC", "1.4 2.7 5.8 5.9",
+                 "Describe the parameter data item files that configure the software without changing "
+                 "its executable object code, who may change them, and how each file is verified and "
+                 "identified on its own. Objectives A-2.7, A-5.8 and A-5.9."),
+               S("Multiple-Version Dissimilar Software", "PSAC", "1.4",
+                 "If dissimilar versions are used, describe how their independence is obtained and "
+                 "which verification credit is claimed for it."),
+               S("Product Service History", "PSAC", "1.4",
+                 "If service history is used as evidence, describe the history, its relevance to this "
+                 "use and the problem data collected."),
+               S("Supplements Used", "PSAC", "1.4",
+                 "Name the supplements that apply: DO-330 for tool qualification, DO-331 for models, "
+                 "DO-332 for object-oriented technology, DO-333 for formal methods. Keep the branch of "
+                 "each one used and delete the others.")))
+
+
+def sdp():
+    return G("Software Development Plan",
+             "The SDP: how the requirements, design, coding and integration processes are carried "
+             "out, by whom and with which tools.",
+             S("Software Development Standards", "SDP", "1.5",
+               "Name the requirements, design and code standards that apply to this project and "
+               "say how the developers are held to them."),
+             S("Software Life Cycle", "SDP", "1.1 1.2",
+               "The development life cycle model and its processes.",
+               S("Life Cycle Processes", "SDP", "1.1",
+                 "Define each development process with its activities, inputs and outputs, and how "
+                 "the processes feed back into each other when problems are found."),
+               S("Development Organisation", "SDP", "1.1",
+                 "Name the teams and roles that carry out the development processes and how they "
+                 "communicate with verification, configuration management and quality assurance."),
+               S("Transition Criteria", "SDP", "1.2",
+                 "For each process give the conditions to start it and to finish it, so that a "
+                 "reviewer can check that no process began on unfinished inputs."),
+               S("Feedback of Derived Requirements", "SDP", "1.2 2.2 2.5",
+                 "Describe how derived high-level and low-level requirements are recognised, "
+                 "justified and handed to the system process and the safety assessment, and how "
+                 "their answer comes back. Objectives A-2.2 and A-2.5.")),
+             S("Software Development Environment", "SDP", "1.3",
+               "The methods and tools chosen for each development process.",
+               S("Requirements Development Methods and Tools", "SDP", "1.3",
+                 "Describe how high-level requirements are written and managed, with the tools, "
+                 "notations and templates used."),
+               S("Design Methods and Tools", "SDP", "1.3",
+                 "Describe the design method, the modelling or drawing tools and the way low-level "
+                 "requirements are recorded."),
+               S("Programming Languages and Coding Tools", "SDP", "1.3",
+                 "Name the programming languages, editors, static checkers and code generators."),
+               S("Compilers, Linkers and Loaders", "SDP", "1.3",
+                 "Identify compiler, assembler, linker and loader with versions and options, and "
+                 "the options whose use is forbidden."),
+               S("Parameter Data Item Tools", "SDP", "1.3 2.7",
+                 "Describe how parameter data item files are produced from their source data, with "
+                 "the tools and checks used, since they are loaded apart from the executable code."),
+               S("Development Hardware", "SDP", "1.3",
+                 "Describe the host computers, target boards and emulators on which the software is "
+                 "developed and integrated.")))
+
+
+def svp():
+    return G("Software Verification Plan",
+             "The SVP: how the outputs of development are reviewed, analysed and tested, and how "
+             "completeness of the verification is shown.",
+             S("Verification Organisation", "SVP", "1.1",
+               "Name who verifies what, their responsibilities and their interfaces with the "
+               "development teams."),
+             S("Verification Independence", "SVP", ALL_VERIFICATION,
+               "Describe how independence is obtained for the objectives that require it, for "
+               "example reviews by someone other than the author and tests written by a separate "
+               "team. Levels A and B ask for it, level C only for quality assurance.",
+               independent_only=True),
+             S("Verification Methods", "SVP", ALL_VERIFICATION,
+               "The review, analysis and test methods for each verification objective.",
+               S("Requirements Reviews and Analyses", "SVP", REQUIREMENTS_REVIEWS,
+                 "Describe how high-level requirements are checked against the system requirements, "
+                 "for accuracy, consistency, verifiability, conformance to standards and "
+                 "traceability."),
+               S("Design Reviews and Analyses", "SVP", DESIGN_REVIEWS,
+                 "Describe how low-level requirements and the architecture are checked against the "
+                 "high-level requirements and the design standards, including partitioning."),
+               S("Source Code Reviews and Analyses", "SVP", CODE_REVIEWS,
+                 "Describe how code is checked against the low-level requirements, the "
+                 "architecture and the coding standards, and how its accuracy is analysed."),
+               S("Verifiability and Target Compatibility Checks", "SVP", "3.3 3.4 4.3 4.4 4.10 4.11 5.3",
+                 "Describe how requirements, architecture and code are checked to be verifiable, and "
+                 "requirements and architecture to be compatible with the target computer. Most of "
+                 "these checks are asked at levels A and B only."),
+               S("Integration Review", "SVP", "5.7",
+                 "Describe how the linking and loading results, memory map and build output are "
+                 "checked to be complete and correct."),
+               S("Parameter Data Item Verification", "SVP", "5.8 5.9",
+                 "Describe how each parameter data item file is checked against its structure and "
+                 "allowed values, and how the executable code is shown to behave for every allowed "
+                 "value. Objectives A-5.8 and A-5.9, with independence at levels A and B."),
+               S("Requirements-Based Testing", "SVP", TESTING,
+                 "Describe the test levels (hardware/software integration, software integration, "
+                 "low-level) and how normal-range and robustness test cases are chosen from the "
+                 "requirements."),
+               S("Requirements Coverage Analysis", "SVP", "7.3 7.4",
+                 "Describe how the project shows that every high-level requirement, and every "
+                 "low-level requirement where required, is covered by test cases."),
+               S("Structural Coverage Analysis", "SVP", "7.5 7.6 7.7 7.8 7.9",
+                 "Describe the coverage measured while running the requirements-based tests, the "
+                 "tools used and how gaps are resolved.",
+                 S("Statement Coverage", "SVP", "7.7",
+                   "Describe how every statement is shown to be executed by requirements-based tests "
+                   "and how unexecuted code is dealt with."),
+                 S("Decision Coverage", "SVP", "7.6",
+                   "Describe how every decision is shown to take each outcome, and every entry and "
+                   "exit point to be used. Needed at levels A and B."),
+                 S("Modified Condition/Decision Coverage", "SVP", "7.5",
+                   "Describe how each condition is shown to affect its decision's outcome "
+                   "independently, the coverage tool and its qualification. Needed at level A only."),
+                 S("Data Coupling and Control Coupling", "SVP", "7.8",
+                   "Describe how the requirements-based tests are shown to exercise every data and "
+                   "control dependency between components that the design describes, and how gaps "
+                   "are analysed. Objective A-7.8, down to level C."),
+                 S("Verification of Additional Code", "SVP", "7.9",
+                   "Describe how object code that the compiler, linker or other means adds and that "
+                   "does not trace directly to source code is found and verified for correctness. "
+                   "Objective A-7.9, at level A only.")),
+               S("Review of Test Procedures and Results", "SVP", "7.1 7.2",
+                 "Describe how test procedures are checked against the test cases, and how results "
+                 "are checked and discrepancies explained.")),
+             S("Verification Environment", "SVP", "1.3 6.5",
+               "Describe the test equipment, simulators, tools and target hardware, and any "
+               "differences between the test target and the flight hardware."),
+             S("Verification Transition Criteria", "SVP", "1.2",
+               "Give the conditions under which each verification activity may start and is "
+               "considered complete."),
+             S("Partitioning Considerations", "SVP", "4.13",
+               "If partitioning is used, describe how its integrity is verified by analysis and "
+               "test."),
+             S("Compiler Assumptions", "SVP", "1.3",
+               "State the assumptions about the compiler that verification relies on, such as "
+               "optimisation settings, and how code added by the compiler is covered."),
+             S("Reverification Guidelines", "SVP", "1.1 8.3",
+               "Describe how a change is analysed for its impact and which verification is "
+               "repeated after it."),
+             S("Previously Developed Software Verification", "SVP", "1.4",
+               "Describe how reused software is verified for this installation and what credit is "
+               "taken from its earlier verification."),
+             S("Multiple-Version Dissimilar Software Verification", "SVP", "1.4",
+               "If dissimilar versions are used, describe the verification activities specific to "
+               "them, such as comparison tests and tool dissimilarity."))
+
+
+def scmp():
+    return G("Software Configuration Management Plan",
+             "The SCMP: how configuration items are identified, controlled, archived and released "
+             "throughout the life cycle, and the problem reports and records the process keeps.",
+             S("Configuration Management Environment", "SCMP", "1.1 8.1",
+               "Describe the procedures, tools, organisation and responsibilities for configuration "
+               "management, and the interfaces with the other processes."),
+             S("Configuration Management Activities", "SCMP", "8.1 8.2 8.3 8.4 8.5 8.6",
+               "The activities that together keep the software and its data under control. DO-178C "
+               "asks for all of them at every level; only the control categories differ.",
+               S("Configuration Identification", "SCMP", "8.1",
+                 "Describe how every configuration item, the executable code and each parameter "
+                 "data item file included, gets a unique identifier and version."),
+               S("Baselines and Traceability", "SCMP", "8.2",
+                 "Describe when baselines are established, how they are protected, and how "
+                 "traceability between baselines is kept."),
+               S("Problem Reporting", "SCMP", "8.3",
+                 "Describe how problems are reported, classified, tracked to closure and recorded."),
+               S("Change Control", "SCMP", "8.3",
+                 "Describe how changes to controlled items are authorised, made and recorded, so "
+                 "that nothing changes without a record."),
+               S("Change Review", "SCMP", "8.3",
+                 "Describe who assesses proposed changes, how the impact on safety and certification "
+                 "is evaluated and how the decision is recorded."),
+               S("Configuration Status Accounting", "SCMP", "8.3",
+                 "Describe the status records kept for items, baselines, problem reports and "
+                 "changes, and how they are reported."),
+               S("Archive, Retrieval and Release", "SCMP", "8.4",
+                 "Describe how controlled data is archived, protected, retrieved and formally "
+                 "released for manufacture or loading."),
+               S("Software Load Control", "SCMP", "8.5",
+                 "Describe how the right software and parameter data items are loaded into the "
+                 "equipment and how the loaded versions are identified and checked."),
+               S("Life Cycle Environment Controls", "SCMP", "8.6",
+                 "Describe how the tools and the environment used to build and verify the software "
+                 "are identified and controlled."),
+               S("Life Cycle Data Controls", "SCMP", "8.1 8.4",
+                 "State which data is controlled under CC1 and which under CC2, and the controls "
+                 "applied to each.")),
+             S("Configuration Management Transition Criteria", "SCMP", "1.2",
+               "Give the conditions for placing items under configuration control and for moving "
+               "them from one baseline to the next."),
+             S("Problem Reports", "SCMP", "8.3",
+               "The problem reports of section 11.17: what each report holds and where the reports "
+               "are kept.",
+               S("Problem Report Form", "SCMP", "8.3",
+                 "List the fields of a problem report: identifier, item and version concerned, "
+                 "description, classification and effect on safety, corrective action, and closure "
+                 "with its verification. Open reports at approval are listed in the SAS.")),
+             S("Software Configuration Management Records", "SCMP", "8.1 8.2 8.3 8.4 8.5 8.6",
+               "The records of section 11.18 that show configuration management was done: list them "
+               "and say where they are kept.",
+               S("Baseline and Release Records", "SCMP", "8.2 8.4",
+                 "Describe the record of each baseline and release: its content, the date, who "
+                 "approved it and the archive where it lies."),
+               S("Change and Status Records", "SCMP", "8.3",
+                 "Describe the change records and configuration status reports, and how often the "
+                 "status is reported."),
+               S("Load and Environment Records", "SCMP", "8.5 8.6",
+                 "Describe the records of software loads and of the controlled environment, so that "
+                 "a past build or load can be shown to have used the approved configuration.")),
+             S("Supplier Control", "SCMP", "1.1 8.1",
+               "Describe how suppliers' configuration management is aligned with this plan and "
+               "overseen."))
+
+
+def sqap():
+    return G("Software Quality Assurance Plan",
+             "The SQAP: how quality assurance makes sure that the plans and standards are sound and "
+             "that the processes follow them.",
+             S("Quality Assurance Environment", "SQAP", "9.2",
+               "Describe the scope of quality assurance, its organisation and its independence "
+               "from the development and verification teams."),
+             S("Quality Assurance Authority", "SQAP", "9.2",
+               "State the authority of quality assurance, including the power to stop work and to "
+               "require corrective action."),
+             S("Quality Assurance Activities", "SQAP", "9.1 9.2 9.3 9.4 9.5",
+               "The audits, reviews and checks that quality assurance performs.",
+               S("Review of Plans and Standards", "SQAP", "9.1 1.6",
+                 "Describe how quality assurance confirms that the plans and standards were written "
+                 "and reviewed for compliance with DO-178C and for consistency. Objective A-9.1, new "
+                 "in DO-178C and not asked at level D."),
+               S("Process Audits Against the Plans", "SQAP", "9.2",
+                 "Describe how quality assurance checks that the processes, suppliers' included, "
+                 "follow the approved plans, and how findings are recorded. Objective A-9.2, at every "
+                 "level."),
+               S("Process Audits Against the Standards", "SQAP", "9.3",
+                 "Describe how quality assurance checks that the requirements, design and code "
+                 "follow their standards. Objective A-9.3, not asked at level D, where no standards "
+                 "are required."),
+               S("Transition Criteria Assurance", "SQAP", "9.4",
+                 "Describe how quality assurance confirms that each process met its transition "
+                 "criteria before the next one relied on its outputs."),
+               S("Problem Reporting and Corrective Action", "SQAP", "9.2",
+                 "Describe how deviations found by quality assurance are reported, corrected and "
+                 "closed."),
+               S("Software Conformity Review", "SQAP", "9.5",
+                 "Describe the final review that confirms the life cycle is complete and the "
+                 "software product and data are complete and consistent.")),
+             S("Quality Assurance Transition Criteria", "SQAP", "1.2",
+               "Give the conditions that start and end each quality assurance activity, so that "
+               "audits happen at the points where they can still change the outcome."),
+             S("Timing of Quality Assurance Activities", "SQAP", "9.2",
+               "Describe when audits and reviews take place relative to the development and "
+               "verification milestones."),
+             S("Software Quality Assurance Records", "SQAP", "9.1 9.2 9.3 9.4 9.5",
+               "The records of section 11.19: audit reports, review records and the conformity "
+               "review report.",
+               S("Quality Assurance Record", "SQAP", "9.2 9.5",
+                 "One audit or review record: what was examined, when and by whom, the findings and "
+                 "the corrective actions with their closure. Add one item per record worth citing.",
+                 type="TBD_Quality_Assurance_Record")),
+             S("Supplier Oversight", "SQAP", "9.2",
+               "Describe how suppliers' processes are monitored to conform to this plan, since "
+               "their work is part of the assurance of the software."))
+
+
+def standard(title, code, description, scope_hint, items):
+    return G(title, description,
+             S("Scope of the Standard", code, "1.5", scope_hint, explicit=STANDARD_SCOPE_AT_D),
+             *[S(t, code, "1.5", h) for t, h in items])
+
+
+SCOPE_HINT = ("State what the standard covers and who must follow it. At level D, where no standard "
+              "is required, say so here or name the rules the project applies anyway.")
+
+
+def srs():
+    return standard(
+        "Software Requirements Standards", "SRS",
+        "The SRS: the rules for writing high-level requirements. Not required at level D.",
+        SCOPE_HINT,
+        [("Methods for Developing Requirements",
+          "Describe the method for capturing high-level requirements from the system requirements, "
+          "including the handling of safety-related requirements."),
+         ("Notations",
+          "Name the notations allowed, such as structured text, tables, diagrams, models or formal "
+          "languages, and the rules for using them."),
+         ("Requirement Identification and Wording",
+          "Give the rules for labelling and phrasing requirements, for example a unique label such "
+          "as [SR12] and one shall per requirement, so that each can be verified and traced."),
+         ("Constraints on Requirements Tools",
+          "State any restrictions on the use of requirements tools and on their output."),
+         ("Derived Requirements",
+          "Describe how derived requirements are marked, justified and handed to the system and "
+          "safety processes."),
+         ("Parameter Data Item Requirements",
+          "Give the rules for stating which behaviour a parameter data item controls, its allowed "
+          "values and what the software does with a value outside them.")])
+
+
+def sds():
+    return standard(
+        "Software Design Standards", "SDS",
+        "The SDS: the rules for the software design. Not required at level D.",
+        SCOPE_HINT,
+        [("Design Description Methods",
+          "Name the design methods and description techniques to be used, so that all "
+          "designers describe the software the same way."),
+         ("Design Naming Conventions",
+          "Give the naming rules for components, interfaces and data, so that names in the "
+          "design can be found again in the code."),
+         ("Conditions on Design Methods",
+          "State the conditions on scheduling, interrupts, event-driven designs, re-entrance, "
+          "global data and exception handling."),
+         ("Constraints on Design Tools",
+          "State any restrictions on the use of design tools, for example which features of "
+          "a modelling tool may be used."),
+         ("Design Constraints",
+          "List the constructs that the design must not use, such as recursion or dynamic memory, "
+          "with the reason for each."),
+         ("Design Complexity Restrictions",
+          "Give measurable limits, such as nesting depth or the size of a component's interface.")])
+
+
+def scs():
+    return standard(
+        "Software Code Standards", "SCS",
+        "The SCS: the rules for writing source code. Not required at level D.",
+        SCOPE_HINT,
+        [("Programming Language and Subset",
+          "Name the language, its version and the subset allowed, and refer to the language "
+          "definition."),
+         ("Source Code Presentation",
+          "Give the layout rules: line length, indentation, comments and file headers."),
+         ("Code Naming Conventions",
+          "Give the naming rules for files, functions, variables and constants, so that the "
+          "code can be traced to the design by its names."),
+         ("Coding Conventions and Constraints",
+          "State the rules for interfaces, error handling and the constructs not allowed."),
+         ("Code Complexity Restrictions",
+          "Give measurable limits on function size, nesting and cyclomatic complexity."),
+         ("Constraints on Coding Tools",
+          "State restrictions on compilers and code generators, such as forbidden options.")])
+
+
+# ----------------------------------------------------- requirements, design
+
+def test_case(objectives, hint):
+    return S("Test Case", "SVCP", objectives, hint, type="TBD_Test_Case")
+
+
+def feedback(docs, objective, what):
+    return S("Feedback to the System and Safety Processes", docs, objective,
+             "Describe how the %s below were handed to the system process and the system safety "
+             "assessment, and record their answer. DO-178C asks for this feedback explicitly, so "
+             "the assessment can judge each one." % what)
+
+
+def srd():
+    return G("Software Requirements Data",
+             "The SRD: the high-level requirements. Each requirement item also appears in the SDD "
+             "with the design that implements it and in the SVCP with the test cases that verify "
+             "it, so the three documents trace to each other.",
+             S("Allocation of System Requirements to Software", "SRD", "2.1 3.1 3.6",
+               "Describe which system requirements are allocated to the software, with attention to "
+               "those related to safety and to potential failure conditions."),
+             S("Modes of Operation", "SRD", "2.1",
+               "Describe the operating modes (for example power-up, normal, degraded, maintenance) "
+               "under which the requirements below apply."),
+             S("High-Level Requirements", "SRD SDD SVCP", "2.1",
+               "The functional and operational requirements. Add one requirement item per "
+               "requirement; in the SDD and SVCP this section gathers their design and test cases.",
+               S("High-Level Requirement", "SRD SDD SVCP", "2.1 3.1 3.2 3.6 6.1 6.2",
+                 "One requirement with its label and the word shall, for example \"[SR12] The "
+                 "software shall ...\". Put the system requirements it comes from in a trace block. "
+                 "Give the item a short title; its design and test cases go below it.",
+                 test_case("6.1 6.2 7.3",
+                           "A requirements-based test case for the requirement above: purpose, "
+                           "inputs, conditions, expected results and pass criteria, normal range and "
+                           "robustness. Name the requirement labels it verifies in a trace block."),
+                 S("Low-Level Requirement", "SDD SVCP", "2.4 4.1 4.2 4.6 6.3 6.4",
+                   "One low-level requirement of the design, labelled for example [SL7], that "
+                   "implements the requirement above. Its trace block names the high-level "
+                   "requirement it comes from and the source files that implement it. Not needed at "
+                   "level D.",
+                   test_case("6.3 6.4 7.4",
+                             "A test case for the low-level requirement above, with its inputs, "
+                             "expected results and pass criteria. Name the labels it verifies in a "
+                             "trace block."),
+                   type="TBD_Low-Level_Requirement"),
+                 type="TBD_High-Level_Requirement")),
+             S("Performance Criteria", "SRD", "2.1 3.2",
+               "State accuracy, precision and response requirements that apply across functions."),
+             S("Timing Requirements and Constraints", "SRD", "2.1 3.3",
+               "State the timing requirements, such as update rates and maximum latencies, and the "
+               "constraints they put on the design."),
+             S("Memory Size Constraints", "SRD", "2.1 3.3",
+               "State the limits on program and data memory, including required spare capacity."),
+             S("Hardware and Software Interfaces", "SRD", "2.1 3.3",
+               "Describe each interface: protocols, formats, ranges, rates and timing of inputs and "
+               "outputs."),
+             S("Failure Detection and Safety Monitoring", "SRD", "2.1 3.1",
+               "State the requirements for detecting failures, monitoring and the responses that "
+               "protect against the failure conditions."),
+             S("Partitioning Requirements", "SRD", "2.1 4.13",
+               "State the partitioning requirements allocated to the software, how partitions may "
+               "interact and the software level of each partition."),
+             S("Parameter Data Item Requirements", "SRD", "2.1 2.7 3.2",
+               "State which behaviour each parameter data item controls, its allowed values and "
+               "default, and what the software does when a file is missing, corrupted or out of "
+               "range. These requirements are what the verification of the file is checked "
+               "against."),
+             S("Derived Requirements", "SRD SDD SVCP", "2.2",
+               "High-level requirements that do not come directly from system requirements. Each "
+               "must be justified and given to the system process and the safety assessment.",
+               feedback("SRD", "2.2", "derived requirements"),
+               S("Derived Requirement", "SRD SDD SVCP", "2.2 3.1 3.2 6.1 6.2",
+                 "One derived requirement with its label and the word shall, and a short reason "
+                 "why it is needed. Its trace block names the design decision or system element "
+                 "that gave rise to it.",
+                 test_case("6.1 6.2 7.3",
+                           "A test case for the derived requirement above: inputs, expected "
+                           "results and pass criteria, with the verified labels in a trace block."),
+                 type="TBD_Derived_Requirement")))
+
+
+def sdd():
+    return G("Software Design Description",
+             "The SDD: the architecture and the low-level requirements. The design of each "
+             "high-level requirement is written below that requirement in the SRD part of the "
+             "dataset; the items here describe the design as a whole.",
+             S("Algorithms and Data Structures", "SDD", "2.4 4.7",
+               "Describe the main algorithms and data structures and how requirements are allocated "
+               "to processors and tasks."),
+             S("Software Architecture", "SDD", "2.3 4.8 4.9 4.10 4.11 4.12",
+               "Describe the structure of the software: its components, their relationships and the "
+               "reasoning behind the decomposition."),
+             S("Input and Output Description", "SDD", "2.3 4.8",
+               "Describe the data that enters and leaves the software and its components, for "
+               "example as a data dictionary with units and ranges."),
+             S("Data Coupling and Control Coupling", "SDD", "2.3 4.9 7.8",
+               "Describe how data and control pass between components: which component reads data "
+               "that another writes, and which calls or schedules which. The coupling coverage "
+               "analysis of objective A-7.8 is measured against this description."),
+             S("Resource Limitations", "SDD", "2.3 4.10",
+               "Describe the limits on memory, processor time and bus bandwidth, how each is managed "
+               "and the margins kept."),
+             S("Scheduling and Communication", "SDD", "2.3 4.9",
+               "Describe the scheduling method and the communication between tasks or processors, "
+               "including timing and interrupt handling."),
+             S("Design Methods and Implementation Details", "SDD", "2.3 4.12",
+               "Describe the design methods used and details such as data loading, user-modifiable "
+               "parts or dissimilar versions."),
+             S("Partitioning Methods", "SDD", "2.3 4.13",
+               "Describe how partitions are separated and how the separation is protected, so that "
+               "a fault in one partition cannot affect another."),
+             S("Software Components", "SDD", "2.3 4.8",
+               "List the components, new or reused, with a reference to the baseline of each reused "
+               "one."),
+             S("Parameter Data Item Structure", "SDD", "2.3 2.7",
+               "Describe each parameter data item: its structure, the attributes and allowed range "
+               "of every element, and how the executable code reads and checks it. The file's "
+               "verification of objective A-5.8 compares the file with this description."),
+             S("Derived Low-Level Requirements", "SDD SVCP", "2.5",
+               "Low-level requirements that no high-level requirement asks for. Each must be "
+               "justified and given to the system process and the safety assessment.",
+               feedback("SDD", "2.5", "derived low-level requirements"),
+               S("Derived Low-Level Requirement", "SDD SVCP", "2.5 4.2 6.3",
+                 "One derived low-level requirement with its label, for example [SL40], and the "
+                 "word shall, and the reason for it. Its trace block names the source files.",
+                 test_case("6.3 6.4 7.4",
+                           "A test case for the derived low-level requirement above, with the "
+                           "verified labels in a trace block."),
+                 type="TBD_Derived_Low-Level_Requirement")),
+             S("Deactivated Code", "SDD", "2.3",
+               "Describe any deactivated code and how it is kept from being executed by mistake."),
+             S("Design Rationale", "SDD", "2.3",
+               "Explain the design decisions that relate to safety requirements, so that a reviewer "
+               "can follow why the design is as it is."))
+
+
+# ----------------------------------------------------------- verification
+
+def svcp():
+    return G("Software Verification Cases and Procedures",
+             "The SVCP: the review and analysis procedures, the test cases and procedures, and the "
+             "verification results and trace data that DO-178C asks to keep. Test cases sit below "
+             "the requirements they verify, in the SRD part of the dataset.",
+             S("Review and Analysis Procedures", "SVCP", ALL_VERIFICATION,
+               "The procedures for the reviews and analyses that the SVP plans.",
+               S("Requirements Review Procedure", "SVCP", REQUIREMENTS_REVIEWS,
+                 "Give the scope, depth, checklist and records of the high-level requirements "
+                 "review."),
+               S("Design Review Procedure", "SVCP", DESIGN_REVIEWS,
+                 "Give the scope, depth, checklist and records of the design review, so that every "
+                 "reviewer applies the same criteria."),
+               S("Code Review Procedure", "SVCP", CODE_REVIEWS,
+                 "Give the scope, depth, checklist and records of the code review, so that every "
+                 "reviewer applies the same criteria."),
+               S("Verifiability and Compatibility Checklist", "SVCP", "3.3 3.4 4.3 4.4 4.10 4.11 5.3",
+                 "Give the checklist questions on verifiability and target compatibility that the "
+                 "reviews above add, mostly at levels A and B."),
+               S("Integration Analysis Procedure", "SVCP", "5.7",
+                 "Describe how the build and link outputs and the memory map are analysed, to find "
+                 "wrong addresses, overlaps and missing parts."),
+               S("Parameter Data Item File Checks", "SVCP", "5.8 5.9",
+                 "Describe how each element of a parameter data item file is compared with its "
+                 "structure, attributes and allowed range, and how it is shown that every element "
+                 "was checked."),
+               S("Coverage Analysis Procedure", "SVCP", "7.3 7.4 7.5 7.6 7.7",
+                 "Describe how requirements and structural coverage are collected and analysed, and "
+                 "how gaps are recorded."),
+               S("Coupling Analysis Procedure", "SVCP", "7.8",
+                 "Describe how each data and control dependency of the design is matched with the "
+                 "tests that exercise it, and how a dependency left unexercised is resolved."),
+               S("Additional Code Analysis Procedure", "SVCP", "7.9",
+                 "Describe how the object code is compared with the source code to find code that "
+                 "was added, such as bounds checks or library calls, and how that code is verified. "
+                 "Level A only.")),
+             S("Test Procedures", "SVCP", TESTING,
+               "Step-by-step instructions that run the test cases.",
+               S("Test Environment Setup", "SVCP", "6.5",
+                 "Describe how the test environment is set up and checked before the procedures "
+                 "run."),
+               S("Test Procedure", "SVCP", TESTING + " 7.1",
+                 "One procedure: the set-up, the steps, the test cases it runs and how its results "
+                 "are evaluated. Add one item per procedure.", type="TBD_Test_Procedure")),
+             S("Test Results Evaluation", "SVCP", "7.2",
+               "Describe how the results are recorded and compared with the expected results, and "
+               "how discrepancies are handled."),
+             S("Software Verification Results", "SVCP", ALL_VERIFICATION,
+               "The results of section 11.14: what each review, analysis and test found, on which "
+               "version, and the problem reports raised. The result of each test procedure is kept "
+               "in the SAS part of the dataset, so that the summary traces to it.",
+               S("Review and Analysis Results", "SVCP", REQUIREMENTS_REVIEWS + " " + DESIGN_REVIEWS + " "
+                 + CODE_REVIEWS + " 5.7",
+                 "Record the outcome of the requirements, design and code reviews and the integration "
+                 "analysis: the items and versions reviewed, the checklist used, findings and their "
+                 "closure."),
+               S("Parameter Data Item Verification Results", "SVCP", "5.8 5.9",
+                 "Record the outcome of the checks of each parameter data item file, with the "
+                 "file's identifier and version."),
+               S("Requirements Coverage Results", "SVCP", "7.3 7.4",
+                 "Record which requirements are covered by which test cases and how every "
+                 "requirement left uncovered was resolved."),
+               S("Structural Coverage Results", "SVCP", "7.5 7.6 7.7",
+                 "Record the coverage reached at the project's level and how each gap was "
+                 "resolved: a missing test, a requirement to add, dead code removed or deactivated "
+                 "code justified."),
+               S("Coupling Coverage Results", "SVCP", "7.8",
+                 "Record that every data and control dependency was exercised, or why one could "
+                 "not be."),
+               S("Additional Code Verification Results", "SVCP", "7.9",
+                 "Record the code found that does not trace to the source and how each piece was "
+                 "shown correct. Level A only.")),
+             S("Trace Data", "SVCP", "3.6 4.6 5.5 7.3 7.4",
+               "The trace data of section 11.21: the links between system requirements, high-level "
+               "and low-level requirements, source code, test cases and procedures. The trace "
+               "blocks of the requirement and test items give the trace notes of the documents and "
+               "the trace matrices of the utility.",
+               S("System Requirements to High-Level Requirements", "SVCP", "3.6",
+                 "Say where the trace between system and high-level requirements is shown, in both "
+                 "directions, and how untraced requirements were resolved."),
+               S("High-Level to Low-Level Requirements", "SVCP", "4.6",
+                 "Say where the trace between high-level and low-level requirements is shown, and "
+                 "how derived low-level requirements are marked."),
+               S("Low-Level Requirements to Source Code", "SVCP", "5.5",
+                 "Say where the trace between low-level requirements and source files or functions "
+                 "is shown, and how code without a requirement was resolved."),
+               S("Requirements to Test Cases and Procedures", "SVCP", "7.3 7.4",
+                 "Say where the trace from each requirement to its test cases, and from each test "
+                 "case to its procedure and result, is shown.")))
+
+
+def seci():
+    return G("Software Life Cycle Environment Configuration Index",
+             "The SECI: the configuration of the environment used to develop, build, verify and "
+             "load the software.",
+             S("Environment Hardware and Operating System", "SECI", "8.6",
+               "Identify the host computers and their operating systems, with versions, so that "
+               "the environment can be rebuilt later."),
+             S("Development Tools", "SECI", "8.6",
+               "Identify compilers, linkers, loaders and other tools that build or load the "
+               "software, with versions and options."),
+             S("Verification Tools and Test Environment", "SECI", "8.6",
+               "Identify test equipment, simulators and verification tools, with versions, so that "
+               "the tests can be repeated in the same environment."),
+             S("Qualified Tools", "SECI", "8.6 1.4",
+               "Identify each qualified tool, its qualification level and its qualification data, "
+               "since credit is taken for its output."))
+
+
+def sci():
+    return G("Software Configuration Index",
+             "The SCI: the exact configuration of the software product and its life cycle data.",
+             S("Software Product Identification", "SCI", "8.1 10.3",
+               "Identify the software product, its part number and the equipment it is for."),
+             S("Executable Object Code", "SCI", "8.1 8.5 2.7",
+               "The executable object code of section 11.12: identify it and its load files, with "
+               "checksums, so that the approved version can be recognised in the field."),
+             S("Source Code", "SCI", "8.1 2.6",
+               "The source code of section 11.11: list every source file with its version, for "
+               "example as a table. This list defines exactly what was built and verified."),
+             S("Parameter Data Item File", "SCI", "8.1 2.7 5.8 5.9",
+               "The parameter data item files of section 11.22, each a configuration item of its "
+               "own.",
+               S("Parameter Data Item File Identification", "SCI", "8.1 2.7",
+                 "Identify each parameter data item file with its part number, version and checksum, "
+                 "and the executable code versions it may be loaded with."),
+               S("Parameter Data Item File Content", "SCI", "2.7 5.8 5.9",
+                 "Refer to the content of each file, element by element or by a listing, and to the "
+                 "verification results that cover that version.")),
+             S("Previously Developed Software Components", "SCI", "8.1 1.4",
+               "Identify reused software components and their versions, with a reference to their "
+               "own configuration data."),
+             S("Life Cycle Data Index", "SCI", "8.1 8.2",
+               "List the life cycle data documents with their identifiers and versions, so that "
+               "the authority knows which issue of each was used."),
+             S("Archive and Release Media", "SCI", "8.4",
+               "Identify the media on which the software and its data are archived and released."),
+             S("Build Instructions", "SCI", "8.4 2.7",
+               "Give the instructions to build the executable object code and the parameter data "
+               "item files from their sources, so that they can be regenerated exactly."),
+             S("Recovery and Regeneration", "SCI", "8.4",
+               "Describe how the software and its environment are recovered from the archive and "
+               "rebuilt for retesting or modification."),
+             S("Environment Configuration Reference", "SCI", "8.6",
+               "Refer to the SECI that describes the environment used for this version, by its "
+               "identifier and version."),
+             S("Data Integrity Checks", "SCI", "8.5",
+               "Describe the checksums or other checks that confirm the integrity of the executable "
+               "code and of each parameter data item file."))
+
+
+def sas():
+    return G("Software Accomplishment Summary",
+             "The SAS: the summary with which compliance with the PSAC is shown to the authority.",
+             S("System Overview", "SAS", "10.3",
+               "Summarise the system as built, noting any differences from the PSAC, so that the "
+               "summary stands on its own.", e=True),
+             S("Software Overview", "SAS", "10.3",
+               "Summarise the software functions and safety features as built, noting differences "
+               "from the PSAC."),
+             S("Certification Considerations", "SAS", "10.3",
+               "Restate the certification basis and software levels, and how any issues raised "
+               "during the project were resolved.", e=True),
+             S("Software Characteristics", "SAS", "10.3",
+               "Give the size of the executable code and of each parameter data item file, timing "
+               "and memory margins, resource limitations and how they were measured."),
+             S("Software Life Cycle", "SAS", "10.3",
+               "Summarise the life cycle actually followed and any departures from the plans."),
+             S("Software Life Cycle Data", "SAS", "10.3",
+               "List the life cycle data produced, with reference to the SCI for identifiers and "
+               "versions."),
+             S("Additional Considerations", "SAS", "10.3 1.4",
+               "Summarise the additional considerations of the PSAC as they were finally handled, "
+               "such as tool qualification, parameter data items or the supplements used."),
+             S("Software Identification", "SAS", "10.3",
+               "Identify the software and its parameter data item files by part number and version, "
+               "with reference to the SCI.", e=True),
+             S("Change History", "SAS", "10.3",
+               "Summarise the changes since the previous approved version, if any, with their "
+               "effect on safety."),
+             S("Software Status", "SAS", "8.3 10.3",
+               "The problem reports still open at the time of approval.",
+               S("Open Problem Report", "SAS", "8.3 10.3",
+                 "One open problem report: its identifier, a description, its effect on safety and "
+                 "the reason it may remain open. Add one item per report.",
+                 type="TBD_Open_Problem_Report")),
+             S("Verification Results Summary", "SAS SVCP", "7.2 10.3",
+               "The results of the verification, per test procedure. Each item appears in the SVCP "
+               "and the SAS, so that the summary traces to the procedures.",
+               S("Verification Result", "SAS SVCP", "7.2 10.3",
+                 "The outcome of one test procedure or review: what was run, on which version, "
+                 "the pass or fail result and any problem reports raised.",
+                 type="TBD_Verification_Result")),
+             S("Compliance Statement", "SAS", "10.3",
+               "State that the software complies with the PSAC and the applicable objectives, and "
+               "list any deviation and what is still open, rather than claiming more than the "
+               "records show.", e=True))
+
+
+# ------------------------------------------------------------ supplements
+
+def tool_qualification():
+    return G("DO-330 Tool Qualification",
+             "An optional branch for the tool qualification supplement: keep it when a tool "
+             "replaces, reduces or automates a process without its output being verified, delete "
+             "it otherwise. Its items become sections of the PSAC, SECI and SAS.",
+             S("Tool Qualification Needs", "PSAC", "1.4",
+               "For each tool, say whether its output is verified; a tool whose output is not needs "
+               "qualification. Record the tool, its use, its criteria and its qualification level, "
+               "for example as a table.",
+               S("Tool Qualification Criteria", "PSAC", "1.4",
+                 "Criteria 1: the tool's output becomes part of the airborne software and could "
+                 "insert an error. Criteria 2: the tool automates verification and its output "
+                 "justifies reducing other verification or development. Criteria 3: the tool could "
+                 "only fail to detect an error."),
+               S("Tool Qualification Levels", "PSAC", "1.4",
+                 "Give each tool its level from its criteria and the software level. A criteria 1 "
+                 "tool is TQL-1 at level A, TQL-2 at B, TQL-3 at C and TQL-4 at D. A criteria 2 tool "
+                 "is TQL-4 at A and B and TQL-5 at C and D, and a criteria 3 tool is TQL-5 at every "
+                 "level (as we read DO-330; confirm against the supplement).")),
+             S("Tool Qualification Plan", "PSAC", "1.4",
+               "Summarise, per tool, the plan agreed with the authority: who develops and who "
+               "qualifies the tool, the data produced and the credit sought. At TQL-1 to TQL-4 the "
+               "tool has its own development, verification, configuration management and quality "
+               "assurance plans; at TQL-5 the qualification may be described here."),
+             S("Tool Qualification Objectives", "PSAC", "1.4",
+               "The supplement's objectives are grouped in tables T-0 to T-10, fewer at each lower "
+               "qualification level. Say for each table how the tool's data meets its objectives.",
+               S("T-0 Tool Operational Processes", "PSAC", "1.4",
+                 "The user's objectives, at every qualification level: the tool operational "
+                 "requirements are defined, the tool is installed in the operational environment, "
+                 "and it is shown to meet those requirements there."),
+               S("T-1 to T-5 Tool Planning and Development", "PSAC", "1.4",
+                 "The developer's objectives at TQL-1 to TQL-4: tool plans and standards, tool "
+                 "requirements, design and code, and their reviews and analyses, as the software "
+                 "objectives of tables A-1 to A-5 do for airborne software."),
+               S("T-6 and T-7 Tool Testing and Coverage", "PSAC", "1.4",
+                 "Testing of the tool against its requirements, the review of that testing, and "
+                 "structural coverage of the tool's code at the highest qualification levels."),
+               S("T-8 to T-10 Tool Integral Processes", "PSAC", "1.4",
+                 "Configuration management, quality assurance and qualification liaison for the "
+                 "tool's data, at every qualification level, with independence asked of quality "
+                 "assurance at the higher levels.")),
+             S("Tool Operational Requirements", "SECI", "1.4 8.6",
+               "For each qualified tool, state what the tool must do in this project's environment, "
+               "its inputs, outputs and options used, and the errors it must detect or must not "
+               "introduce."),
+             S("Tool Configuration and Qualification Data", "SECI", "1.4 8.6",
+               "Identify each qualified tool's configuration index, its operational environment and "
+               "the verification results of its qualification, with versions."),
+             S("Tool Accomplishment Summary", "SAS", "1.4 10.3",
+               "For each qualified tool, summarise the qualification as done: the level, the data "
+               "produced, deviations from its plan and the open problem reports of the tool."))
+
+
+def model_based():
+    return G("DO-331 Model-Based Development and Verification",
+             "An optional branch for the model-based supplement: keep it when requirements or "
+             "design are expressed as models, delete it otherwise. Its items become sections of "
+             "the PSAC, the standards, the SRD, the SDD and the SVP.",
+             S("Models in the Plans", "PSAC", "1.4 1.1",
+               "Name the models, say whether each is a specification model (in place of high-level "
+               "requirements) or a design model (in place of low-level requirements and "
+               "architecture), and list the modelling and code generation tools."),
+             S("Model-Based Objectives", "PSAC", "1.4",
+               "The supplement adds to the Annex A tables: model standards in planning, the "
+               "compliance, accuracy and traceability of each model, model coverage analysis of "
+               "design models, and the review of simulation cases, procedures and results when "
+               "simulation earns verification credit. Say how each is met."),
+             S("Model Standards", "SRS SDS", "1.5",
+               "Give the modelling rules: the notation and its subset, naming, the allowed blocks "
+               "and constructs, and the complexity limits, for specification and design models."),
+             S("Specification Models", "SRD", "2.1 2.2 3.1 3.2",
+               "Identify the specification models that hold high-level requirements, the textual "
+               "requirements that complete them, and where their elements are traced to system "
+               "requirements."),
+             S("Design Models", "SDD", "2.3 2.4 4.1 4.2",
+               "Identify the design models that hold the architecture and low-level requirements, "
+               "and how model elements are traced to high-level requirements and to the code."),
+             S("Model Verification", "SVP", REQUIREMENTS_REVIEWS + " " + DESIGN_REVIEWS,
+               "Describe how models are reviewed and analysed against their inputs and their "
+               "standards, as the requirements and design reviews are for text."),
+             S("Model Simulation", "SVP SVCP", "7.1 7.2 6.1 6.3",
+               "If simulation is used for verification credit, describe the simulation cases, "
+               "procedures and results, how their correctness is reviewed, and which tests on the "
+               "target are still run."),
+             S("Model Coverage Analysis", "SVP", "7.4",
+               "Describe how the requirements-based verification of a design model is shown to "
+               "exercise the whole model, and how unexercised parts are resolved."))
+
+
+def object_oriented():
+    return G("DO-332 Object-Oriented Technology",
+             "An optional branch for the supplement on object-oriented technology and related "
+             "techniques: keep it when the software uses classes, inheritance, generics, "
+             "exceptions or dynamic memory, delete it otherwise.",
+             S("Object-Oriented Technology in the Plans", "PSAC", "1.4 1.1",
+               "Say which object-oriented features and related techniques the software uses, and "
+               "how the supplement's added objectives and activities are met."),
+             S("Object-Oriented Objectives", "PSAC", "1.4",
+               "The supplement adds two verification objectives, local type consistency and "
+               "dynamic memory management, and activities for inheritance, overloading, type "
+               "conversion, exceptions and virtualisation. Confirm their levels against the "
+               "supplement."),
+             S("Object-Oriented Standards", "SDS SCS", "1.5",
+               "Give the rules for class hierarchies, overriding, overloading, templates or "
+               "generics, type conversions, exceptions and memory allocation, and the features "
+               "that are forbidden."),
+             S("Class Hierarchy and Type Consistency", "SDD", "2.3 4.9",
+               "Describe the class hierarchy and show that every subclass can stand wherever its "
+               "superclass is expected, or where it cannot and why that is safe."),
+             S("Local Type Consistency Verification", "SVP", "4.9 5.2 6.3",
+               "Describe how substitutability is verified for every call that may dispatch to "
+               "more than one method, by analysis or by testing each possible target."),
+             S("Dynamic Memory Management Verification", "SVP", "4.9 5.6 6.4",
+               "Describe how memory management is shown free of leaks, fragmentation failures, "
+               "premature freeing and unbounded allocation time."),
+             S("Vulnerability Analysis", "SVP", "4.7 5.6",
+               "Describe how the vulnerabilities of the features used are analysed: inheritance, "
+               "parametric polymorphism, overloading, type conversion, exception management, "
+               "dynamic memory and virtualisation."))
+
+
+def formal_methods():
+    return G("DO-333 Formal Methods",
+             "An optional branch for the formal methods supplement: keep it when formal analysis "
+             "replaces reviews, analyses or tests, delete it otherwise.",
+             S("Formal Methods in the Plans", "PSAC", "1.4 1.1",
+               "Name the formal notations and analysis tools, the life cycle data they are applied "
+               "to, and the review, analysis or test objectives for which formal analysis takes "
+               "credit."),
+             S("Formal Methods Objectives", "PSAC", "1.4",
+               "The supplement adds objectives that each formal method is correctly defined, "
+               "justified and appropriate, and that the formal analysis cases, procedures and "
+               "results are correct. Say how each is met for each formal model."),
+             S("Formal Notations", "SRS SDS", "1.5",
+               "Define each formal notation used, with its semantics and the rules for writing "
+               "requirements or design in it."),
+             S("Soundness and Assumptions", "SVP", "3.2 4.2 4.7",
+               "Show that each analysis method is sound, so that it never claims a property that "
+               "does not hold, and list the assumptions it rests on with how each is justified."),
+             S("Formal Analysis of Requirements and Design", "SVP", REQUIREMENTS_REVIEWS + " " + DESIGN_REVIEWS,
+               "Describe which properties of the formal requirements and design are proved, such "
+               "as consistency, compliance and absence of contradictions, and with which tools."),
+             S("Formal Analysis of Code", "SVP", CODE_REVIEWS + " 6.3 6.4",
+               "Describe what formal analysis of source or object code shows, and which tests of "
+               "the executable object code it replaces, if any; integration on the target is still "
+               "tested."),
+             S("Coverage by Formal Analysis", "SVP", "7.3 7.4 7.7",
+               "Describe how each requirement is shown completely covered by the proofs, that the "
+               "set of requirements is complete for the code, that no unintended data flow exists, "
+               "and how dead and deactivated code are found."),
+             S("Formal Analysis Cases, Procedures and Results", "SVCP", "7.1 7.2",
+               "Record the formal analysis cases and procedures and their results, and how they are "
+               "reviewed for correctness."))
+
+
+# ---------------------------------------------------------------- the tree
+
+TITLES = ["Plan for Software Aspects of Certification", "Software Development Plan",
+          "Software Verification Plan", "Software Configuration Management Plan",
+          "Software Quality Assurance Plan", "Software Requirements Standards",
+          "Software Design Standards", "Software Code Standards", "Software Requirements Data",
+          "Software Design Description", "Software Verification Cases and Procedures",
+          "Software Life Cycle Environment Configuration Index", "Software Configuration Index",
+          "Software Accomplishment Summary"]
+
+
+def check_every_objective_carried(root):
+    known = {row[0] for row in OBJECTIVE_TABLE}
+    carried = set()
+    for item in root.walk():
+        served = getattr(item, "objectives", [])
+        if set(served) - known:
+            raise ValueError("%r serves unknown objectives %s" % (item.title, sorted(set(served) - known)))
+        carried.update(served)
+    missing = [row[0] for row in OBJECTIVE_TABLE if row[0] not in carried]
+    if missing:
+        raise ValueError("DO-178C objectives carried by no item: " + ", ".join(missing))
+
+
+def outline():
+    from front_matter import front_matter
+    check_objective_table()
+    root = Item("DO-178C Project", children=[
+        front_matter(DO178B_CODES, TITLES, "SRD/SDD", "Software Requirements and Design Data"),
+        psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), srd(), sdd(), svcp(),
+        seci(), sci(), sas(),
+        tool_qualification(), model_based(), object_oriented(), formal_methods()])
+    check_every_objective_carried(root)
+    return root
