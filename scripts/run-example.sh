@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the document sets of the example projects in batch mode, as DocBook
 # SGML and as DocBook XML 4.5, validates every document with the DocBook
-# validators (onsgmls, xmllint) and prints where the documents are.
+# validators (onsgmls, xmllint), writes the trace matrices of each example
+# with the utility command the README gives, and prints where they are.
 # Usage: scripts/run-example.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
 program="$build/bin/Rurirud"
+utility="$build/bin/Rurirud-utility"
 output="$build/example-documents"
 
 if [ ! -x "$program" ]; then
@@ -60,9 +62,27 @@ build_set() {
   printf '  %-28s %2d valid documents in %s\n' "$label" "$count" "$documents"
 }
 
+# trace_set EXAMPLE [OPTIONS...]: the example's trace matrices, as the README shows.
+trace_set() {
+  local example=$1
+  shift
+  local work="$output/$example-trace"
+  rm -rf "$work"
+  mkdir -p "$work"
+  if ! (cd "$work" && "$utility" "$@" "$source_dir/examples/$example/$example.xml") >"$work/trace.log" 2>&1; then
+    cat "$work/trace.log" >&2
+    echo "Trace matrices of $example failed." >&2
+    return 1
+  fi
+  printf '  %-28s %2d matrices in %s\n' "$example-trace" "$(ls "$work"/Rurirud-trace-*.csv | wc -l)" "$work"
+}
+
 echo "Building the example projects' documents:"
 build_set fuel-quantity fuel-quantity fuel-quantity-sgml
 build_set fuel-quantity fuel-quantity fuel-quantity-xml45 --x45
 build_set pump-controller pump-controller pump-controller-sgml --DO-254
 build_set pump-controller pump-controller pump-controller-xml45 --DO-254 --x45
-echo "Done. Open the .sgml or .xml files with any DocBook tool chain."
+echo "Writing the example projects' trace matrices:"
+trace_set fuel-quantity --trace --low-section-range='^1\.' --verify-section-range='^[12]\.'
+trace_set pump-controller --DO-254 --trace --low-section-range='^1\.' --verify-section-range='^[12]\.'
+echo "Done. Open the .sgml or .xml files with any DocBook tool chain, the .csv files with a spreadsheet."

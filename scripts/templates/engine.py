@@ -211,7 +211,7 @@ def check_template_types(root):
             raise ValueError("%r: siblings share the types %s" % (item.title, sorted(dupes)))
 
 
-def _section_has_content(item, doc):
+def section_has_content(item, doc):
     """A DocBook section needs a paragraph or a sub-section."""
     if item.text.strip():
         return True
@@ -239,7 +239,7 @@ def check_documents(root, document_count=14):
             for item in sections:
                 if item.type == "Figure":
                     continue
-                if not _section_has_content(item, doc):
+                if not section_has_content(item, doc):
                     raise ValueError("level %s: %r would be an empty section in document %d"
                                      % (level, item.title, doc))
 

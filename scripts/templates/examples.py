@@ -9,7 +9,7 @@ pump_controller: DO-254, level C, a smaller programmable-logic fuel pump
 controller.
 """
 
-from engine import Item, prune_to_level, DO178B_CODES, DO254_CODES
+from engine import Item, prune_to_level, section_has_content, DOCUMENT_ATTRIBUTES, DO178B_CODES, DO254_CODES
 
 
 def fill(root, path, text):
@@ -32,6 +32,40 @@ def figure(title, documents, entries, filename, caption):
              entries=entries),
         Item("Caption", hint="The figure's title in the document.", text=caption, entries=entries),
     ])
+
+
+# Each traceable item of the requirement outlines stands in the one document
+# it belongs to; the framework puts requirements into the design and
+# verification documents too, as headings for what stands below them. The
+# trace-matrix utility pairs items by position (a test case covers the
+# requirement above it, a design item traces to the requirement before it),
+# so a requirement that is also a design and verification section would
+# cover its own test cases and pair with itself.
+OWN_DOCUMENT = {
+    "TBD_High-Level_Requirement": "SRD",
+    "TBD_Derived_Requirement": "SRD",
+    "TBD_Hardware_Requirement": "SRD",
+    "TBD_Low-Level_Requirement": "DD",
+    "TBD_Derived_Low-Level_Requirement": "DD",
+    "TBD_Design_Element": "DD",
+    "TBD_Test_Case": "SVCP",
+}
+
+
+def place_in_own_documents(root):
+    for item in root.walk():
+        if item.type in OWN_DOCUMENT:
+            item.documents = {DOCUMENT_ATTRIBUTES.index(OWN_DOCUMENT[item.type])}
+    # A heading left with nothing below it in a document (derived
+    # requirements have no design items) leaves that document.
+    changed = True
+    while changed:
+        changed = False
+        for item in root.walk():
+            for doc in sorted(item.documents):
+                if item is not root and item.type != "Figure" and not section_has_content(item, doc):
+                    item.documents.discard(doc)
+                    changed = True
 
 
 def fill_front_matter(root, values, identifiers):
@@ -159,19 +193,16 @@ def fuel_quantity(root):
     def low_test(title, labels, text):
         return grow(ll_test, title, text + "\n<trace>%s</trace>" % labels)
 
+    # One requirement per item: a test case or design item below a
+    # requirement item covers every label of that item.
     hlr_group.children = [
-        grow(hlr, "Tank Quantity Computation",
+        grow(hlr, "Tank Mass Computation",
              "[SR1] The software shall compute the fuel mass in each tank from the probe "
              "capacitances and the measured fuel density.\n"
-             "[SR2] The software shall compensate the computed mass for aircraft pitch and roll "
-             "within +/-10 degrees.\n"
-             "<trace>FQ-SYS-010, FQ-SYS-011</trace>",
+             "<trace>FQ-SYS-010</trace>",
              req_test("TC-001 Accuracy at Level Attitude", "[SR1]",
                       "Fill each tank in ten steps on the tank rig with the aircraft level; the "
                       "indicated mass shall be within 1 percent of the weighed mass at every step."),
-             req_test("TC-002 Attitude Compensation", "[SR2]",
-                      "Repeat TC-001 at pitch -5, 0 and +5 degrees and roll -10 and +10 degrees; the "
-                      "error limit is 1.5 percent."),
              low("Probe Sampling",
                  "[SL1] The probe driver shall sample every probe once per frame and reject "
                  "samples outside 5 pF to 400 pF.",
@@ -185,7 +216,14 @@ def fuel_quantity(root):
                  "FQ-SYS-010, fq_mass.c, fq_tables.c",
                  low_test("TC-102 Table Interpolation", "[SL2]",
                           "Drive the computation with heights at and between table points; the "
-                          "volumes shall match the reference values to 0.1 litre.")),
+                          "volumes shall match the reference values to 0.1 litre."))),
+        grow(hlr, "Attitude Compensation",
+             "[SR2] The software shall compensate the computed mass for aircraft pitch and roll "
+             "within +/-10 degrees.\n"
+             "<trace>FQ-SYS-011</trace>",
+             req_test("TC-002 Attitude Compensation", "[SR2]",
+                      "Repeat TC-001 at pitch -5, 0 and +5 degrees and roll -10 and +10 degrees; the "
+                      "error limit is 1.5 percent."),
              low("Attitude Table Lookup",
                  "[SL3] The attitude compensation shall correct each probe height with the "
                  "correction table entry of the current pitch and roll.",
@@ -196,22 +234,32 @@ def fuel_quantity(root):
         grow(hlr, "Indication Output",
              "[SR3] The software shall transmit the mass of each tank and the total mass on the "
              "ARINC 429 output every 100 ms.\n"
-             "[SR4] The software shall report a tank mass as failed when fewer than half of that "
-             "tank's probes give valid samples.\n"
-             "<trace>FQ-SYS-020, FQ-SYS-021</trace>",
+             "<trace>FQ-SYS-020</trace>",
              req_test("TC-003 Output Rate", "[SR3]",
                       "Record the ARINC 429 output for 60 s; every label shall appear every 100 ms "
                       "with a tolerance of 5 ms."),
+             low("Label Formatting",
+                 "[SL4] The output formatter shall encode each mass in kilograms with a resolution "
+                 "of 1 kg.",
+                 "FQ-SYS-020, fq_a429.c",
+                 low_test("TC-104 Label Encoding", "[SL4]",
+                          "Feed masses of 0, 1, 4500 and 9000 kg; the encoded words shall match the "
+                          "interface control document."))),
+        grow(hlr, "Failed Tank Indication",
+             "[SR4] The software shall report a tank mass as failed when fewer than half of that "
+             "tank's probes give valid samples.\n"
+             "<trace>FQ-SYS-021</trace>",
              req_test("TC-004 Failed Tank Indication", "[SR4]",
                       "Disconnect probes of the left tank one by one; the left tank label shall show "
                       "failure warning once more than half are disconnected."),
-             low("Label Formatting",
-                 "[SL4] The output formatter shall encode each mass in kilograms with a resolution "
-                 "of 1 kg and set the sign/status matrix from the validity of the tank.",
-                 "FQ-SYS-020, FQ-SYS-021, fq_a429.c",
-                 low_test("TC-104 Label Encoding", "[SL4]",
-                          "Feed masses of 0, 1, 4500 and 9000 kg with valid and failed status; the "
-                          "encoded words shall match the interface control document."))),
+             low("Tank Validity",
+                 "[SL6] The output formatter shall set the sign/status matrix of a tank's label to "
+                 "failure warning when fewer than half of the tank's probe samples of the frame "
+                 "are valid.",
+                 "FQ-SYS-021, fq_a429.c",
+                 low_test("TC-106 Status Matrix", "[SL6]",
+                          "Mark 2, 3 and 4 of the 6 probe samples of a wing tank valid; the "
+                          "status matrix shall show failure warning for 2 only."))),
         grow(hlr, "Low Fuel Warning",
              "[SR5] The software shall set the low fuel discrete when the mass in either wing tank "
              "stays below 450 kg for 30 s.\n"
@@ -251,6 +299,10 @@ def fuel_quantity(root):
                                     "The two processing channels and their interfaces")]
     fill(root, sdd + ["Input and Output Description"],
          "The processing unit exchanges the following signals with the aircraft.\n" + FQ_TABLE)
+    derived_low = root.find(*sdd, "Derived Low-Level Requirements")
+    derived_low.text = ("The design adds no low-level requirement that a high-level requirement does "
+                        "not ask for.")
+    derived_low.children = []
     fill(root, sdd + ["Resource Limitations"],
          "The worst-case execution time of one cycle, measured on the target, is 9.8 ms of the "
          "20 ms frame. Program memory use is 61 percent and data memory 43 percent.")
@@ -295,6 +347,7 @@ def fuel_quantity(root):
          "<member>fq_mass.c 2.1.0</member><member>fq_tables.c 1.4.0</member>"
          "<member>fq_attitude.c 2.0.0</member><member>fq_monitor.c 2.1.0</member>"
          "<member>fq_a429.c 2.0.1</member></simplelist></DocBook>")
+    place_in_own_documents(root)
     prune_to_level(root, "B")
     return root
 
@@ -372,5 +425,6 @@ def pump_controller(root):
          "board assembly.")
     fill(root, ["Hardware Accomplishment Summary", "Compliance Statement"],
          "The FPC-10 configuration FPC10-CFG-1.0 complies with the PHAC and with DO-254 for level C.")
+    place_in_own_documents(root)
     prune_to_level(root, "C")
     return root

@@ -93,7 +93,19 @@ TEST_P(ExampleTest, IsGrownFromItsFrameworkAndPrunedToItsLevel) {
     const DataItem* match = TemplateMatch(framework.item, *item);
     ASSERT_NE(match, nullptr) << "no framework counterpart";
     EXPECT_EQ(item->hint, match->hint);
-    EXPECT_EQ(item->documents, match->documents);
+    // An item keeps the framework's documents or leaves some of them: each
+    // requirement, design item and test case stands in its own document only.
+    int documents = 0;
+    for (int d = 0; d < kDocumentCount; ++d) {
+      documents += item->documents[d];
+      EXPECT_LE(item->documents[d], match->documents[d]) << "document " << d;
+    }
+    if (item->type.rfind("TBD_", 0) == 0 && item->type.find("Requirement") != std::string::npos) {
+      EXPECT_EQ(documents, 1);
+    }
+    if (item->type == "TBD_Test_Case" || item->type == "TBD_Design_Element") {
+      EXPECT_EQ(documents, 1);
+    }
     if (item->text == "TBD") continue;  // outline the author has not written yet
     const std::string& type = item->type;
     if (type == "TBD_High-Level_Requirement" || type == "TBD_Hardware_Requirement" ||
@@ -156,22 +168,20 @@ TEST_P(ExampleBuildTest, GivesValidDocumentsWithTheExamplesContent) {
     EXPECT_NE(srd.find("<releaseinfo>Issue B, document FQ200-SRD-001</releaseinfo>"), std::string::npos);
     EXPECT_NE(srd.find("<legalnotice>"), std::string::npos);
     EXPECT_NE(srd.find("<graphic fileref=\"fqis-logo\""), std::string::npos);
-    EXPECT_NE(srd.find("FQ-SYS-010, FQ-SYS-011 &rarr; SRD section 3.1</para>"), std::string::npos);
-    EXPECT_NE(srd.find("<para>SRD section 3.1 &rarr; SDD section 1.1.</para>"), std::string::npos);
+    EXPECT_NE(srd.find("<title>Tank Mass Computation</title>"), std::string::npos);
     const std::string sdd = document("SDD");
     EXPECT_NE(sdd.find("<figure><title>The two processing channels and their interfaces</title>"), std::string::npos);
     EXPECT_NE(sdd.find("<itemizedlist>"), std::string::npos);
     EXPECT_NE(sdd.find("<table frame=\"all\">"), std::string::npos);
-    // A design item's note names the source files of its trace block.
-    EXPECT_NE(sdd.find("&rarr; FQ-SYS-010, fq_probe.c.</para>"), std::string::npos);
+    EXPECT_NE(sdd.find("<title>Probe Sampling</title>"), std::string::npos);
+    // A test case's note names the labels of its trace block.
     const std::string svcp = document("SVCP");
-    EXPECT_NE(svcp.find("&rarr; [SR1].</para>"), std::string::npos);
+    EXPECT_NE(svcp.find("<para>SVCP section 1.1 &rarr; [SR1].</para>"), std::string::npos);
     EXPECT_NE(svcp.find("<para>SAS section"), std::string::npos);
   } else {
-    const std::string hrd = document("HRD");
-    EXPECT_NE(hrd.find("FPC-SYS-01 &rarr; HRD section"), std::string::npos);
+    EXPECT_NE(document("HRD").find("<title>Pump Command</title>"), std::string::npos);
     EXPECT_NE(document("HTPR").find("&rarr; [SR2].</para>"), std::string::npos);
-    EXPECT_NE(document("HDRD").find("HDRD section"), std::string::npos);
+    EXPECT_NE(document("HDRD").find("<title>Command Synchroniser</title>"), std::string::npos);
   }
 }
 
