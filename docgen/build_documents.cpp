@@ -65,18 +65,6 @@ std::string OutputDirectoryFor(const std::string& dataset_path, bool undated) {
   return dataset_path.substr(0, at) + ending;
 }
 
-// `directory` ends in "/"; a path of up to 29 characters is moved towards
-// the middle of a 40-column line.
-std::string CompletionMessage(const std::string& directory, const AppSettings& settings) {
-  const char* ext = DocumentExtension(settings);
-  const int length = static_cast<int>(directory.size());
-  const int padding = length > 29 ? 0 : (40 - length) / 2;
-  std::vector<char> buffer(directory.size() + 512);
-  std::snprintf(buffer.data(), buffer.size(), settings.do254_mode ? kDo254DoneFormat : kDo178bDoneFormat, padding,
-                "", directory.c_str(), ext, ext, ext, ext);
-  return buffer.data();
-}
-
 int Fail(bool batch, Dialogs& dialogs, const std::string& message) {
   if (batch) {
     std::printf("%s\n", message.c_str());
@@ -110,6 +98,18 @@ int WriteDocument(int index, DataItem& root, const std::vector<SectionIndexEntry
 }
 
 }  // namespace
+
+// `directory` ends in "/"; a path of up to 29 characters is moved towards
+// the middle of a 40-column line.
+std::string CompletionMessage(const std::string& directory, const AppSettings& settings) {
+  const char* ext = DocumentExtension(settings);
+  const int length = static_cast<int>(directory.size());
+  const int padding = length > 29 ? 0 : (40 - length) / 2;
+  std::vector<char> buffer(directory.size() + 512);
+  std::snprintf(buffer.data(), buffer.size(), settings.do254_mode ? kDo254DoneFormat : kDo178bDoneFormat, padding,
+                "", directory.c_str(), ext, ext, ext, ext);
+  return buffer.data();
+}
 
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings) {
   GenerationContext context{settings, OutputFormatFor(settings), output_directory};

@@ -14,6 +14,10 @@ namespace rurirud {
 // nothing and prints its messages; otherwise it shows them through `dialogs`.
 int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs);
 
+// The completion message for `directory` (ending in "/"): a path of up to
+// 29 characters is moved towards the middle of a 40-column line.
+std::string CompletionMessage(const std::string& directory, const AppSettings& settings);
+
 // Writes every document of the mode into `output_directory` (ending in "/").
 // 0, or the failing document's index * 256 + 2 (cannot open) or + 3 (write failed).
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings);

@@ -77,12 +77,29 @@ void Keys(const std::string& window, const std::vector<std::string>& keys) {
   EXPECT_EQ(0, Xdo(args).status);
 }
 
-std::string Screenshot(const std::string& name) {
+// A picture of `window` alone, taken from the X display as a user sees it.
+std::string Screenshot(const std::string& window, const std::string& name) {
   std::filesystem::path dir = std::filesystem::path(RURIRUD_BIN_DIR) / ".." / "screenshots";
   std::filesystem::create_directories(dir);
   std::string path = (dir / name).string();
-  EXPECT_EQ(0, RunProgram({"/usr/bin/import", "-window", "root", path}, ".", "", false, 30).status);
+  EXPECT_EQ(0, RunProgram({"/usr/bin/import", "-window", window, path}, ".", "", false, 30).status);
   return path;
+}
+
+// The PNG at `path` exists, has the size of `window` and is not one flat colour.
+void ExpectShowsWindow(const std::string& path, const std::string& window) {
+  ASSERT_TRUE(FileExists(path)) << path;
+  RunResult geometry = Xdo({"getwindowgeometry", "--shell", window});
+  int width = 0, height = 0;
+  std::sscanf(geometry.out.c_str() + geometry.out.find("WIDTH="), "WIDTH=%d", &width);
+  std::sscanf(geometry.out.c_str() + geometry.out.find("HEIGHT="), "HEIGHT=%d", &height);
+  RunResult picture = RunProgram({"/usr/bin/identify", "-format", "%w %h %k", path}, ".", "", false, 30);
+  int png_width = 0, png_height = 0, colours = 0;
+  ASSERT_EQ(3, std::sscanf(picture.out.c_str(), "%d %d %d", &png_width, &png_height, &colours)) << picture.out;
+  EXPECT_GT(width, 0);
+  EXPECT_EQ(width, png_width) << path;
+  EXPECT_EQ(height, png_height) << path;
+  EXPECT_GT(colours, 1) << path << " is one flat colour";
 }
 
 // Starts the program in the background; the future gives its result.
@@ -113,14 +130,14 @@ TEST_F(RealProgram, MenusOpenTheOptionsDialogAndQuitEndsTheProgram) {
   std::string frame = WaitForWindow("DO-178B Rurirud");
   ASSERT_NE("", frame);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(FileExists(Screenshot("main-window.png")));
+  ExpectShowsWindow(Screenshot(frame, "main-window.png"), frame);
 
   // Options is the fourth menu, "Project options" its first item.
   Keys(frame, {"F10", "Right", "Right", "Right", "Down", "Return"});
   std::string dialog = WaitForWindow("Project options");
   ASSERT_NE("", dialog);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(FileExists(Screenshot("project-options.png")));
+  ExpectShowsWindow(Screenshot(dialog, "project-options.png"), dialog);
   Keys(dialog, {"Escape"});
   EXPECT_TRUE(WaitUntilGone("Project options"));
 
@@ -198,7 +215,7 @@ TEST_F(RealProgram, AcceptingTheAdvisoryOpensTheWindow) {
   std::string advisory = WaitForWindow("Copyright advisory");
   ASSERT_NE("", advisory);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Screenshot("copyright-advisory.png");
+  ExpectShowsWindow(Screenshot(advisory, "copyright-advisory.png"), advisory);
   Keys(advisory, {"Tab", "Return"});  // from No to Yes
   std::string frame = WaitForWindow("DO-178B Rurirud");
   ASSERT_NE("", frame);

@@ -146,30 +146,32 @@ TEST(BuildDocuments, DirectoryProblems) {
 }
 
 TEST(BuildDocuments, CompletionMessagePadsShortPaths) {
-  TempDir dir("pad");
+  // (40 - length) / 2 spaces before a path of up to 29 characters, none after.
+  const struct {
+    int length;
+    size_t spaces;
+  } cases[] = {{12, 14}, {13, 13}, {28, 6}, {29, 5}, {30, 0}, {45, 0}};
   AppSettings settings = SettingsFor();
-  settings.undated_output_directory = true;
-  // The directory path with its "/" is the name without ".xml" plus 11 characters.
-  for (int length : {12, 13, 28, 29, 30, 45}) {
-    const std::string name = std::string(static_cast<size_t>(length - 11), 'n') + ".xml";
-    InDirectory(dir.path(), [&] {
-      ProjectDataset dataset;
-      FillDataset(dataset, name);
-      ScriptedDialogs dialogs;
-      const std::string shown = name.substr(0, name.size() - 4) + ".documents/";
-      ASSERT_EQ(static_cast<size_t>(length), shown.size());
-      dialogs.ExpectMessage(Completion(shown), "Status", Icon::Information, Buttons::Ok);
-      ::testing::internal::CaptureStdout();
-      EXPECT_EQ(0, BuildDocuments(false, dataset, settings, dialogs));
-      ::testing::internal::GetCapturedStdout();
-      EXPECT_EQ("", ValidateDocbookDirectory(shown));
-    });
+  for (const auto& c : cases) {
+    const std::string shown = std::string(static_cast<size_t>(c.length - 1), 'n') + "/";
+    EXPECT_EQ("The DO-178B documents have been created, in\n" + std::string(c.spaces, ' ') + shown +
+                  ".\nThey are DocBook files with names like PSAC.sgml,\nSDP.sgml, SVP.sgml, SCMP.sgml, and so on.",
+              CompletionMessage(shown, settings))
+        << c.length;
   }
-  // The helper above, spelled out for one path of 12 characters: (40 - 12) / 2 spaces.
-  EXPECT_EQ(
-      "The DO-178B documents have been created, in\n              a.documents/.\n"
-      "They are DocBook files with names like PSAC.sgml,\nSDP.sgml, SVP.sgml, SCMP.sgml, and so on.",
-      Completion("a.documents/"));
+  // One real build shows the message with its padding.
+  TempDir dir("pad");
+  settings.undated_output_directory = true;
+  InDirectory(dir.path(), [&] {
+    ProjectDataset dataset;
+    FillDataset(dataset, "a.xml");
+    ScriptedDialogs dialogs;
+    dialogs.ExpectMessage(Completion("a.documents/"), "Status", Icon::Information, Buttons::Ok);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(0, BuildDocuments(false, dataset, settings, dialogs));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ("", ValidateDocbookDirectory("a.documents/"));
+  });
 }
 
 TEST(BuildDocuments, Do254XmlMessageAndFileNames) {

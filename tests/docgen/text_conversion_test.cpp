@@ -19,6 +19,9 @@ struct ConversionCase {
   int paragraphs;
 };
 
+// Test names and failure reports show the case by its name.
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+
 const ConversionCase kCases[] = {
     {"TwoLinesTwoParagraphs", "one\n\ntwo", "  <para>one</para>\n  <para>two</para>\n", "=", 2},
     {"LineFeedsOnly", "\n\n\r\n", "", "=", 0},

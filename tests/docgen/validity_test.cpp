@@ -28,6 +28,9 @@ std::string VariantName(const Variant& v) {
   return name + (v.do254 ? "_do254" : "_do178b") + (v.combine ? "_combined" : "");
 }
 
+// Test names and failure reports show the variant by its name.
+void PrintTo(const Variant& v, std::ostream* os) { *os << VariantName(v); }
+
 std::vector<Variant> AllVariants() {
   std::vector<Variant> variants;
   for (const char* version : {"", "4.1.2", "4.2", "4.3", "4.4", "4.5"}) {

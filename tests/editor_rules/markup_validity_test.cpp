@@ -84,6 +84,11 @@ struct Variant {
   const char* system_version;
 };
 
+// Test names and failure reports show the variant by its versions.
+void PrintTo(const Variant& v, std::ostream* os) {
+  *os << (*v.xml_version ? v.xml_version : "sgml");
+}
+
 class EditorMarkupValidity : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(EditorMarkupValidity, DocumentsWithEveryFragmentAreValid) {
