@@ -4,7 +4,7 @@ ASAN_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 CTEST_TIMEOUT ?= 900
 
-.PHONY: all deps build build-asan test test-unit test-asan run bench fuzz soak clean
+.PHONY: all deps build build-asan test run bench fuzz soak clean
 
 all: build
 
@@ -38,5 +38,6 @@ fuzz: deps
 soak: build
 	bash scripts/run-soak.sh $(BUILD_DIR)
 
+# Every build folder the targets above and the scripts they run create.
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz build-soak-asan

@@ -11,25 +11,30 @@ PACKAGES=(
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core adwaita-icon-theme
   docbook docbook-xml opensp w3c-sgml-lib sgml-base xml-core
   sed procps
-  clang libclang-rt-14-dev llvm
+  clang llvm
   python3
   libxslt1-dev xsltproc docbook-xsl fop default-jre-headless chromium poppler-utils
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
+# install_missing PACKAGE...: installs those of the packages not yet installed.
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
+install_missing "${PACKAGES[@]}"
 
-echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+# The sanitizer and fuzzer runtime of the clang just installed, whatever its version.
+clang_major=$(clang -dumpversion | cut -d. -f1)
+install_missing "libclang-rt-${clang_major}-dev"

@@ -233,7 +233,9 @@ TEST(Conversion, SpecialBytesAtEveryOffsetOfALongRun) {
       {"\t", "\t"},   {"\n", "</para>\n  <para>"}, {"\x7F", " "},
   };
   for (size_t offset = 0; offset < 20; ++offset) {
-    for (const auto& [byte, written] : specials) {
+    for (const auto& special : specials) {
+      const std::string& byte = special.first;  // named, not bound: lambdas may capture it
+      const std::string& written = special.second;
       const std::string before(offset, 'a');
       const std::string after(13, 'b');
       const std::string out =
