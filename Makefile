@@ -1,10 +1,11 @@
 # Wraps CMake. `make run` and `make test` work on a fresh machine.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+CLANG_DIR ?= build-clang
 JOBS ?= $(shell nproc)
 CTEST_TIMEOUT ?= 900
 
-.PHONY: all deps build build-asan test run bench fuzz soak clean
+.PHONY: all deps build build-asan build-clang test run bench fuzz soak clean
 
 all: build
 
@@ -19,9 +20,15 @@ build-asan: deps
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DRURIRUD_SANITIZE=ON -DRURIRUD_GUI=OFF -DRURIRUD_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 
+# The whole tree, tests and benchmarks included, compiled with clang++ too
+# (compiled only: the tests run in the two builds above).
+build-clang: deps
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(CLANG_DIR) -j$(JOBS)
+
 # Every test of the normal build (GUI tests under Xvfb), then the non-GUI
 # tests again with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
-test: build build-asan
+test: build build-asan build-clang
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout $(CTEST_TIMEOUT)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j$(JOBS) --timeout $(CTEST_TIMEOUT)
@@ -40,4 +47,4 @@ soak: build
 
 # Every build folder the targets above and the scripts they run create.
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-fuzz build-soak-asan
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(CLANG_DIR) build-fuzz build-soak-asan

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/rurirud_frame.h"
+#include "base/format.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
 #include "lock/lock_client.h"
@@ -22,20 +23,6 @@ const char kCannotSaveDiskFull[] = "Cannot save the file.\nPerhaps the disk is f
 const char kCouldNotSave[] = "Could not save the file.";
 const char kSaveDialogMessage[] = "Save dataset under new filename";
 const char kOpenDialogMessage[] = "Open existing dataset";
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
-  va_end(args);
-  return out;
-}
 
 MessageStyle ErrorBox() { return CentredBox(Icon::Error, Buttons::Ok); }
 

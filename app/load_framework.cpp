@@ -23,13 +23,8 @@ bool LoadFramework(AppContext& context) {
   int result = LoadDataset(chosen, root, settings.do254_mode);
   if (result == 0) return true;
 
-  MessageStyle style;
-  style.icon = Icon::Error;
-  style.buttons = Buttons::Ok;
-  style.centred = true;
-  style.has_parent = false;
   context.dialogs->Message("Could not load " + name + ".\nError code #" + std::to_string(result), "Fatal error",
-                           style);
+                           BoxStyle(Icon::Error, Buttons::Ok, BoxPlace::CentredOnScreen));
   return false;
 }
 

@@ -43,11 +43,8 @@ bool RurirudApp::OnInit() {
   context_.lock.port = settings.lock_server_port;
   if (settings.lock_server_port != 0 &&
       ConnectLockServer(context_.lock, settings.lock_server_host, settings.lock_server_port) < 0) {
-    MessageStyle style;  // at the default position, without parent
-    style.icon = Icon::Error;
-    style.buttons = Buttons::Ok;
-    style.has_parent = false;
-    dialogs_.Message("Cannot connect to the lock server.", "Fatal Error", style);
+    dialogs_.Message("Cannot connect to the lock server.", "Fatal Error",
+                     BoxStyle(Icon::Error, Buttons::Ok, BoxPlace::Unplaced));
     // The event loop ends as soon as the window is gone; the exit hook runs.
     frame->Destroy();
     return true;

@@ -49,14 +49,7 @@ const char kBuildFailed[] = "Errors occurred in the document-build.";
 
 }  // namespace
 
-MessageStyle CentredBox(Icon icon, Buttons buttons) {
-  MessageStyle style;
-  style.icon = icon;
-  style.buttons = buttons;
-  style.centred = true;
-  style.has_parent = false;
-  return style;
-}
+MessageStyle CentredBox(Icon icon, Buttons buttons) { return BoxStyle(icon, buttons, BoxPlace::CentredOnScreen); }
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(RurirudFrame, wxFrame)
@@ -182,12 +175,8 @@ void RurirudFrame::OnModifyFramework(wxCommandEvent& event) {
 }
 
 void RurirudFrame::OnAbout(wxCommandEvent&) {
-  MessageStyle style;
-  style.icon = Icon::Information;
-  style.buttons = Buttons::Ok;
-  style.centred = true;
-  style.has_parent = true;  // over the main window
-  dialogs().Message(std::string(kWelcomeText) + "\n" + kCopyrightLine, kAboutCaption, style);
+  dialogs().Message(std::string(kWelcomeText) + "\n" + kCopyrightLine, kAboutCaption,
+                    BoxStyle(Icon::Information, Buttons::Ok, BoxPlace::CentredOverParent));
 }
 
 }  // namespace rurirud

@@ -3,21 +3,18 @@
 #include <cstring>
 #include <vector>
 
+#include "base/ascii.h"
+
 namespace rurirud {
 namespace {
 
 AttributeStep g_attribute_step = AttributeStep::kNone;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool EqualsIgnoringCase(const char* begin, const char* end, const char* word) {
   const size_t n = std::strlen(word);
   if (static_cast<size_t>(end - begin) != n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (Lower(begin[i]) != Lower(word[i])) return false;
+    if (AsciiLower(begin[i]) != AsciiLower(word[i])) return false;
   }
   return true;
 }
@@ -25,7 +22,7 @@ bool EqualsIgnoringCase(const char* begin, const char* end, const char* word) {
 bool StartsWithIgnoringCase(const char* begin, const char* end, const char* word, size_t n) {
   if (static_cast<size_t>(end - begin) < n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (Lower(begin[i]) != Lower(word[i])) return false;
+    if (AsciiLower(begin[i]) != AsciiLower(word[i])) return false;
   }
   return true;
 }
@@ -41,9 +38,9 @@ const char* ScanNameReference(const char* at, const char* end, long& value) {
     negative = *p == '-';
     ++p;
   }
-  if (p == end || !IsDigit(*p)) return nullptr;
+  if (p == end || !IsAsciiDigit(*p)) return nullptr;
   long n = 0;
-  while (p < end && IsDigit(*p)) {
+  while (p < end && IsAsciiDigit(*p)) {
     if (n < 100000) n = n * 10 + (*p - '0');  // anything this large is "." anyway
     ++p;
   }
@@ -99,7 +96,7 @@ const KnownAttribute* FindAttribute(const char* begin, const char* end) {
   const size_t n = static_cast<size_t>(end - begin);
   if (n == 0 || n > kLongestName) return nullptr;
   char upper[kLongestName];
-  for (size_t i = 0; i < n; ++i) upper[i] = Upper(begin[i]);
+  for (size_t i = 0; i < n; ++i) upper[i] = AsciiUpper(begin[i]);
   for (const KnownAttribute& known : KnownAttributes()) {
     if (known.name.size() == n && std::memcmp(known.name.data(), upper, n) == 0) return &known;
   }
@@ -191,7 +188,7 @@ void DecodeNumericReferences(std::string& raw) {
     if (r + 1 < n && data[r + 1] == '#') {
       size_t digits = 0;
       int value = 0;
-      while (digits < 4 && r + 2 + digits < n && IsDigit(data[r + 2 + digits])) {
+      while (digits < 4 && r + 2 + digits < n && IsAsciiDigit(data[r + 2 + digits])) {
         value = value * 10 + (data[r + 2 + digits] - '0');
         ++digits;
       }

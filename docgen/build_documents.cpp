@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/format.h"
 #include "docgen/document_set.h"
 #include "docgen/front_matter.h"
 #include "docgen/generation_context.h"
@@ -41,12 +42,6 @@ constexpr char kDo254DoneFormat[] =
 constexpr char kIdentifierLineFormat[] = "XxxxIdentifier \"%s\"\n";
 constexpr char kDatedEndingFormat[] = "-%04d%02d%02d.documents";
 constexpr char kUndatedEnding[] = ".documents";
-
-std::string Format(const char* format, const std::string& value) {
-  std::vector<char> buffer(value.size() + std::char_traits<char>::length(format) + 64);
-  std::snprintf(buffer.data(), buffer.size(), format, value.c_str());
-  return buffer.data();
-}
 
 // The output directory beside the dataset file, without its trailing "/";
 // empty when the dataset name does not end in ".xml".
@@ -152,12 +147,12 @@ int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& setti
   struct stat info;
   if (::stat(directory.c_str(), &info) != 0) {
     if (::mkdir(directory.c_str(), 0777) != 0) {
-      return Fail(batch, dialogs, Format(kCannotCreateFormat, directory));
+      return Fail(batch, dialogs, Format(kCannotCreateFormat, directory.c_str()));
     }
   } else if (!S_ISDIR(info.st_mode)) {
-    return Fail(batch, dialogs, Format(kNotAvailableFormat, directory));
+    return Fail(batch, dialogs, Format(kNotAvailableFormat, directory.c_str()));
   } else if (!batch) {
-    Answer answer = dialogs.Message(Format(kReuseQuestionFormat, directory), "Advisory",
+    Answer answer = dialogs.Message(Format(kReuseQuestionFormat, directory.c_str()), "Advisory",
                                     MessageStyle{Icon::Warning, Buttons::YesNo});
     if (answer != Answer::Yes) return Fail(batch, dialogs, kAbortedMessage);
   }

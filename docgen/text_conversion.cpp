@@ -9,27 +9,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/ascii.h"
 #include "docgen/entity_table.h"
+#include "docgen/inline_tags.h"
 
 namespace rurirud {
 
 namespace {
 
-// The inline DocBook elements an author may type in plain text, sorted.
-constexpr const char* kInlineTags[] = {
-    "citation",   "citetitle",   "classname",   "command",    "computeroutput", "constant",
-    "database",   "emphasis",    "envar",       "errorcode",  "errorname",      "errortype",
-    "filename",   "firstterm",   "function",    "hardware",   "keycap",         "keycode",
-    "medialabel", "mousebutton", "option",      "optional",   "parameter",      "programlisting",
-    "prompt",     "property",    "replaceable", "returnvalue", "structfield",   "structname",
-    "subscript",  "superscript", "symbol",      "token",      "trademark",      "type",
-    "userinput",  "varname",
-};
-constexpr size_t kLongestInlineTag = 14;  // "computeroutput", "programlisting"
-
 constexpr const char kWarningFrame[] = "-----------------------------------------------------\n";
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Control characters other than tab, line feed and carriage return are
 // allowed neither in XML nor by DocBook's SGML declaration (which also
@@ -91,7 +79,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 bool StartsNoCase(std::string_view text, size_t pos, std::string_view word) {
   if (pos > text.size() || text.size() - pos < word.size()) return false;
   for (size_t i = 0; i < word.size(); ++i) {
-    if (Lower(text[pos + i]) != word[i]) return false;
+    if (AsciiLower(text[pos + i]) != word[i]) return false;
   }
   return true;
 }
@@ -249,7 +237,7 @@ class DocBookBlocks {
     size_t name_end = p;
     while (name_end < close && !IsSpace(text_[name_end])) ++name_end;
     std::string name(text_.substr(p, name_end - p));
-    for (char& ch : name) ch = Lower(ch);
+    for (char& ch : name) ch = AsciiLower(ch);
     if (name == "/" && name_end == close) {  // the SGML empty end tag stays as it is
       out_.Write("</>");
       return close + 1;
@@ -377,7 +365,7 @@ std::string_view InlineTagAt(std::string_view text, size_t pos) {
   if (p < text.size() && text[p] == '/') ++p;
   char name[kLongestInlineTag + 1];
   size_t n = 0;
-  while (p < text.size() && text[p] != '>' && n <= kLongestInlineTag) name[n++] = Lower(text[p++]);
+  while (p < text.size() && text[p] != '>' && n <= kLongestInlineTag) name[n++] = AsciiLower(text[p++]);
   if (p >= text.size() || text[p] != '>' || n == 0 || n > kLongestInlineTag) return {};
   std::string_view wanted(name, n);
   auto hit = std::lower_bound(std::begin(kInlineTags), std::end(kInlineTags), wanted,

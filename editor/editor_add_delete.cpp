@@ -3,6 +3,7 @@
 #include <wx/textctrl.h>
 
 #include "editor/rules/item_rules_logic.h"
+#include "editor/tree_entry.h"
 #include "editor/xml_editor_dialog.h"
 
 namespace rurirud {
@@ -16,15 +17,7 @@ const char kConfirmDelete[] =
 
 void FatalError(Dialogs* dialogs, const char* text) {
   if (dialogs == nullptr) return;
-  MessageStyle style;
-  style.icon = Icon::Error;
-  style.buttons = Buttons::Ok;
-  style.centred = true;
-  dialogs->Message(text, "Fatal error", style);
-}
-
-wxTreeItemId EntryOf(const DataItem* item) {
-  return item != nullptr ? wxTreeItemId(item->tree_entry) : wxTreeItemId();
+  dialogs->Message(text, "Fatal error", BoxStyle(Icon::Error, Buttons::Ok, BoxPlace::CentredOverParent));
 }
 
 }  // namespace
@@ -108,11 +101,11 @@ void XmlEditorDialogClass::DeleteSelected() {
   DataItem* d = FindItemByEntry(entry);
   if (d == nullptr || d == dataset_root_) return;
   if (d->type != "TBD") {
-    MessageStyle style;
-    style.icon = Icon::Question;
-    style.buttons = Buttons::YesNo;
-    style.centred = true;
-    if (dialogs_ == nullptr || dialogs_->Message(kConfirmDelete, "Confirm", style) != Answer::Yes) return;
+    if (dialogs_ == nullptr ||
+        dialogs_->Message(kConfirmDelete, "Confirm", BoxStyle(Icon::Question, Buttons::YesNo, BoxPlace::CentredOverParent)) !=
+            Answer::Yes) {
+      return;
+    }
   }
   // The commit shows edits made before the delete in the colours and the
   // modified flag; after it nothing refers to d any more.

@@ -8,15 +8,12 @@
 
 #include "editor/search_box.h"
 #include "editor/wx_text.h"
+#include "editor/tree_entry.h"
 #include "editor/xml_editor_dialog.h"
 
 namespace rurirud {
 
 namespace {
-
-wxTreeItemId EntryOf(const DataItem* item) {
-  return item != nullptr ? wxTreeItemId(item->tree_entry) : wxTreeItemId();
-}
 
 }  // namespace
 

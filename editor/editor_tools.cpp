@@ -12,11 +12,7 @@ namespace {
 
 void Tell(Dialogs* dialogs, const char* text, const char* caption, Icon icon) {
   if (dialogs == nullptr) return;
-  MessageStyle style;
-  style.icon = icon;
-  style.buttons = Buttons::Ok;
-  style.centred = true;
-  dialogs->Message(text, caption, style);
+  dialogs->Message(text, caption, BoxStyle(icon, Buttons::Ok, BoxPlace::CentredOverParent));
 }
 
 const char kNoDatasetMessage[] =

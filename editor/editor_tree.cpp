@@ -10,6 +10,7 @@
 #include "editor/editor_images.h"
 #include "editor/rules/item_rules_logic.h"
 #include "editor/wx_text.h"
+#include "editor/tree_entry.h"
 #include "editor/xml_editor_dialog.h"
 
 namespace rurirud {
@@ -26,10 +27,6 @@ struct EntryData : wxTreeItemData {
 wxColour ToWxColour(const Rgb* colour) {
   const Rgb& c = colour != nullptr ? *colour : kLoadedColour;
   return wxColour(c.red, c.green, c.blue);
-}
-
-wxTreeItemId EntryOf(const DataItem* item) {
-  return item != nullptr ? wxTreeItemId(item->tree_entry) : wxTreeItemId();
 }
 
 }  // namespace

@@ -19,6 +19,23 @@ struct MessageStyle {
   bool has_parent = true;  // false for boxes shown without a parent window
 };
 
+// Where a message box appears.
+enum class BoxPlace {
+  OverParent,         // the toolkit's default place, over the parent window
+  CentredOverParent,  // centred over the parent window
+  CentredOnScreen,    // no parent, centred on the screen
+  Unplaced,           // no parent, the toolkit's default place
+};
+
+inline MessageStyle BoxStyle(Icon icon, Buttons buttons, BoxPlace place) {
+  MessageStyle style;
+  style.icon = icon;
+  style.buttons = buttons;
+  style.centred = place == BoxPlace::CentredOverParent || place == BoxPlace::CentredOnScreen;
+  style.has_parent = place == BoxPlace::OverParent || place == BoxPlace::CentredOverParent;
+  return style;
+}
+
 struct FileDialogSpec {
   std::string message;
   std::string default_directory;

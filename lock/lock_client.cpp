@@ -51,14 +51,7 @@ const char kStillLockedText[] =
     "indicates some deeper problem with the\n"
     "lock-server system.  Sorry!";
 
-MessageStyle Style(Icon icon, Buttons buttons) {
-  MessageStyle style;
-  style.icon = icon;
-  style.buttons = buttons;
-  style.centred = false;
-  style.has_parent = false;
-  return style;
-}
+MessageStyle Style(Icon icon, Buttons buttons) { return BoxStyle(icon, buttons, BoxPlace::Unplaced); }
 
 int RemainingMs(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();

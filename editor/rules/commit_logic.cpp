@@ -39,11 +39,8 @@ namespace {
 
 bool ShowOutOfMemory(Dialogs* dialogs) {
   if (dialogs != nullptr) {
-    MessageStyle style;
-    style.icon = Icon::Error;
-    style.buttons = Buttons::Ok;
-    style.centred = true;
-    dialogs->Message(kCommitOutOfMemoryMessage, "Fatal error", style);
+    dialogs->Message(kCommitOutOfMemoryMessage, "Fatal error",
+                     BoxStyle(Icon::Error, Buttons::Ok, BoxPlace::CentredOverParent));
   }
   return false;
 }
@@ -86,11 +83,8 @@ CommitOutcome CommitFields(DataItem& item, const ControlValues& values, CommitSt
     if (derived != item.type) {
       bool take = item.type.empty() || item.type == "TBD";
       if (!take && state.dialogs != nullptr) {
-        MessageStyle style;
-        style.icon = Icon::Warning;
-        style.buttons = Buttons::YesNo;
-        style.centred = true;
-        take = state.dialogs->Message(TypeChangeQuestion(item.type, derived), "Compatibility danger!", style) ==
+        take = state.dialogs->Message(TypeChangeQuestion(item.type, derived), "Compatibility danger!",
+                                      BoxStyle(Icon::Warning, Buttons::YesNo, BoxPlace::CentredOverParent)) ==
                Answer::Yes;
       }
       if (take) {

@@ -1,7 +1,9 @@
 #include "editor/rules/markup_logic.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "docgen/inline_tags.h"
 #include "editor/rules/text_units_logic.h"
 
 namespace rurirud {
@@ -22,14 +24,7 @@ const std::vector<std::string>& NoviceMarkupTags() {
 }
 
 const std::vector<std::string>& ExpertMarkupTags() {
-  static const std::vector<std::string> tags{
-      "citation",    "citetitle",   "classname",   "command",        "computeroutput", "constant",
-      "database",    "emphasis",    "envar",       "errorcode",      "errorname",      "errortype",
-      "filename",    "firstterm",   "function",    "hardware",       "keycap",         "keycode",
-      "medialabel",  "mousebutton", "option",      "optional",       "parameter",      "programlisting",
-      "prompt",      "property",    "replaceable", "returnvalue",    "structfield",    "structname",
-      "subscript",   "superscript", "symbol",      "token",          "trademark",      "type",
-      "userinput",   "varname"};
+  static const std::vector<std::string> tags(std::begin(kInlineTags), std::end(kInlineTags));
   return tags;
 }
 
@@ -233,10 +228,8 @@ std::optional<long> AskRows(Dialogs& dialogs) {
 }
 
 std::optional<bool> AskYesNoCancel(Dialogs& dialogs, const std::string& question) {
-  MessageStyle style;
-  style.icon = Icon::Question;
-  style.buttons = Buttons::YesNoCancel;
-  const Answer answer = dialogs.Message(question, kWizardCaption, style);
+  const Answer answer =
+      dialogs.Message(question, kWizardCaption, BoxStyle(Icon::Question, Buttons::YesNoCancel, BoxPlace::OverParent));
   if (answer == Answer::Yes) return true;
   if (answer == Answer::No) return false;
   return std::nullopt;

@@ -3,6 +3,7 @@
 // the reading order of search and navigation.
 #include <gtest/gtest.h>
 
+#include "docgen/text_conversion.h"
 #include "editor/rules/item_rules_logic.h"
 #include "editor/rules/markup_logic.h"
 #include "editor/rules/search_logic.h"
@@ -18,6 +19,15 @@ TEST(EditorLogic, TypeFromTitle) {
   EXPECT_EQ(DeriveTypeFromTitle("é"), "&#195;&#169;");
   EXPECT_EQ(DeriveTypeFromTitle(""), "");
   EXPECT_EQ(DeriveTypeFromTitle(std::string(84, '\xFF')).size(), 504u);
+}
+
+TEST(EditorLogic, EveryOfferedTagIsOneThatGenerationPassesThrough) {
+  for (const auto* list : {&NoviceMarkupTags(), &ExpertMarkupTags()}) {
+    for (const std::string& tag : *list) {
+      EXPECT_EQ(tag, InlineTagAt("<" + tag + ">", 0));
+      EXPECT_EQ(tag, InlineTagAt("</" + tag + ">", 0));
+    }
+  }
 }
 
 TEST(EditorLogic, TemplateMatchFollowsTypesAndGivesUpOnLongChains) {
