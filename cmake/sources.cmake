@@ -8,6 +8,9 @@ set(RURIRUD_CORE_FOLDERS base dataset docgen lock interfaces startup)
 # rurirud_editor_rules: the editor's window-free rules.
 set(RURIRUD_EDITOR_RULES_FOLDERS editor/rules)
 
+# rurirud_baseline: comparing two baselines of a dataset.
+set(RURIRUD_BASELINE_FOLDERS baseline)
+
 # rurirud_gui: the window code over the core and the editor rules.
 set(RURIRUD_GUI_FOLDERS dialogs editor app)
 

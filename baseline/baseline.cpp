@@ -1,0 +1,120 @@
+// Loading one side of a comparison and laying it out flat.
+#include "baseline/baseline.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <new>
+
+#include "dataset/dataset_reader.h"
+#include "dataset/load_error_text.h"
+#include "docgen/section_numbering.h"
+
+namespace rurirud {
+
+const char kSnapshotName[] = "Sections.xml";
+
+namespace {
+
+bool IsDirectory(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+// Standard output carries the report; the reader's buffer-growth lines go
+// nowhere while it loads.
+class QuietStandardOutput {
+ public:
+  QuietStandardOutput() {
+    std::fflush(stdout);
+    saved_ = ::dup(1);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, 1);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardOutput() {
+    std::fflush(stdout);
+    if (saved_ >= 0) {
+      ::dup2(saved_, 1);
+      ::close(saved_);
+    }
+  }
+  QuietStandardOutput(const QuietStandardOutput&) = delete;
+  QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+void LayOutFlat(Baseline& baseline) {
+  struct Level {
+    DataItem* next;
+    int parent;
+  };
+  baseline.items.push_back(&baseline.root.item);
+  baseline.parent.push_back(-1);
+  std::vector<Level> stack{{baseline.root.item.child, 0}};
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    DataItem* item = level.next;
+    if (item == nullptr) {
+      stack.pop_back();
+      continue;
+    }
+    level.next = item->next;
+    const int parent = level.parent;
+    baseline.items.push_back(item);
+    baseline.parent.push_back(parent);
+    if (item->child != nullptr) stack.push_back(Level{item->child, static_cast<int>(baseline.items.size()) - 1});
+  }
+}
+
+}  // namespace
+
+std::string BaselineFile(const std::string& given) {
+  return IsDirectory(given) ? InFolder(given, kSnapshotName) : given;
+}
+
+std::pair<std::string, std::string> FolderSnapshots(const std::string& folder) {
+  const std::string latest = InFolder(folder, kSnapshotName);
+  return {latest + ".bak", latest};
+}
+
+LoadOutcome LoadBaseline(const std::string& given, const std::string& file) {
+  LoadOutcome outcome;
+  try {
+    auto baseline = std::make_unique<Baseline>();
+    baseline->given = given;
+    baseline->file = file;
+    int code;
+    {
+      QuietStandardOutput quiet;
+      code = LoadDataset(file, baseline->root.item, false);
+    }
+    if (code != 0) {
+      outcome.error = LoadFailureMessage(file, code);
+      ClearLoadError();
+      return outcome;
+    }
+    baseline->standard = DetectStandard(baseline->root.item);
+    // DO-254 mode keeps no objective values below the root; compare what
+    // that mode would see.
+    if (baseline->standard == Standard::Do254) PropagateApplicability(baseline->root.item, true);
+    NumberSections(baseline->root.item);
+    LayOutFlat(*baseline);
+    outcome.baseline = std::move(baseline);
+  } catch (const std::bad_alloc&) {
+    outcome.baseline.reset();
+    outcome.error = file + ": cannot be loaded: out of memory";
+  }
+  return outcome;
+}
+
+}  // namespace rurirud

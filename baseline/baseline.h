@@ -1,0 +1,50 @@
+// One side of a comparison: a dataset loaded from a dataset file, a
+// documents folder's snapshot or a snapshot file, numbered as a build
+// numbers it and laid out flat for matching.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "baseline/standard.h"
+#include "dataset/data_item.h"
+
+namespace rurirud {
+
+// The snapshot that every build leaves in its documents folder.
+extern const char kSnapshotName[];  // "Sections.xml"
+
+struct Baseline {
+  std::string given;  // as named on the command line
+  std::string file;   // the file that was loaded
+  Standard standard = Standard::Unknown;
+  RootItem root;
+  // Every item in writing order; items[0] is the root. parent[i] is an
+  // index into items (-1 for the root).
+  std::vector<DataItem*> items;
+  std::vector<int> parent;
+};
+
+// What a name on the command line stands for: a documents folder gives
+// its snapshot, anything else is the file itself.
+std::string BaselineFile(const std::string& given);
+
+// A documents folder alone compares the snapshot of its previous build
+// (".bak") with its latest one: gives {old, new} files.
+std::pair<std::string, std::string> FolderSnapshots(const std::string& folder);
+
+struct LoadOutcome {
+  std::unique_ptr<Baseline> baseline;  // null on failure
+  std::string error;                   // names the file and the cause
+};
+
+// Loads `file` (shown as `given`), tells its standard, reloads the
+// applicability as DO-254 mode sees it where that is the standard, numbers
+// its sections in all fourteen documents and lays it out flat. The
+// reader's progress lines are kept off standard output, which carries the
+// report.
+LoadOutcome LoadBaseline(const std::string& given, const std::string& file);
+
+}  // namespace rurirud

@@ -1,0 +1,111 @@
+// Wording shared by the text, spreadsheet and page reports.
+#include "baseline/report_parts.h"
+
+namespace rurirud {
+
+namespace {
+
+bool Do254(const Comparison& comparison) { return comparison.standard == Standard::Do254; }
+
+std::string Code(const Comparison& comparison, int document) {
+  return Do254(comparison) ? kDocumentKinds[document].do254_code : kDocumentKinds[document].do178b_code;
+}
+
+std::string CodeList(const Comparison& comparison, const std::vector<int>& documents) {
+  std::string text;
+  for (int d : documents) {
+    if (!text.empty()) text += ", ";
+    text += Code(comparison, d);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string KindsText(const SectionChange& change) {
+  std::string text;
+  for (int k = 0; k < kChangeKindCount; ++k) {
+    if (!change.Has(static_cast<ChangeKind>(k))) continue;
+    if (!text.empty()) text += ", ";
+    text += ChangeKindName(static_cast<ChangeKind>(k));
+  }
+  return text;
+}
+
+const std::string& ChangeTitle(const Comparison& comparison, const SectionChange& change) {
+  return change.new_item >= 0 ? comparison.new_baseline->items[change.new_item]->title
+                              : comparison.old_baseline->items[change.old_item]->title;
+}
+
+std::vector<std::string> ChangeNotes(const Comparison& comparison, const SectionChange& change) {
+  std::vector<std::string> notes;
+  if (change.new_item >= 0 && change.old_item >= 0 && !change.old_section.empty() &&
+      change.old_section != change.section) {
+    notes.push_back("was " + change.old_section);
+  } else if (change.Has(ChangeKind::Removed) && !change.old_section.empty()) {
+    notes.push_back("was " + change.old_section);
+  }
+  if (change.Has(ChangeKind::Retitled)) {
+    notes.push_back("title was \"" + comparison.old_baseline->items[change.old_item]->title + "\"");
+  }
+  if (!change.documents_gained.empty()) notes.push_back("now also in " + CodeList(comparison, change.documents_gained));
+  if (!change.documents_lost.empty()) notes.push_back("no longer in " + CodeList(comparison, change.documents_lost));
+  if (change.Has(ChangeKind::Applicability)) {
+    const DataItem& a = *comparison.old_baseline->items[change.old_item];
+    const DataItem& b = *comparison.new_baseline->items[change.new_item];
+    std::string text = "applicability";
+    for (int i = 0; i < kApplicabilityCount; ++i) {
+      if (a.applicability[i] == b.applicability[i]) continue;
+      text += text.size() > 13 ? ", " : " ";
+      text += std::string(kApplicabilityAttributes[i]) + " " + ApplicabilityText(a.applicability[i]) + " -> " +
+              ApplicabilityText(b.applicability[i]);
+    }
+    notes.push_back(text);
+  }
+  if (change.Has(ChangeKind::Added) && change.old_item >= 0) notes.push_back("joined this document");
+  if (change.Has(ChangeKind::Removed) && change.new_item >= 0) notes.push_back("left this document");
+  return notes;
+}
+
+std::string CountsText(const DocumentChanges& document) {
+  std::string text;
+  for (int k = 0; k < kChangeKindCount; ++k) {
+    if (document.counts[k] == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(document.counts[k]) + " " + ChangeKindName(static_cast<ChangeKind>(k));
+  }
+  return text;
+}
+
+std::vector<const DiffLine*> ShownDiffLines(const std::vector<DiffLine>& lines) {
+  std::vector<const DiffLine*> shown;
+  const size_t count = lines.size();
+  auto changed = [&lines, count](size_t i) { return i < count && lines[i].kind != DiffLine::Same; };
+  bool gap = false;
+  for (size_t i = 0; i < count; ++i) {
+    const bool keep = changed(i) || changed(i + 1) || (i > 0 && changed(i - 1));
+    if (keep) {
+      if (gap && !shown.empty()) shown.push_back(nullptr);
+      gap = false;
+      shown.push_back(&lines[i]);
+    } else {
+      gap = true;
+    }
+  }
+  if (gap && !shown.empty()) shown.push_back(nullptr);
+  return shown;
+}
+
+std::string PartyText(const Comparison& comparison, int new_item, int old_item) {
+  const DataItem& item = new_item >= 0 ? *comparison.new_baseline->items[new_item]
+                                       : *comparison.old_baseline->items[old_item];
+  const std::string place = ItemPlace(item, Do254(comparison));
+  return place.empty() ? item.title : place + " " + item.title;
+}
+
+const char* LinkPresence(const TraceParty& party) {
+  if (party.in_old && party.in_new) return "";
+  return party.in_old ? "old baseline only" : "new baseline only";
+}
+
+}  // namespace rurirud

@@ -1,0 +1,35 @@
+// Pieces that every form of the report words the same way.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "baseline/changes.h"
+
+namespace rurirud {
+
+// "retitled, text": the kinds of one section change in their order.
+std::string KindsText(const SectionChange& change);
+
+// The section's title in the new baseline, or in the old one when removed.
+const std::string& ChangeTitle(const Comparison& comparison, const SectionChange& change);
+
+// What the kinds leave unsaid: "was 3.2", "title was \"...\"", "now also
+// in SVCP", "no longer in SDD", "applicability BB Y1 -> I1".
+std::vector<std::string> ChangeNotes(const Comparison& comparison, const SectionChange& change);
+
+// "1 added, 2 text": a document's counts, kinds with none left out.
+std::string CountsText(const DocumentChanges& document);
+
+// The diff lines worth showing: each change with one unchanged line on
+// either side; a null entry stands for unchanged lines left out.
+std::vector<const DiffLine*> ShownDiffLines(const std::vector<DiffLine>& lines);
+
+// An item of the trace impact: "SVCP 2.1 TC-001 Accuracy", from the new
+// baseline where it is there.
+std::string PartyText(const Comparison& comparison, int new_item, int old_item);
+
+// "" when the link is in both baselines, else which one has it.
+const char* LinkPresence(const TraceParty& party);
+
+}  // namespace rurirud
