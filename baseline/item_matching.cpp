@@ -14,26 +14,37 @@ inline size_t Mix(size_t seed, size_t value) {
   return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
 
-// An item's place below its parent: the parent, its title and type, and how
-// many earlier siblings have the same title and type.
+// The siblings below one parent that share a title and a type.
 struct PlaceKey {
   int parent;
-  int occurrence;
   std::string_view title;
   std::string_view type;
-  bool operator==(const PlaceKey& o) const {
-    return parent == o.parent && occurrence == o.occurrence && title == o.title && type == o.type;
-  }
+  bool operator==(const PlaceKey& o) const { return parent == o.parent && title == o.title && type == o.type; }
 };
 
 struct PlaceKeyHash {
   size_t operator()(const PlaceKey& k) const {
     size_t h = std::hash<std::string_view>()(k.title);
     h = Mix(h, std::hash<std::string_view>()(k.type));
-    h = Mix(h, static_cast<size_t>(k.parent));
-    return Mix(h, static_cast<size_t>(k.occurrence));
+    return Mix(h, static_cast<size_t>(k.parent));
   }
 };
+
+struct Group {
+  std::vector<int> members;  // in sibling order
+  bool paired = false;       // the new side's group has been paired
+};
+
+using Groups = std::unordered_map<PlaceKey, Group, PlaceKeyHash>;
+
+Groups GroupSiblings(const Baseline& b) {
+  Groups groups;
+  groups.reserve(b.items.size());
+  for (size_t i = 1; i < b.items.size(); ++i) {
+    groups[PlaceKey{b.parent[i], b.items[i]->title, b.items[i]->type}].members.push_back(static_cast<int>(i));
+  }
+  return groups;
+}
 
 // Text with, for texts that several items share, the title and type.
 struct TextKey {
@@ -53,17 +64,6 @@ struct TextKeyHash {
 
 constexpr int kAmbiguous = -2;
 
-// Per item, the number of earlier siblings with the same title and type.
-std::vector<int> Occurrences(const Baseline& b) {
-  std::vector<int> occurrence(b.items.size(), 0);
-  std::unordered_map<PlaceKey, int, PlaceKeyHash> seen;
-  seen.reserve(b.items.size());
-  for (size_t i = 1; i < b.items.size(); ++i) {
-    occurrence[i] = seen[PlaceKey{b.parent[i], 0, b.items[i]->title, b.items[i]->type}]++;
-  }
-  return occurrence;
-}
-
 class Matcher {
  public:
   Matcher(const Baseline& old_b, const Baseline& new_b) : old_(old_b), new_(new_b) {
@@ -72,13 +72,8 @@ class Matcher {
     match_.kind.assign(new_b.items.size(), MatchKind::None);
     match_.moved.assign(new_b.items.size(), false);
     Pair(0, 0, MatchKind::Place);
-    old_occurrence_ = Occurrences(old_b);
-    new_occurrence_ = Occurrences(new_b);
-    old_places_.reserve(old_b.items.size());
-    for (size_t i = 1; i < old_b.items.size(); ++i) {
-      old_places_.emplace(PlaceKey{old_b.parent[i], old_occurrence_[i], old_b.items[i]->title, old_b.items[i]->type},
-                          static_cast<int>(i));
-    }
+    old_groups_ = GroupSiblings(old_b);
+    new_groups_ = GroupSiblings(new_b);
   }
 
   ItemMatch Run() {
@@ -99,16 +94,48 @@ class Matcher {
     match_.kind[n] = kind;
   }
 
-  // In writing order, so that a match reaches down a whole subtree.
+  // In writing order, so that a match reaches down a whole subtree. Where
+  // several siblings share a title and type, those whose text stayed pair
+  // first and the rest in their order.
   void BelowMatchedParents(MatchKind kind) {
     for (size_t n = 1; n < new_.items.size(); ++n) {
       if (match_.old_of_new[n] >= 0) continue;
       const int old_parent = match_.old_of_new[new_.parent[n]];
       if (old_parent < 0) continue;
-      auto found = old_places_.find(
-          PlaceKey{old_parent, new_occurrence_[n], new_.items[n]->title, new_.items[n]->type});
-      if (found == old_places_.end() || match_.new_of_old[found->second] >= 0) continue;
-      Pair(static_cast<int>(n), found->second, kind);
+      const DataItem& item = *new_.items[n];
+      auto old_group = old_groups_.find(PlaceKey{old_parent, item.title, item.type});
+      if (old_group == old_groups_.end()) continue;
+      const std::vector<int>& olds = old_group->second.members;
+      Group& new_group = new_groups_.find(PlaceKey{new_.parent[n], item.title, item.type})->second;
+      if (olds.size() == 1 && new_group.members.size() == 1) {
+        if (match_.new_of_old[olds[0]] < 0) Pair(static_cast<int>(n), olds[0], kind);
+        continue;
+      }
+      if (new_group.paired) continue;
+      new_group.paired = true;
+      PairGroup(new_group.members, olds, kind);
+    }
+  }
+
+  void PairGroup(const std::vector<int>& news, const std::vector<int>& olds, MatchKind kind) {
+    std::unordered_map<std::string_view, int> old_texts;
+    for (int o : olds) {
+      if (match_.new_of_old[o] >= 0) continue;
+      auto inserted = old_texts.emplace(old_.items[o]->text, o);
+      if (!inserted.second) inserted.first->second = kAmbiguous;
+    }
+    for (int n : news) {
+      if (match_.old_of_new[n] >= 0) continue;
+      auto found = old_texts.find(new_.items[n]->text);
+      if (found == old_texts.end() || found->second == kAmbiguous || match_.new_of_old[found->second] >= 0) continue;
+      Pair(n, found->second, kind);
+    }
+    size_t next_old = 0;
+    for (int n : news) {
+      if (match_.old_of_new[n] >= 0) continue;
+      while (next_old < olds.size() && match_.new_of_old[olds[next_old]] >= 0) ++next_old;
+      if (next_old == olds.size()) break;
+      Pair(n, olds[next_old++], kind);
     }
   }
 
@@ -206,9 +233,8 @@ class Matcher {
   const Baseline& old_;
   const Baseline& new_;
   ItemMatch match_;
-  std::vector<int> old_occurrence_;
-  std::vector<int> new_occurrence_;
-  std::unordered_map<PlaceKey, int, PlaceKeyHash> old_places_;
+  Groups old_groups_;
+  Groups new_groups_;
 };
 
 }  // namespace

@@ -1,0 +1,86 @@
+// Loading the sides of a comparison, telling their standard, and the names
+// that trace blocks and item texts carry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "baseline/baseline.h"
+#include "baseline/trace_impact.h"
+#include "tests/support/test_files.h"
+
+namespace rurirud::testing {
+namespace {
+
+TEST(BaselineLoading, AFileThatDoesNotLoadIsNamedWithTheReadersCode) {
+  TempDir dir("baseline-load");
+  WriteFile(dir.File("cut.xml"), "<Root>\n<A HINT=\"\">text");
+  const LoadOutcome cut = LoadBaseline("cut.xml", dir.File("cut.xml"));
+  EXPECT_FALSE(cut.baseline);
+  EXPECT_NE(std::string::npos, cut.error.find(dir.File("cut.xml"))) << cut.error;
+  EXPECT_NE(std::string::npos, cut.error.find("(error code #9)")) << cut.error;
+  const LoadOutcome missing = LoadBaseline("none.xml", dir.File("none.xml"));
+  EXPECT_NE(std::string::npos, missing.error.find("(error code #101)")) << missing.error;
+}
+
+TEST(BaselineLoading, AFolderStandsForItsSnapshot) {
+  TempDir dir("baseline-folder");
+  EXPECT_EQ(dir.File("Sections.xml"), BaselineFile(dir.path()));
+  EXPECT_EQ(dir.File("Sections.xml"), BaselineFile(dir.path() + "/"));
+  EXPECT_EQ(dir.File("x.xml"), BaselineFile(dir.File("x.xml")));
+  EXPECT_EQ(std::make_pair(dir.File("Sections.xml.bak"), dir.File("Sections.xml")), FolderSnapshots(dir.path()));
+}
+
+struct StandardCase {
+  const char* name;
+  const char* dataset;
+  Standard standard;
+};
+
+const StandardCase kStandards[] = {
+    {"Software", "<P>\n<Project_Overall_Information HINT=\"\"><PSAC_Identifier HINT=\"\">x</PSAC_Identifier>\n"
+                 "</Project_Overall_Information>\n</P>\n", Standard::Do178b},
+    {"Hardware", "<P>\n<Project_Overall_Information HINT=\"\"><PHAC_Identifier HINT=\"\">x</PHAC_Identifier>\n"
+                 "</Project_Overall_Information>\n</P>\n", Standard::Do254},
+    {"SoftwareOfToday", "<DO-178C_Project>\n<Project_Overall_Information HINT=\"\"><PSAC_Identifier HINT=\"\">x"
+                        "</PSAC_Identifier>\n</Project_Overall_Information>\n</DO-178C_Project>\n", Standard::Do178c},
+    {"Untold", "<P>\n<A HINT=\"\">x</A>\n</P>\n", Standard::Unknown},
+};
+
+class BaselineStandard : public ::testing::TestWithParam<StandardCase> {};
+
+TEST_P(BaselineStandard, IsToldFromTheItems) {
+  TempDir dir("baseline-standard");
+  WriteFile(dir.File("d.xml"), GetParam().dataset);
+  const LoadOutcome loaded = LoadBaseline("d.xml", dir.File("d.xml"));
+  ASSERT_TRUE(loaded.baseline) << loaded.error;
+  EXPECT_EQ(GetParam().standard, loaded.baseline->standard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Datasets, BaselineStandard, ::testing::ValuesIn(kStandards),
+                         [](const ::testing::TestParamInfo<StandardCase>& info) { return std::string(info.param.name); });
+
+TEST(BaselineStandard, OnlyDifferentKnownStandardsAreRefused) {
+  EXPECT_FALSE(StandardsComparable(Standard::Do178b, Standard::Do254));
+  EXPECT_FALSE(StandardsComparable(Standard::Do178c, Standard::Do178b));
+  EXPECT_TRUE(StandardsComparable(Standard::Do254, Standard::Do254));
+  EXPECT_TRUE(StandardsComparable(Standard::Unknown, Standard::Do254));
+}
+
+TEST(BaselineTraceNames, TraceTextsSplitIntoNames) {
+  EXPECT_EQ((std::vector<std::string>{"FQ-SYS-010", "fq_mass.c", "SR1"}), TraceNames(" FQ-SYS-010, fq_mass.c;[SR1] "));
+  EXPECT_EQ((std::vector<std::string>{"SR2"}), TraceNames("[SR2], SR2"));
+}
+
+TEST(BaselineTraceNames, ItemsAreCalledByTheirLineLabelsAndTitleIdentifier) {
+  DataItem item;
+  item.title = "TC-001 Accuracy at Level Attitude";
+  item.text = "[SR1] The software shall compute.\n  [SR2] It shall compensate.\nSee [SR9] too.\n[not a label]";
+  EXPECT_EQ((std::vector<std::string>{"SR1", "SR2", "TC-001"}), ItemLabels(item));
+  item.title = "Level 3 Overview";
+  item.text = "";
+  EXPECT_TRUE(ItemLabels(item).empty());
+}
+
+}  // namespace
+}  // namespace rurirud::testing
