@@ -5,7 +5,7 @@ CLANG_DIR ?= build-clang
 JOBS ?= $(shell nproc)
 CTEST_TIMEOUT ?= 900
 
-.PHONY: all deps build build-asan build-clang test run bench fuzz soak clean
+.PHONY: all deps build build-asan build-clang test run bench fuzz soak format clean
 
 all: build
 
@@ -44,6 +44,10 @@ fuzz: deps
 
 soak: build
 	bash scripts/run-soak.sh $(BUILD_DIR)
+
+# Formats every C++ source with the committed .clang-format.
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 # Every build folder the targets above and the scripts they run create.
 clean:
