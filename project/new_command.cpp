@@ -9,6 +9,7 @@
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
+#include "dataset/framework_files.h"
 #include "dataset/load_error_text.h"
 #include "project/command_line.h"
 #include "project/subcommand.h"
@@ -18,17 +19,25 @@ namespace rurirud::project {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: Rurirud-project new [--DO-254] [--template=FILE] NAME.xml\n"
+    "usage: Rurirud-project new [--DO-254 | --DO-178C] [--template=FILE] NAME.xml\n"
     "\n"
     "Creates the dataset NAME.xml as a copy of the framework template that\n"
     "Rurirud loads beside the program (.template.xml, or .template254.xml with\n"
     "--DO-254). An existing file is never overwritten.\n"
     "\n"
+    "With --DO-178C the dataset starts from the DO-178C framework, which is also\n"
+    "put beside it as .template.xml with its objective table, so that\n"
+    "'Rurirud -p=DIR' edits the dataset with that framework.\n"
+    "\n"
     "Options:\n"
     "  --DO-254         start from the DO-254 framework\n"
+    "  --DO-178C        start from the DO-178C framework and put it beside the dataset\n"
     "  --template=FILE  start from FILE instead of the framework beside the program\n";
 
-const std::vector<OptionSpec> kOptions{{"--DO-254"}, {"--template", true}};
+const std::vector<OptionSpec> kOptions{{"--DO-254"}, {"--DO-178C"}, {"--template", true}};
+
+// The DO-178C framework lies in a folder of its own beside the program.
+constexpr char kDo178cTemplate[] = "do178c/.template.xml";
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -49,8 +58,12 @@ int RunNew(const std::vector<std::string>& args) {
   if (!EndsWithXml(target)) return UsageMistake(self, "the dataset name must end in \".xml\": " + target);
 
   const bool do254 = parsed.Has("--DO-254");
-  const std::string template_path =
-      parsed.Value("--template").value_or(ProgramDirectory() + "/" + (do254 ? ".template254.xml" : ".template.xml"));
+  const bool do178c = parsed.Has("--DO-178C");
+  if (do178c && (do254 || parsed.Has("--template"))) {
+    return UsageMistake(self, "--DO-178C names its framework; it goes with neither --DO-254 nor --template");
+  }
+  const std::string template_path = parsed.Value("--template").value_or(
+      ProgramDirectory() + "/" + (do178c ? kDo178cTemplate : do254 ? ".template254.xml" : ".template.xml"));
 
   if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");
   RootItem root;
@@ -59,13 +72,24 @@ int RunNew(const std::vector<std::string>& args) {
   if (loaded != 0) return Failure(self, LoadFailureMessage(template_path, loaded));
   // Checked again just before the save: the load may have taken a while.
   if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");
+  // The framework goes first: a folder that already holds another one gets no dataset.
+  std::vector<std::string> placed;
+  if (do178c) {
+    const std::string problem = PlaceFrameworkBeside(template_path, DirectoryOf(target), &placed);
+    if (!problem.empty()) {
+      for (const std::string& file : placed) ::unlink(file.c_str());
+      return Failure(self, problem);
+    }
+  }
   if (SafeSave(target, root.item) != 0) {
     // Nothing stood at the target before, so nothing of this attempt stays.
     ::unlink((target + ".tmp").c_str());
     if (!Exists(target + ".bak")) ::unlink(target.c_str());
+    for (const std::string& file : placed) ::unlink(file.c_str());
     return Failure(self, "cannot write " + target + ": " + "the file or its folder is not writable or full");
   }
   std::printf("Created %s from %s.\n", target.c_str(), template_path.c_str());
+  for (const std::string& file : placed) std::printf("Placed the framework file %s beside it.\n", file.c_str());
   return kSuccess;
 }
 
