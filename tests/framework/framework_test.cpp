@@ -282,7 +282,8 @@ struct Do178cItem {
   std::array<std::string, 5> levels;
 };
 
-void PrintTo(const Do178cItem& o, std::ostream* os) { *os << o.path.back(); }
+// Named by the item and its parent: some titles recur under different parents.
+void PrintTo(const Do178cItem& o, std::ostream* os) { *os << o.path[o.path.size() - 2] << " - " << o.path.back(); }
 
 class Do178cItemTest : public ::testing::TestWithParam<Do178cItem> {};
 
