@@ -32,8 +32,11 @@ int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag)
 void PropagateApplicability(DataItem& item, bool do254_mode);
 
 // Items may nest at most this deep below the root; a deeper file fails
-// with code 3, like any other refused allocation of an item.
-constexpr long kMaxItemNesting = 100000;
+// with code 13 (the record holds 3, like any other refused allocation of an
+// item). Every output grows with the depth (indentation, section numbers),
+// so the limit bounds each output by a fixed multiple of its input; and the
+// documents stay within the nesting that XML tools parse by default (256).
+constexpr long kMaxItemNesting = 200;
 
 // Size of the process-wide text buffer, as reported by its growth lines.
 long TextBufferSize();

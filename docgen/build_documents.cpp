@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -32,6 +33,7 @@ constexpr char kNotAvailableFormat[] = "The name we want to use for the output d
 constexpr char kReuseQuestionFormat[] =
     "The output directory already exists:\n%s\nIs it okay to overwrite the existing contents?";
 constexpr char kAbortedMessage[] = "Aborted by user.";
+constexpr char kOutOfMemoryMessage[] = "Could not create documents: out of memory.";
 constexpr char kCouldNotCreateFormat[] = "Could not create documents.\nError code #%d on document #%d";
 constexpr char kDo178bDoneFormat[] =
     "The DO-178B documents have been created, in\n%*s%s.\nThey are DocBook files with names like PSAC.%s,\n"
@@ -157,7 +159,12 @@ int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& setti
     if (answer != Answer::Yes) return Fail(batch, dialogs, kAbortedMessage);
   }
   const std::string with_slash = directory + "/";
-  int result = WriteDocumentSet(dataset.root.item, with_slash, settings);
+  int result = 0;
+  try {
+    result = WriteDocumentSet(dataset.root.item, with_slash, settings);
+  } catch (const std::bad_alloc&) {
+    return Fail(batch, dialogs, kOutOfMemoryMessage);
+  }
   if (result != 0) {
     char message[128];
     std::snprintf(message, sizeof message, kCouldNotCreateFormat, result & 0xFF, (result >> 8) & 0xFF);

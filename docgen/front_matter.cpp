@@ -116,7 +116,7 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
   }
   if (values.legal_notice != nullptr) {
     out.Write("  <legalnotice>\n");
-    if (ConvertItemText(out, 3, *values.legal_notice, context) == 0) {
+    if (ConvertItemText(out, 3, *values.legal_notice, context, "the legal notice of " + code) == 0) {
       if (!out.Write("   <para>(TBD)</para>")) return false;
     }
     out.Write("  </legalnotice>\n");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "docgen/document_set.h"
 #include "docgen/text_conversion.h"
 #include "docgen/trace_notes.h"
 
@@ -27,7 +28,7 @@ bool WriteFigure(OutputFile& out, int indent, const DataItem& figure, const Gene
   if (captioned) {
     out.Spaces(indent);
     out.Write("<figure><title>");
-    WriteInlineText(out, *caption, context.format);
+    WriteInlineText(out, *caption, context.format, "the caption of figure " + figure.title);
     out.Write("</title>");
   }
   CopyGraphic(*file_name, context.output_directory);
@@ -36,6 +37,13 @@ bool WriteFigure(OutputFile& out, int indent, const DataItem& figure, const Gene
   out.Write("\" align=\"center\"></graphic>");
   if (captioned) out.Write("</figure>");
   return out.Write("\n");
+}
+
+// The document, the section number and the title of an item, as the
+// warnings about its text name it: PSAC section 1.2 "Scope".
+std::string PlaceOf(int document, const DataItem& item, const GenerationContext& context) {
+  return DocumentNamesFor(document, context.settings).file_code + " section " + item.section_numbers[document] +
+         " \"" + item.title + "\"";
 }
 
 }  // namespace
@@ -88,11 +96,16 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     out.Write("<section>\n");
     out.Spaces(at + 1);
     out.Write("<title>");
-    WriteInlineText(out, item.title, context.format);
+    // Where a tag written as text is, for its warning: only texts with tags need it.
+    std::string where;
+    if (item.title.find('<') != std::string::npos || item.text.find('<') != std::string::npos) {
+      where = PlaceOf(document, item, context);
+    }
+    WriteInlineText(out, item.title, context.format, where);
     out.Write("</title>\n");
     const unsigned long long body_start = out.written();
     if (notes && entry.traceable) WriteTraceabilityNote(out, at, document, item, context);
-    ConvertItemText(out, at, item.text, context);
+    ConvertItemText(out, at, item.text, context, where);
     open.push_back(Open{entry.end, body_start});
     ++i;
   }

@@ -8,14 +8,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/ascii.h"
 #include "docgen/entity_table.h"
 #include "docgen/inline_tags.h"
+#include "docgen/tag_pairing.h"
 
 namespace rurirud {
 
 namespace {
+
+constexpr const char kEscapedLess[] = "&#60;";
+constexpr const char kListing[] = "programlisting";
 
 constexpr const char kWarningFrame[] = "-----------------------------------------------------\n";
 
@@ -130,8 +135,10 @@ bool IsEmptyElement(const std::string& name) { return name == "colspec" || name 
 // state last for the whole text, so many blocks cost no more than one.
 class DocBookBlocks {
  public:
-  DocBookBlocks(OutputFile& out, std::string_view text, const GenerationContext& context)
-      : out_(out), text_(text), context_(context), xml_(context.format.xml), tag_end_(text, ">"),
+  // A `dry` copy only finds where the blocks end: it warns of nothing and
+  // copies no graphics.
+  DocBookBlocks(OutputFile& out, std::string_view text, const GenerationContext& context, bool dry = false)
+      : out_(out), text_(text), context_(context), xml_(context.format.xml), dry_(dry), tag_end_(text, ">"),
         comment_end_(text, "-->"), pi_end_(text, "?>") {}
 
   // Copies the block that starts at `pos` (just after "<DocBook>"); gives
@@ -146,8 +153,8 @@ class DocBookBlocks {
           if (end != std::string_view::npos) {
             pos = end + 3;
           } else {
-            Warn("Unterminated SGML/XML comment found.\n");
-            out_.Put('<');
+            Say("Unterminated SGML/XML comment found.\n");
+            out_.Write(kEscapedLess);
             ++pos;
           }
           continue;
@@ -158,15 +165,15 @@ class DocBookBlocks {
             WriteTagText(text_.substr(pos, end + 2 - pos));
             pos = end + 2;
           } else {
-            Warn("Unterminated <? ... ?> markup found.\n");
-            out_.Put('<');
+            Say("Unterminated <? ... ?> markup found.\n");
+            out_.Write(kEscapedLess);
             ++pos;
           }
           continue;
         }
         size_t close = tag_end_.From(pos + 1);
         if (close == std::string_view::npos) {
-          WriteCharacter(out_, text_, pos, context_.format);
+          out_.Write(kEscapedLess);  // a "<" that opens nothing is text
           ++pos;
           continue;
         }
@@ -205,6 +212,10 @@ class DocBookBlocks {
   }
 
  private:
+  void Say(const std::string& message) {
+    if (!dry_) Warn(message);
+  }
+
   // Tag and processing-instruction text goes out as typed, except for the
   // control characters that no document may hold: spaces, as elsewhere.
   void WriteTagText(std::string_view bytes) {
@@ -223,7 +234,7 @@ class DocBookBlocks {
       char c = text_[i];
       if (c == '\n' || c == '\r' || c == '<') {
         std::string tag(text_.substr(open, i - open));
-        Warn("Possible unterminated tag found: \"" + tag + "\".\n" +
+        Say("Possible unterminated tag found: \"" + tag + "\".\n" +
              "To isolate the problem, try the following command:\n" + "\tgrep --context=3 \"" + tag +
              "[^>]\" *.sgml\n");
         return;
@@ -306,7 +317,7 @@ class DocBookBlocks {
         return close;
       }
       WriteTagText(text_.substr(p, end + 1 - p));
-      if (quote == '"' && StartsNoCase(text_, start, "fileref=\"") && start + 8 == p) {
+      if (!dry_ && quote == '"' && StartsNoCase(text_, start, "fileref=\"") && start + 8 == p) {
         CopyGraphic(std::string(text_.substr(p + 1, end - p - 1)), context_.output_directory);
       }
       return end + 1;
@@ -323,6 +334,7 @@ class DocBookBlocks {
   std::string_view text_;
   const GenerationContext& context_;
   bool xml_;
+  bool dry_;
   ForwardSearch tag_end_;
   ForwardSearch comment_end_;
   ForwardSearch pi_end_;
@@ -330,17 +342,63 @@ class DocBookBlocks {
   bool in_line_break_ = false;
 };
 
+// How plain text treats its inline tags: in the planning pass each tag is
+// told to the pairing; in the writing pass a tag is markup only when the
+// pairing kept it. `open` holds the kept tags open in the writing pass.
+struct InlineTags {
+  InlineTagPairing& pairing;
+  bool planning;
+  std::vector<std::string_view> open;
+
+  // Closes what the writing pass still has open (nothing, when the planning
+  // saw the same text): a last guard for well-formed output.
+  void CloseAll(OutputFile& out) {
+    while (!open.empty()) {
+      out.Write("</");
+      out.Write(open.back());
+      out.Put('>');
+      open.pop_back();
+    }
+  }
+};
+
 // Writes "<", ">" or "&" escaped, an inline tag at text[pos] as its
-// lower-case form, or the character there; gives the bytes consumed.
-size_t WritePlain(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format) {
+// lower-case form (or as text when it has no partner), or the character
+// there; gives the bytes consumed.
+size_t WritePlain(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format,
+                  InlineTags& tags) {
   char c = text[pos];
   if (c == '<') {
     std::string_view tag = InlineTagAt(text, pos);
-    if (tag.empty()) {
-      out.Write("&#60;");
+    bool closing = !tag.empty() && text[pos + 1] == '/';
+    bool markup = !tag.empty();
+    if (markup && tag == kListing) {
+      // A listing reaches this point only where it may not start (or as a
+      // closing tag with no listing open).
+      if (tags.planning) tags.pairing.Refuse(pos, tag, closing);
+      markup = false;
+    } else if (markup && tags.planning) {
+      if (closing) {
+        tags.pairing.Close(pos, tag);
+      } else {
+        tags.pairing.Open(pos, tag);
+      }
+    } else if (markup) {
+      markup = tags.pairing.Kept(pos);
+      if (markup && closing) {
+        if (!tags.open.empty() && tags.open.back() == tag) {
+          tags.open.pop_back();
+        } else {
+          markup = false;
+        }
+      } else if (markup) {
+        tags.open.push_back(tag);
+      }
+    }
+    if (!markup) {
+      out.Write(kEscapedLess);
       return 1;
     }
-    bool closing = text[pos + 1] == '/';
     out.Write(closing ? "</" : "<");
     out.Write(tag);
     out.Put('>');
@@ -356,6 +414,9 @@ size_t WritePlain(OutputFile& out, std::string_view text, size_t pos, const Outp
   }
   return static_cast<size_t>(WriteCharacter(out, text, pos, format));
 }
+
+// Whether a text may hold any tag at all; texts without "<" need no planning.
+bool MayHoldTags(std::string_view text) { return text.find('<') != std::string_view::npos; }
 
 }  // namespace
 
@@ -421,7 +482,9 @@ int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const Out
   return length;
 }
 
-void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format) {
+namespace {
+
+void WriteInlineWalk(OutputFile& out, std::string_view text, const OutputFormat& format, InlineTags& tags) {
   size_t pos = 0;
   while (pos < text.size()) {
     // Line breaks have no special meaning here: they are written as they are.
@@ -432,8 +495,24 @@ void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat&
       pos = end;
       continue;
     }
-    pos += WritePlain(out, text, pos, format);
+    pos += WritePlain(out, text, pos, format, tags);
   }
+  tags.CloseAll(out);
+}
+
+}  // namespace
+
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, std::string_view where) {
+  InlineTagPairing pairing;
+  if (MayHoldTags(text)) {
+    OutputFile nowhere;
+    InlineTags planning{pairing, true, {}};
+    WriteInlineWalk(nowhere, text, format, planning);
+    pairing.Finish();
+    pairing.Warn(where);
+  }
+  InlineTags writing{pairing, false, {}};
+  WriteInlineWalk(out, text, format, writing);
 }
 
 void WriteAttributeValue(OutputFile& out, std::string_view value) {
@@ -451,11 +530,16 @@ void WriteAttributeValue(OutputFile& out, std::string_view value) {
   out.Write(value.substr(start));
 }
 
-int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context) {
+namespace {
+
+// One pass over an item text; the planning pass writes to nowhere and only
+// tells the pairing about the inline tags.
+int ConvertWalk(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
+                InlineTags& tags) {
   int paragraphs = 0;
   bool in_paragraph = false;
   bool in_listing = false;
-  DocBookBlocks blocks(out, text, context);
+  DocBookBlocks blocks(out, text, context, tags.planning);
   size_t pos = 0;
   while (pos < text.size()) {
     char c = text[pos];
@@ -504,12 +588,26 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
       continue;
     }
     if (c == '<' && StartsNoCase(text, pos, "<programlisting>")) {
-      out.Write("<programlisting>");
-      in_listing = true;
-      pos += 16;
-      continue;
+      // A listing inside an inline element, or one never closed, would
+      // break the document: it is text then (WritePlain).
+      bool starts;
+      if (tags.planning) {
+        starts = tags.pairing.open_count() == 0 &&
+                 FindNoCase(text, pos + 16, "</programlisting>") != std::string_view::npos;
+        if (starts) tags.pairing.Keep(pos);
+      } else {
+        starts = tags.pairing.Kept(pos);
+      }
+      if (starts) {
+        out.Write("<programlisting>");
+        in_listing = true;
+        pos += 16;
+        continue;
+      }
     }
     if (c == '\n') {
+      if (tags.planning) tags.pairing.EndScope();
+      tags.CloseAll(out);
       if (in_paragraph) out.Write("</para>\n");
       in_paragraph = false;
       ++pos;
@@ -527,11 +625,33 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
       pos = end;
       continue;
     }
-    pos += WritePlain(out, text, pos, context.format);
+    pos += WritePlain(out, text, pos, context.format, tags);
   }
+  // Guards for well-formed output, should the planning have been misled
+  // (a closing listing tag inside a trace block).
+  if (in_listing) out.Write("</programlisting>\n");
+  tags.CloseAll(out);
   if (in_paragraph && !out.Write("</para>\n")) return 0;
   return paragraphs;
 }
+
+}  // namespace
+
+int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
+                    std::string_view where) {
+  InlineTagPairing pairing;
+  if (MayHoldTags(text)) {
+    OutputFile nowhere;
+    InlineTags planning{pairing, true, {}};
+    ConvertWalk(nowhere, indent, text, context, planning);
+    pairing.Finish();
+    pairing.Warn(where);
+  }
+  InlineTags writing{pairing, false, {}};
+  return ConvertWalk(out, indent, text, context, writing);
+}
+
+
 
 void CopyGraphic(const std::string& name, const std::string& output_directory) {
   // The copy goes below the output directory only.

@@ -12,16 +12,22 @@ namespace rurirud {
 
 // Converts one item text into section body at `indent` (paragraphs stand at
 // indent + 1). Gives the number of plain-text paragraphs opened, or 0 when
-// the final closing of a paragraph could not be written.
-int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context);
+// the final closing of a paragraph could not be written. An inline tag
+// without its partner in the same paragraph (or crossing another), and a
+// listing that is never closed or stands inside an inline element, are
+// written as text, with a warning line naming `where` and the tag.
+int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
+                    std::string_view where = {});
 
 // Writes the character that starts at text[pos]; gives the bytes consumed (1 to 4).
 int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format);
 
 // Writes a title, caption, header value or trace text the way plain item
-// text is written: inline tags of the list pass, other markup characters are
-// escaped, other characters go through WriteCharacter.
-void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format);
+// text is written: inline tags of the list pass (when paired; no listing
+// ever), other markup characters are escaped, other characters go through
+// WriteCharacter. Tags written as text are warned of, naming `where`.
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format,
+                     std::string_view where = {});
 
 // Writes a file name for a double-quoted attribute value.
 void WriteAttributeValue(OutputFile& out, std::string_view value);

@@ -31,8 +31,25 @@ const ConversionCase kCases[] = {
      "=", 1},
     {"InlineTagsLowerCased", "<EMPHASIS>x</Emphasis> <filename>f</FILENAME>",
      "  <para><emphasis>x</emphasis> <filename>f</filename></para>\n", "=", 1},
+    // An inline tag with an attribute is text, and so is its closing tag,
+    // which lost its partner.
     {"InlineTagWithAttributeEscaped", "<emphasis role=\"b\">x</emphasis>",
-     "  <para>&#60;emphasis role=\"b\"&#62;x</emphasis></para>\n", "=", 1},
+     "  <para>&#60;emphasis role=\"b\"&#62;x&#60;/emphasis&#62;</para>\n", "=", 1},
+    // Inline tags pair within their paragraph; one without a partner is text.
+    {"NestedPairsKept", "<emphasis>a <filename>f</filename></emphasis>",
+     "  <para><emphasis>a <filename>f</filename></emphasis></para>\n", "=", 1},
+    {"UnclosedInlineTagIsText", "<emphasis>x", "  <para>&#60;emphasis&#62;x</para>\n", "=", 1},
+    {"UnopenedClosingTagIsText", "x</EMPHASIS>", "  <para>x&#60;/EMPHASIS&#62;</para>\n", "=", 1},
+    {"CrossedTagsKeepTheInnerPair", "<emphasis><filename>a</emphasis></filename>",
+     "  <para>&#60;emphasis&#62;<filename>a&#60;/emphasis&#62;</filename></para>\n", "=", 1},
+    {"TagOpenAcrossALineBreakIsText", "<emphasis>a\nb</emphasis>",
+     "  <para>&#60;emphasis&#62;a</para>\n  <para>b&#60;/emphasis&#62;</para>\n", "=", 2},
+    {"ListingNeverClosedIsText", "x <programlisting>a\nb",
+     "  <para>x &#60;programlisting&#62;a</para>\n  <para>b</para>\n", "=", 2},
+    {"ListingInsideInlineElementIsText", "<emphasis>a<programlisting>b</programlisting></emphasis>",
+     "  <para><emphasis>a&#60;programlisting&#62;b&#60;/programlisting&#62;</emphasis></para>\n", "=", 1},
+    {"ClosingListingTagWithoutListingIsText", "a</programlisting>", "  <para>a&#60;/programlisting&#62;</para>\n",
+     "=", 1},
     {"UnknownTagEscaped", "<bold>x</bold>", "  <para>&#60;bold&#62;x&#60;/bold&#62;</para>\n", "=", 1},
     {"Utf8AndLatin1", "\xC3\xA9 \xE9 \xE2\x86\x92 \xC4\x80", "  <para>&eacute; &eacute; &rarr; &#256;</para>\n", "=",
      1},
@@ -74,7 +91,8 @@ const ConversionCase kCases[] = {
     {"CommentDropped", "<docbook>a<!-- x > y -->b</docbook>", "ab", "=", 0},
     {"ProcessingInstructionCopied", "<docbook><?dbhtml x?>a</docbook>", "<?dbhtml x?>a", "=", 0},
     {"BlockToEndOfTextStillClosesParagraph", "x <docbook><phrase>y", "  <para>x <phrase>y</para>\n", "=", 1},
-    {"LessThanWithoutGreaterInBlock", "<docbook>a < b", "a < b", "=", 0},
+    // A "<" that opens nothing is text, or the document would not parse.
+    {"LessThanWithoutGreaterInBlock", "<docbook>a < b", "a &#60; b", "=", 0},
     // Neither XML nor the SGML declaration allows these control characters.
     {"ControlCharactersBecomeSpaces", "a\x01" "b\tc<docbook>\x1f</docbook>", "  <para>a b\tc </para>\n", "=", 1},
     {"ControlCharactersInTagsBecomeSpaces", "<docbook><ulink url=\"a\x01" "b\" x=c\x7f>u</ulink><?pi \x02?></docbook>",
@@ -121,13 +139,13 @@ const std::string kFrame = "----------------------------------------------------
 
 TEST(MarkupWarnings, UnterminatedComment) {
   std::string printed;
-  EXPECT_EQ("<!-- open", ConvertCapturingStdout("<docbook><!-- open</docbook>", printed));
+  EXPECT_EQ("&#60;!-- open", ConvertCapturingStdout("<docbook><!-- open</docbook>", printed));
   EXPECT_EQ(kFrame + "Unterminated SGML/XML comment found.\n" + kFrame, printed);
 }
 
 TEST(MarkupWarnings, UnterminatedProcessingInstruction) {
   std::string printed;
-  EXPECT_EQ("<?pi", ConvertCapturingStdout("<docbook><?pi</docbook>", printed));
+  EXPECT_EQ("&#60;?pi", ConvertCapturingStdout("<docbook><?pi</docbook>", printed));
   EXPECT_EQ(kFrame + "Unterminated <? ... ?> markup found.\n" + kFrame, printed);
 }
 
