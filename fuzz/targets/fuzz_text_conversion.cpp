@@ -1,10 +1,16 @@
 // The item text converter on arbitrary texts, in DocBook SGML and in each
 // DocBook XML version (chosen by the first input byte, with the indent).
-// Where the text is plain text (no "<" that could start a tag, a block or a
-// marker), the converted body must be well-formed XML made of ASCII bytes.
+// With the top bit of that byte set, the bytes 0xF8 to 0xFF each stand for a
+// tag chosen by the byte after them (inline tags in any case, opening and
+// closing, listings, trace markers, unknown tags, comment and processing
+// instruction openers), so that texts full of tags that do not pair come up
+// often. Every converted text without a DocBook block (whose content is the
+// author's own markup, passed through) must be well-formed XML made of ASCII
+// bytes.
 #include <libxml/parser.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,15 +28,41 @@ using namespace rurirud;
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// The tags the generator writes.
+constexpr const char* kGeneratedTags[] = {
+    "<emphasis>",  "</emphasis>",  "<EMPHASIS>",       "</Emphasis>",       "<filename>", "</filename>",
+    "<subscript>", "</subscript>", "<programlisting>", "</programlisting>", "<PROGRAMLISTING>",
+    "<trace>",     "</trace>",     "<bold>",           "</bold>",           "<!--",       "-->",
+    "<?",          "?>",           "<emphasis role=\"x\">", "<",          ">",          "\n",
+    "<varname>",   "</varname>",   "<userinput>",      "</userinput>",
+};
 
-bool IsPlainText(std::string_view text) {
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '<') continue;
-    const char next = text[i + 1];
-    if (IsLetter(next) || next == '/' || next == '!' || next == '?') return false;
+// The text the converter sees: in tag mode each byte from 0xF8 on and the
+// byte after it become one of the generated tags.
+std::string TextOf(std::string_view input, bool tag_mode) {
+  if (!tag_mode) return std::string(input);
+  std::string text;
+  constexpr size_t kTagCount = sizeof kGeneratedTags / sizeof kGeneratedTags[0];
+  for (size_t i = 0; i < input.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(input[i]);
+    if (c >= 0xF8 && i + 1 < input.size()) {
+      text += kGeneratedTags[static_cast<unsigned char>(input[++i]) % kTagCount];
+    } else {
+      text += input[i];
+    }
   }
-  return true;
+  return text;
+}
+
+// A DocBook block carries the author's own markup, which is passed through.
+bool HoldsDocBookBlock(std::string_view text) {
+  static const std::string_view kMarker = "<docbook>";
+  for (size_t i = 0; i + kMarker.size() <= text.size(); ++i) {
+    size_t j = 0;
+    while (j < kMarker.size() && std::tolower(static_cast<unsigned char>(text[i + j])) == kMarker[j]) ++j;
+    if (j == kMarker.size()) return true;
+  }
+  return false;
 }
 
 // A document around the converted body that declares every entity name the
@@ -64,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   static const char* const kXmlVersions[] = {"4.1.2", "4.2", "4.3", "4.5"};
   const unsigned mode = data[0];
-  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const std::string text = TextOf(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), mode & 0x80);
 
   AppSettings settings;
   settings.docbook_xml = (mode & 1) != 0;
@@ -80,12 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int paragraphs = ConvertItemText(out, indent, text, context);
   if (!out.Close()) std::abort();
   if (paragraphs < 0) std::abort();
-  if (!IsPlainText(text)) return 0;
+  if (HoldsDocBookBlock(text)) return 0;
 
   const std::string body = fuzz::ReadBytes(path);
   for (size_t i = 0; i < body.size(); ++i) {
     if (static_cast<unsigned char>(body[i]) >= 128) {
-      std::fprintf(stderr, "non-ASCII byte %u at %zu of the converted plain text\n",
+      std::fprintf(stderr, "non-ASCII byte %u at %zu of the converted text\n",
                    static_cast<unsigned char>(body[i]), i);
       std::abort();
     }
@@ -95,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (parsed == nullptr) {
     const xmlError* error = xmlGetLastError();
-    std::fprintf(stderr, "converted plain text is not well-formed XML: %s\n--- body ---\n%s\n---\n",
+    std::fprintf(stderr, "converted text is not well-formed XML: %s\n--- body ---\n%s\n---\n",
                  error != nullptr && error->message != nullptr ? error->message : "?", body.c_str());
     std::abort();
   }
