@@ -8,15 +8,12 @@ namespace {
 
 struct XmlVersion {
   const char* public_version;
-  const char* system_version;
   uint8_t entity_format;
 };
 
-// The system identifier of 4.1.2 names the 4.0 directory and that of 4.3
-// the 4.3b2 one, as the DTDs were published.
 constexpr XmlVersion kXmlVersions[] = {
-    {"4.1.2", "4.0", kEntityXml412}, {"4.2", "4.2", kEntityXml42}, {"4.3", "4.3b2", kEntityXml43},
-    {"4.4", "4.4", kEntityXml44},    {"4.5", "4.5", kEntityXml45},
+    {"4.1.2", kEntityXml412}, {"4.2", kEntityXml42}, {"4.3", kEntityXml43},
+    {"4.4", kEntityXml44},    {"4.5", kEntityXml45},
 };
 
 }  // namespace
@@ -32,15 +29,14 @@ OutputFormat OutputFormatFor(const AppSettings& settings) {
   format.system_version = settings.xml_system_version;
   format.entity_format = 0;
   for (const XmlVersion& v : kXmlVersions) {
-    if (format.public_version == v.public_version) {
-      format.entity_format = v.entity_format;
-      if (format.system_version.empty()) format.system_version = v.system_version;
-    }
+    if (format.public_version == v.public_version) format.entity_format = v.entity_format;
   }
   // A version this table does not know: only names every XML version defines.
   if (format.entity_format == 0) {
     for (const XmlVersion& v : kXmlVersions) format.entity_format |= v.entity_format;
   }
+  // Settings made without the command line name no directory: each DTD is
+  // published under its own version.
   if (format.system_version.empty()) format.system_version = format.public_version;
   return format;
 }

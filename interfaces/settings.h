@@ -13,7 +13,7 @@ struct AppSettings {
   bool show_advisory = true;
   bool docbook_xml = false;
   std::string xml_public_version;  // e.g. "4.3"
-  std::string xml_system_version;  // e.g. "4.3b2"
+  std::string xml_system_version;  // directory in the DTD's published address, e.g. "4.3"
   bool undated_output_directory = false;
   bool combine_srd_sdd = false;
   bool no_trace = false;

@@ -147,11 +147,13 @@ bool ApplyExactSwitch(const std::string& arg, AppSettings& s) {
   struct XmlVersion {
     const char* name;
     const char* public_version;
-    const char* system_version;
+    const char* system_version;  // directory of the DTD at its published address
   };
+  // Each DTD is published under its own version's directory; the catalogs
+  // of DocBook installations map exactly these addresses to the local DTDs.
   static const XmlVersion kXmlVersions[] = {
-      {"--x412", "4.1.2", "4.0"}, {"--x42", "4.2", "4.2"}, {"--x43", "4.3", "4.3b2"},
-      {"--x44", "4.4", "4.4"},    {"--x45", "4.5", "4.5"},
+      {"--x412", "4.1.2", "4.1.2"}, {"--x42", "4.2", "4.2"}, {"--x43", "4.3", "4.3"},
+      {"--x44", "4.4", "4.4"},      {"--x45", "4.5", "4.5"},
   };
   if (arg == "--DO-254") {
     s.do254_mode = true;

@@ -106,9 +106,9 @@ TEST(CommandLine, SettingsTable) {
       {{"-f=10,x"}, [](AppSettings& s) { s.text_font_size = 10; s.tree_font_size = -10; }},
       {{"-f=abc"}, [](AppSettings&) {}},  // no number: a dataset path that does not load
       // DocBook XML switches; the later one wins.
-      {{"--x412"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.1.2"; s.xml_system_version = "4.0"; }},
+      {{"--x412"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.1.2"; s.xml_system_version = "4.1.2"; }},
       {{"--x42"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.2"; s.xml_system_version = "4.2"; }},
-      {{"--x43"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.3"; s.xml_system_version = "4.3b2"; }},
+      {{"--x43"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.3"; s.xml_system_version = "4.3"; }},
       {{"--x44"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.4"; s.xml_system_version = "4.4"; }},
       {{"--x43", "--x45"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.5"; s.xml_system_version = "4.5"; }},
       {{"--X43"}, [](AppSettings&) {}},

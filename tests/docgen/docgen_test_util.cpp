@@ -9,7 +9,7 @@ AppSettings SettingsFor(const std::string& xml_version) {
   if (!xml_version.empty()) {
     settings.docbook_xml = true;
     settings.xml_public_version = xml_version;
-    settings.xml_system_version = xml_version == "4.1.2" ? "4.0" : xml_version == "4.3" ? "4.3b2" : xml_version;
+    settings.xml_system_version = xml_version;
   }
   return settings;
 }

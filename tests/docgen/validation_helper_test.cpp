@@ -30,18 +30,35 @@ TEST(DocbookValidation, AcceptsValidAndRejectsInvalidSgml) {
   EXPECT_NE("", ValidateDocbookFile(dir.File("bad.sgml")));
 }
 
-TEST(DocbookValidation, ResolvesEachXmlVersionByItsPublicIdentifier) {
+// Every version by the published address of its DTD, through the system's
+// catalog alone; an entity of the HTML sets (rarr) must be defined for both
+// the validator and the stylesheet.
+TEST(DocbookValidation, ResolvesEachXmlVersionThroughTheSystemCatalog) {
   TempDir dir("validate");
-  const std::pair<const char*, const char*> versions[] = {
-      {"4.1.2", "4.0"}, {"4.2", "4.2"}, {"4.3", "4.3b2"}, {"4.4", "4.4"}, {"4.5", "4.5"}};
-  for (const auto& [pub, sys] : versions) {
-    std::string good = dir.File(std::string("good-") + pub + ".xml");
-    WriteFile(good, XmlDocument(pub, sys, " <section>\n  <title>A</title>\n  <para>x</para>\n </section>"));
-    EXPECT_EQ("", ValidateDocbookFile(good)) << pub;
-    std::string bad = dir.File(std::string("bad-") + pub + ".xml");
-    WriteFile(bad, XmlDocument(pub, sys, " <section>\n  <title>A</title>\n </section>"));
-    EXPECT_NE("", ValidateDocbookFile(bad)) << pub;
+  for (const char* version : {"4.1.2", "4.2", "4.3", "4.4", "4.5"}) {
+    std::string good = dir.File(std::string("good-") + version + ".xml");
+    WriteFile(good, XmlDocument(version, version, " <section>\n  <title>A &rarr; B</title>\n  <para>x</para>\n </section>"));
+    EXPECT_EQ("", ValidateDocbookFile(good)) << version;
+    EXPECT_EQ("", RenderDocbookHtml(good, good + ".html")) << version;
+    EXPECT_NE(ReadFile(good + ".html").find("A &#8594; B"), std::string::npos) << version;
+    std::string bad = dir.File(std::string("bad-") + version + ".xml");
+    WriteFile(bad, XmlDocument(version, version, " <section>\n  <title>A</title>\n </section>"));
+    EXPECT_NE("", ValidateDocbookFile(bad)) << version;
   }
+}
+
+// A system identifier under which no DTD was published is not found offline,
+// whatever the public identifier says.
+TEST(DocbookValidation, UnpublishedSystemIdentifierIsNotResolved) {
+  TempDir dir("validate");
+  WriteFile(dir.File("a.xml"), XmlDocument("4.3", "4.3b2", " <section>\n  <title>A</title>\n  <para>x</para>\n </section>"));
+  EXPECT_NE("", ValidateDocbookFile(dir.File("a.xml")));
+}
+
+TEST(DocbookValidation, RenderingReportsTheStylesheetsComplaints) {
+  TempDir dir("validate");
+  WriteFile(dir.File("a.xml"), "<article><title>T &undefined;</title></article>\n");
+  EXPECT_NE("", RenderDocbookHtml(dir.File("a.xml"), dir.File("a.html")));
 }
 
 TEST(DocbookValidation, UnknownVersionIsNotResolvedFromTheNetwork) {

@@ -124,8 +124,8 @@ TEST_P(EditorMarkupValidity, DocumentsWithEveryFragmentAreValid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EditorMarkupValidity,
-                         ::testing::Values(Variant{"", ""}, Variant{"4.1.2", "4.0"}, Variant{"4.2", "4.2"},
-                                           Variant{"4.3", "4.3b2"}, Variant{"4.4", "4.4"}, Variant{"4.5", "4.5"}),
+                         ::testing::Values(Variant{"", ""}, Variant{"4.1.2", "4.1.2"}, Variant{"4.2", "4.2"},
+                                           Variant{"4.3", "4.3"}, Variant{"4.4", "4.4"}, Variant{"4.5", "4.5"}),
                          [](const ::testing::TestParamInfo<Variant>& info) {
                            std::string name = *info.param.xml_version ? std::string("xml") + info.param.xml_version
                                                                       : std::string("sgml");

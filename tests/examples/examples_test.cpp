@@ -157,6 +157,14 @@ TEST_P(ExampleBuildTest, GivesValidDocumentsWithTheExamplesContent) {
   int validated = 0;
   EXPECT_EQ(ValidateDocbookDirectory(build.output_directory, &validated), "");
   EXPECT_EQ(validated, kDocumentCount);
+  if (build.extension == "xml") {
+    // As a reader of the raw documents sees them: the standard stylesheets
+    // render every document without one complaint.
+    for (const std::string& code : DocumentCodes(e.do254)) {
+      const std::string path = build.output_directory + "/" + code + ".xml";
+      EXPECT_EQ(RenderDocbookHtml(path, dir.File(code + ".html")), "") << code;
+    }
+  }
   for (const std::string& graphic : e.graphics) {
     EXPECT_EQ(ReadFile(build.output_directory + "/" + graphic), ReadFile(dir.File(graphic))) << graphic;
   }

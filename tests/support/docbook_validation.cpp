@@ -35,14 +35,25 @@ std::string ValidateSgml(const std::string& path) {
   return Report(RunProgram(argv), "onsgmls -s " + path);
 }
 
+// No catalog of ours: the system catalog (/etc/xml/catalog) must resolve
+// the document's own system identifier, or --nonet makes the check fail.
 std::string ValidateXml(const std::string& path) {
-  const std::string catalog = std::string(RURIRUD_SOURCE_DIR) + "/tests/docgen/catalog/catalog.xml";
-  RunResult run = RunProgram({"/usr/bin/env", "XML_CATALOG_FILES=" + catalog,
-                              "/usr/bin/xmllint", "--valid", "--noout", "--nonet", path});
+  RunResult run = RunProgram({"/usr/bin/env", "-u", "XML_CATALOG_FILES", "/usr/bin/xmllint", "--valid", "--noout",
+                              "--nonet", path});
   return Report(run, "xmllint --valid --noout --nonet " + path);
 }
 
+const char kHtmlStylesheet[] = "/usr/share/xml/docbook/stylesheet/docbook-xsl/html/docbook.xsl";
+
 }  // namespace
+
+std::string RenderDocbookHtml(const std::string& path, const std::string& html_path) {
+  if (!FileExists(kHtmlStylesheet)) return std::string("no stylesheet ") + kHtmlStylesheet + " (docbook-xsl)\n";
+  RunResult run = RunProgram({"/usr/bin/env", "-u", "XML_CATALOG_FILES", "/usr/bin/xsltproc", "--nonet", "--output",
+                              html_path, kHtmlStylesheet, path});
+  if (run.status == 0 && run.err.empty()) return FileExists(html_path) ? "" : "xsltproc wrote no " + html_path + "\n";
+  return Report(run, "xsltproc --nonet " + std::string(kHtmlStylesheet) + " " + path);
+}
 
 std::string ValidateDocbookFile(const std::string& path) {
   if (!FileExists(path)) return "no such file: " + path + "\n";

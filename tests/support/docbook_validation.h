@@ -1,7 +1,8 @@
 // Validates generated DocBook documents with the real validators, offline:
 // SGML with onsgmls against the DocBook 3.1 DTD of the docbook package, XML
-// with xmllint against the docbook-xml DTD of the document's version (found
-// through its public identifier by the XML catalog in tests/docgen/catalog).
+// with xmllint against the docbook-xml DTD of the document's version, found
+// through the system's own XML catalog as any DocBook user's tools find it.
+// Renders XML documents with the docbook-xsl HTML stylesheet as well.
 #pragma once
 
 #include <string>
@@ -17,5 +18,10 @@ std::string ValidateDocbookFile(const std::string& path);
 // Sections.xml); "" when all are valid, otherwise each failure with its file name.
 // `count`, when given, receives the number of documents validated.
 std::string ValidateDocbookDirectory(const std::string& directory, int* count = nullptr);
+
+// Renders a DocBook XML document to `html_path` with the docbook-xsl HTML
+// stylesheet through xsltproc, offline; "" when that succeeds without a
+// single error or warning line, otherwise what xsltproc said.
+std::string RenderDocbookHtml(const std::string& path, const std::string& html_path);
 
 }  // namespace rurirud::testing
