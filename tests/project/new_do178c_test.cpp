@@ -81,8 +81,7 @@ TEST(ProjectNewDo178c, AFolderWithAnotherFrameworkGetsNoDataset) {
   testing::WriteFile(dir.File(".template.xml"), other);
   RunResult r = RunProject({"new", "--DO-178C", dir.File("brake.xml")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find(dir.File(".template.xml") + " already exists and holds another framework"),
-            std::string::npos)
+  EXPECT_NE(r.err.find(dir.File(".template.xml") + " already exists and holds another framework"), std::string::npos)
       << r.err;
   EXPECT_FALSE(FileExists(dir.File("brake.xml")));
   EXPECT_FALSE(FileExists(dir.File(".template.objectives.tsv")));
