@@ -62,11 +62,8 @@ int RunNew(const std::vector<std::string>& args) {
   if (do178c && (do254 || parsed.Has("--template"))) {
     return UsageMistake(self, "--DO-178C names its framework; it goes with neither --DO-254 nor --template");
   }
-  const std::string template_path = parsed.Value("--template")
-                                        .value_or(ProgramDirectory() + "/" +
-                                                  (do178c  ? kDo178cTemplate
-                                                   : do254 ? ".template254.xml"
-                                                           : ".template.xml"));
+  const char* framework = do178c ? kDo178cTemplate : do254 ? ".template254.xml" : ".template.xml";
+  const std::string template_path = parsed.Value("--template").value_or(ProgramDirectory() + "/" + framework);
 
   if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");
   RootItem root;
