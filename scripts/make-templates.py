@@ -35,6 +35,8 @@ def trees():
          engine.DO178B_CODES, False),
         ("examples/pump-controller/pump-controller.xml",
          examples.pump_controller(do254_outline.outline()), engine.DO254_CODES, False),
+        ("examples/brake-temperature/brake-temperature.xml",
+         examples.brake_temperature(do178c_outline.outline()), engine.DO178B_CODES, False),
     ]
 
 

@@ -82,6 +82,8 @@ build_set fuel-quantity fuel-quantity fuel-quantity-sgml
 build_set fuel-quantity fuel-quantity fuel-quantity-xml45 --x45
 build_set pump-controller pump-controller pump-controller-sgml --DO-254
 build_set pump-controller pump-controller pump-controller-xml45 --DO-254 --x45
+build_set brake-temperature brake-temperature brake-temperature-sgml
+build_set brake-temperature brake-temperature brake-temperature-xml45 --x45
 echo "Writing the example projects' trace matrices:"
 trace_set fuel-quantity --trace --low-section-range='^1\.' --verify-section-range='^[12]\.'
 trace_set pump-controller --DO-254 --trace --low-section-range='^1\.' --verify-section-range='^[12]\.'

@@ -1,4 +1,4 @@
-"""Two example projects grown from the templates, the way an author grows a
+"""Example projects grown from the templates, the way an author grows a
 dataset in the editor: the front matter filled in, requirement, design and
 test items copied from their framework counterparts and written, a few
 outline items answered, and the result pruned to the project's level.
@@ -7,6 +7,8 @@ fuel_quantity: DO-178B, level B, the software of a fuel quantity indication
 system, with a figure, a table and a list.
 pump_controller: DO-254, level C, a smaller programmable-logic fuel pump
 controller.
+brake_temperature: DO-178C, level C, a brake temperature monitor configured
+by a parameter data item file.
 """
 
 from engine import Item, prune_to_level, section_has_content, DOCUMENT_ATTRIBUTES, DO178B_CODES, DO254_CODES
@@ -425,6 +427,246 @@ def pump_controller(root):
          "board assembly.")
     fill(root, ["Hardware Accomplishment Summary", "Compliance Statement"],
          "The FPC-10 configuration FPC10-CFG-1.0 complies with the PHAC and with DO-254 for level C.")
+    place_in_own_documents(root)
+    prune_to_level(root, "C")
+    return root
+
+
+# -------------------------------------------------------- brake temperature
+
+BT_SOURCES = ("<DocBook><simplelist type=\"vert\" columns=\"2\">"
+              "<member>bt_main.c 1.0.0</member><member>bt_acquire.c 1.0.0</member>"
+              "<member>bt_monitor.c 1.0.1</member><member>bt_a429.c 1.0.0</member>"
+              "<member>bt_pdi.c 1.0.0</member></simplelist></DocBook>")
+
+BT_PDI = """The parameter data item file BT40-PDI holds, per aircraft variant:
+<DocBook>
+<informaltable frame="all">
+<tgroup cols="4">
+<colspec colwidth="3*">
+<colspec colwidth="1*">
+<colspec colwidth="1*">
+<colspec colwidth="1*">
+<thead><row><entry>Element</entry><entry>Unit</entry><entry>Allowed range</entry><entry>Default</entry></row></thead>
+<tbody>
+<row><entry>Hot brake threshold</entry><entry>deg C</entry><entry>300 to 800</entry><entry>500</entry></row>
+<row><entry>Number of braked wheels</entry><entry>-</entry><entry>2 or 4</entry><entry>4</entry></row>
+<row><entry>File checksum</entry><entry>CRC-32</entry><entry>-</entry><entry>-</entry></row>
+</tbody></tgroup></informaltable>
+</DocBook>
+The executable object code is the same for every variant; only this file differs."""
+
+
+def brake_temperature(root):
+    """DO-178C, level C: a brake temperature monitor whose thresholds come
+    from a parameter data item file; only the tool qualification supplement
+    is kept."""
+    root.title = "Brake Temperature Monitoring Software"
+    fill_front_matter(root, {
+        "Company Name": "Example Aero Instruments Ltd.",
+        "Project Name": "BTMS-40",
+        "Author": "Landing Gear Software Team",
+        "Document Version": "Issue A, document BT40-",
+        "Publication Date": "10 December 2026",
+        "Copyright/Years": "2026",
+        "Copyright/Holder": "Example Aero Instruments Ltd.",
+        "Legal Notice": "Proprietary information of Example Aero Instruments Ltd.",
+    }, lambda code: code.replace("/", "-") + "-001")
+
+    # The project uses no models, no object-oriented features and no formal methods.
+    root.children = [c for c in root.children if c.title not in (
+        "DO-331 Model-Based Development and Verification", "DO-332 Object-Oriented Technology",
+        "DO-333 Formal Methods")]
+
+    psac = ["Plan for Software Aspects of Certification"]
+    fill(root, psac + ["System Overview"],
+         "The BTMS-40 measures the temperature of the four main wheel brakes of a regional "
+         "aircraft and warns the crew of a hot brake before take-off.\n"
+         "A thermocouple on each brake feeds the monitoring unit, which sends the temperatures to "
+         "the cockpit display over ARINC 429 and drives the brake hot discrete.")
+    fill(root, psac + ["Software Overview"],
+         "The software samples the thermocouples every 100 ms, converts and validates the "
+         "temperatures, compares them with the hot brake threshold and transmits them.\n"
+         "The threshold and the number of braked wheels come from a parameter data item file, so "
+         "one executable serves every aircraft variant.")
+    fill(root, psac + ["Certification Considerations", "Certification Basis"],
+         "Type certification of the aircraft under the airworthiness requirements for transport "
+         "category aircraft. DO-178C with its tool qualification supplement DO-330 is proposed as "
+         "the means of compliance for the software.")
+    fill(root, psac + ["Certification Considerations", "Software Level and Its Justification"],
+         "The system safety assessment classifies a missing hot brake warning as major, since the "
+         "crew also checks the brake temperatures on the display. The software is therefore "
+         "developed to <emphasis>level C</emphasis>.")
+    additional = psac + ["Additional Considerations"]
+    fill(root, additional + ["Tool Qualification"],
+         "The structural coverage tool is qualified at TQL-5 (criteria 3): its reports are the "
+         "evidence of statement coverage. No development tool is qualified.")
+    fill(root, additional + ["Parameter Data Items"],
+         "The file BT40-PDI configures the hot brake threshold and the number of braked wheels. It "
+         "is a configuration item of its own and is verified against the structure given in the "
+         "SDD for every allowed value.")
+    fill(root, additional + ["Supplements Used"],
+         "DO-330 applies to the coverage tool. DO-331, DO-332 and DO-333 do not apply.")
+    for title in ["Alternative Methods of Compliance", "Previously Developed Software",
+                  "Option-Selectable Software", "User-Modifiable Software",
+                  "Commercial Off-the-Shelf Software", "Multiple-Version Dissimilar Software",
+                  "Product Service History"]:
+        fill(root, additional + [title], "Not applicable.")
+    fill(root, additional + ["Field-Loadable Software"],
+         "The executable and the parameter data item file are loaded separately through the "
+         "maintenance connector; each carries a CRC-32 that the unit checks before it starts.")
+
+    tools = ["DO-330 Tool Qualification"]
+    fill(root, tools + ["Tool Qualification Needs"],
+         "One tool needs qualification: the structural coverage analyser CovCheck 4.2, whose reports "
+         "replace a manual coverage review.")
+    fill(root, tools + ["Tool Qualification Needs", "Tool Qualification Criteria"],
+         "CovCheck can only fail to detect missing coverage: criteria 3.")
+    fill(root, tools + ["Tool Qualification Needs", "Tool Qualification Levels"],
+         "Criteria 3 at software level C gives TQL-5.")
+
+    srd = root.find("Software Requirements Data")
+    fill(root, ["Software Requirements Data", "Allocation of System Requirements to Software"],
+         "The system requirements BT-SYS-010 to BT-SYS-030 are allocated to the software. "
+         "BT-SYS-020, the hot brake warning, is safety-related.")
+    fill(root, ["Software Requirements Data", "Parameter Data Item Requirements"],
+         "The software reads the hot brake threshold and the number of braked wheels from the "
+         "parameter data item file at power-up. A file with a wrong checksum or a value outside "
+         "its allowed range makes the software use the defaults and report a maintenance fault.")
+
+    hlr_group = srd.find("High-Level Requirements")
+    hlr_group.text = ("The requirements are grouped by function: acquisition, warning and output. "
+                      "Each function's design and test cases follow its requirement.")
+    hlr = hlr_group.children[0]
+    hl_test, llr = hlr.children
+    ll_test = llr.children[0]
+
+    def req_test(title, labels, text):
+        return grow(hl_test, title, text + "\n<trace>%s</trace>" % labels)
+
+    def low(title, text, trace, *tests):
+        return grow(llr, title, text + "\n<trace>%s</trace>" % trace, *tests)
+
+    def low_test(title, labels, text):
+        return grow(ll_test, title, text + "\n<trace>%s</trace>" % labels)
+
+    hlr_group.children = [
+        grow(hlr, "Brake Temperature Acquisition",
+             "[SR1] The software shall compute the temperature of each braked wheel from its "
+             "thermocouple input every 100 ms, and report it invalid outside -60 to 1200 deg C.\n"
+             "<trace>BT-SYS-010</trace>",
+             req_test("TC-001 Temperature Range", "[SR1]",
+                      "Apply thermocouple inputs for -61, -60, 20, 1200 and 1201 deg C on each "
+                      "channel; the three inner values shall be reported within 5 deg C and the "
+                      "outer two as invalid."),
+             low("Thermocouple Conversion",
+                 "[SL1] The acquisition shall convert each input with the type K table and mark a "
+                 "sample invalid outside the table.",
+                 "[SR1], BT-SYS-010, bt_acquire.c",
+                 low_test("TC-101 Table Ends", "[SL1]",
+                          "Drive the conversion at the first and last table points and one step "
+                          "beyond each; the values beyond shall be invalid."))),
+        grow(hlr, "Hot Brake Warning",
+             "[SR2] The software shall set the brake hot discrete when a valid brake temperature "
+             "stays above the hot brake threshold of the parameter data item file for 2 s.\n"
+             "<trace>BT-SYS-020</trace>",
+             req_test("TC-002 Hot Brake Threshold", "[SR2]",
+                      "With the threshold at 300, 500 and 800 deg C, raise one brake to 1 deg C "
+                      "above it; the discrete shall be set after 2 s, and not when the brake falls "
+                      "back within 1.9 s."),
+             low("Hot Brake Timer",
+                 "[SL2] The monitor shall count the cycles in which any valid temperature is above "
+                 "the threshold and set the discrete at 20.",
+                 "[SR2], BT-SYS-020, bt_monitor.c",
+                 low_test("TC-102 Timer Reset", "[SL2]",
+                          "Alternate a brake around the threshold every 1.5 s; the discrete shall "
+                          "never be set."))),
+        grow(hlr, "Temperature Output",
+             "[SR3] The software shall transmit the temperature and validity of each braked wheel "
+             "on the ARINC 429 output every 200 ms.\n"
+             "<trace>BT-SYS-030</trace>",
+             req_test("TC-003 Output Rate and Validity", "[SR3]",
+                      "Record the output for 60 s with one input open; every label shall appear "
+                      "every 200 ms within 10 ms, the open channel with failure warning."),
+             low("Label Encoding",
+                 "[SL3] The output shall encode each temperature in 1 deg C steps and set the "
+                 "sign/status matrix from its validity.",
+                 "[SR3], BT-SYS-030, bt_a429.c",
+                 low_test("TC-103 Label Encoding", "[SL3]",
+                          "Feed -60, 0, 1200 deg C and an invalid sample; the words shall match "
+                          "the interface control document."))),
+    ]
+
+    derived_group = srd.find("Derived Requirements")
+    feedback, derived = derived_group.children
+    feedback.text = ("SR4 was given to the system process and the safety assessment on 3 September "
+                     "2026; the assessment accepted it with no new failure condition.")
+    derived_group.children = [
+        feedback,
+        grow(derived, "Parameter File Fallback",
+             "[SR4] The software shall use the default threshold of 500 deg C and four braked "
+             "wheels when the parameter data item file fails its checks.\n"
+             "This requirement comes from loading the file apart from the executable.\n"
+             "<trace>ARCH-PDI-LOAD</trace>",
+             grow(derived.children[0], "TC-004 Corrupted Parameter File",
+                  "Load a file with a wrong checksum and one with a threshold of 900 deg C; both "
+                  "shall give the defaults and a maintenance fault.\n"
+                  "<trace>[SR4]</trace>")),
+    ]
+
+    sdd = ["Software Design Description"]
+    fill(root, sdd + ["Software Architecture"],
+         "One cyclic executive with a 100 ms frame calls acquisition, monitoring and output in "
+         "turn; the parameter data item file is read once at power-up by bt_pdi.c.")
+    fill(root, sdd + ["Data Coupling and Control Coupling"],
+         "Acquisition writes the temperature table that monitoring and output read; the parameter "
+         "reader writes the threshold that monitoring reads. The executive is the only caller of "
+         "the three components.")
+    fill(root, sdd + ["Parameter Data Item Structure"], BT_PDI)
+    derived_low = root.find(*sdd, "Derived Low-Level Requirements")
+    derived_low.text = ("The design adds no low-level requirement that a high-level requirement does "
+                        "not ask for.")
+    derived_low.children = []
+
+    fill(root, ["Software Verification Plan", "Verification Methods", "Parameter Data Item Verification"],
+         "Each issue of BT40-PDI is checked element by element against the structure in the SDD, and "
+         "the requirements-based tests run with the smallest, the default and the largest "
+         "threshold.")
+
+    svcp = root.find("Software Verification Cases and Procedures")
+    procedures = svcp.find("Test Procedures")
+    procedure = procedures.find("Test Procedure")
+    procedures.children = [
+        procedures.find("Test Environment Setup"),
+        grow(procedure, "TP-01 Bench Tests",
+             "Runs TC-001 to TC-004 and the low-level test cases on the integration bench with a "
+             "thermocouple simulator and the ARINC 429 analyser, once per parameter file of the "
+             "test set."),
+    ]
+    fill(root, ["Software Verification Cases and Procedures", "Software Verification Results",
+                "Parameter Data Item Verification Results"],
+         "BT40-PDI issue A for both variants passed the element checks on 2 December 2026.")
+
+    sas = root.find("Software Accomplishment Summary")
+    status = sas.find("Software Status")
+    report = status.children[0]
+    status.children = [grow(report, "PR-004 Coverage of the Fault Handler",
+                            "Two statements of the maintenance fault handler are not yet covered by "
+                            "requirements-based tests. The analysis is open; it does not affect "
+                            "the hot brake warning.")]
+    results = sas.find("Verification Results Summary")
+    result = results.children[0]
+    results.children = [
+        grow(result, "Result of TP-01", "TP-01 passed on software version 1.0.1 on 4 December 2026; "
+                                        "PR-004 remains open."),
+    ]
+    fill(root, ["Software Accomplishment Summary", "Compliance Statement"],
+         "The BTMS-40 software version 1.0.1 meets the objectives of DO-178C for level C except for "
+         "the statement coverage gap of PR-004, which is still open.")
+    fill(root, ["Software Configuration Index", "Source Code"], BT_SOURCES)
+    fill(root, ["Software Configuration Index", "Parameter Data Item File",
+                "Parameter Data Item File Identification"],
+         "BT40-PDI-A issue A, CRC-32 0x5A3C91E2, for executable BT40-EOC version 1.0.1.")
     place_in_own_documents(root)
     prune_to_level(root, "C")
     return root

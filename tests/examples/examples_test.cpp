@@ -30,8 +30,26 @@ const std::vector<ExampleCase>& Examples() {
   static const std::vector<ExampleCase> cases{
       {"fuel-quantity", ".template.xml", false, 'B', {"fuel-system.jpg", "fqis-logo.jpg"}},
       {"pump-controller", ".template254.xml", true, 'C', {}},
+      {"brake-temperature", "do178c/.template.xml", false, 'C', {}},
   };
   return cases;
+}
+
+bool IsDo178c(const ExampleCase& e) { return std::string(e.framework).rfind("do178c/", 0) == 0; }
+
+// "fuel-quantity" gives "FuelQuantity", for test names.
+std::string CamelName(const ExampleCase& e) {
+  std::string name;
+  bool upper = true;
+  for (const char* c = e.name; *c != '\0'; ++c) {
+    if (*c == '-') {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(*c - 'a' + 'A') : *c;
+    upper = false;
+  }
+  return name;
 }
 
 std::string ExampleDir(const ExampleCase& e) { return std::string(RURIRUD_SOURCE_DIR) + "/examples/" + e.name; }
@@ -171,7 +189,26 @@ TEST_P(ExampleBuildTest, GivesValidDocumentsWithTheExamplesContent) {
   auto document = [&](const std::string& code) {
     return ReadFile(build.output_directory + "/" + code + "." + build.extension);
   };
-  if (!e.do254) {
+  if (IsDo178c(e)) {
+    const std::string srd = document("SRD");
+    EXPECT_NE(srd.find("<releaseinfo>Issue A, document BT40-SRD-001</releaseinfo>"), std::string::npos);
+    EXPECT_NE(srd.find("<title>Hot Brake Warning</title>"), std::string::npos);
+    EXPECT_NE(srd.find("<title>Feedback to the System and Safety Processes</title>"), std::string::npos);
+    EXPECT_NE(document("SDD").find("<title>Parameter Data Item Structure</title>"), std::string::npos);
+    EXPECT_NE(document("SDD").find("<title>Hot Brake Timer</title>"), std::string::npos);
+    const std::string svcp = document("SVCP");
+    EXPECT_NE(svcp.find("&rarr; [SR2].</para>"), std::string::npos);
+    EXPECT_NE(svcp.find("<title>Parameter Data Item Verification Results</title>"), std::string::npos);
+    EXPECT_NE(svcp.find("<title>Trace Data</title>"), std::string::npos);
+    EXPECT_NE(document("SCI").find("<title>Parameter Data Item File</title>"), std::string::npos);
+    // The tool qualification branch was kept, the other supplements deleted; level A's
+    // verification of added object code was pruned.
+    const std::string psac = document("PSAC");
+    EXPECT_NE(psac.find("<title>Tool Qualification Levels</title>"), std::string::npos);
+    EXPECT_EQ(psac.find("<title>Models in the Plans</title>"), std::string::npos);
+    EXPECT_EQ(document("SVP").find("<title>Verification of Additional Code</title>"), std::string::npos);
+    EXPECT_NE(document("SVP").find("<title>Statement Coverage</title>"), std::string::npos);
+  } else if (!e.do254) {
     const std::string srd = document("SRD");
     EXPECT_NE(srd.find("<releaseinfo>Issue B, document FQ200-SRD-001</releaseinfo>"), std::string::npos);
     EXPECT_NE(srd.find("<legalnotice>"), std::string::npos);
@@ -209,17 +246,18 @@ TEST_P(ExampleTest, MergedRequirementsAndDesignDocumentCarriesItsIdentifier) {
   ASSERT_EQ(build.run.status, 0) << build.run.out << build.run.err;
   EXPECT_EQ(ValidateDocbookDirectory(build.output_directory), "");
   const std::string merged = ReadFile(build.output_directory + (e.do254 ? "/HRD-HDRD.sgml" : "/SRD-SDD.sgml"));
-  EXPECT_NE(merged.find(e.do254 ? "FPC10-HRD-HDRD-01</releaseinfo>" : "FQ200-SRD-SDD-001</releaseinfo>"),
-            std::string::npos);
+  const char* identifier = e.do254     ? "FPC10-HRD-HDRD-01</releaseinfo>"
+                           : IsDo178c(e) ? "BT40-SRD-SDD-001</releaseinfo>"
+                                         : "FQ200-SRD-SDD-001</releaseinfo>";
+  EXPECT_NE(merged.find(identifier), std::string::npos);
   EXPECT_EQ(FileExists(build.output_directory + "/SDD.sgml"), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(Examples()),
-                         [](const auto& info) { return std::string(info.param.name) == "fuel-quantity" ? "FuelQuantity" : "PumpController"; });
+                         [](const auto& info) { return CamelName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, ExampleBuildTest, ::testing::ValuesIn(ExampleBuilds()), [](const auto& info) {
-  std::string name = std::string(info.param.example.name) == "fuel-quantity" ? "FuelQuantity" : "PumpController";
-  return name + "_" + (info.param.format.empty() ? "sgml" : info.param.format.substr(2));
+  return CamelName(info.param.example) + "_" + (info.param.format.empty() ? "sgml" : info.param.format.substr(2));
 });
 
 }  // namespace
