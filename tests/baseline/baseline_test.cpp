@@ -47,6 +47,8 @@ const StandardCase kStandards[] = {
     {"Untold", "<P>\n<A HINT=\"\">x</A>\n</P>\n", Standard::Unknown},
 };
 
+void PrintTo(const StandardCase& c, std::ostream* os) { *os << c.name; }
+
 class BaselineStandard : public ::testing::TestWithParam<StandardCase> {};
 
 TEST_P(BaselineStandard, IsToldFromTheItems) {

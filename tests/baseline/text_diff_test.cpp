@@ -54,6 +54,8 @@ const DiffCase kCases[] = {
     {"SpacesKept", "a  b", "a b", "~ a[-  -]{+ +}b\n"},
 };
 
+void PrintTo(const DiffCase& c, std::ostream* os) { *os << c.name; }
+
 class TextDiffCase : public ::testing::TestWithParam<DiffCase> {};
 
 TEST_P(TextDiffCase, GivesTheLines) {

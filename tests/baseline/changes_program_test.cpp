@@ -1,0 +1,242 @@
+// `Rurirud-project changes` on real builds: an example built by the real
+// program, edited through the editor's rules, built again, and compared;
+// the section numbers it reports are those of the builds' section logs.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dataset/data_item.h"
+#include "dataset/dataset_reader.h"
+#include "dataset/dataset_writer.h"
+#include "editor/rules/commit_logic.h"
+#include "editor/rules/item_rules_logic.h"
+#include "tests/framework/dataset_build.h"
+#include "tests/support/test_files.h"
+
+namespace rurirud::testing {
+namespace {
+
+const char kExample[] = "fuel-quantity";
+
+RunResult RunChanges(const std::vector<std::string>& args, const std::string& directory) {
+  std::vector<std::string> argv{BinPath("Rurirud-project"), "changes"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, directory);
+}
+
+// (document key, section number) -> title, from a Sections.log.
+std::map<std::pair<std::string, std::string>, std::string> SectionsOfLog(const std::string& log) {
+  std::map<std::pair<std::string, std::string>, std::string> sections;
+  std::istringstream lines(log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t name = line.find(" NAME=");
+    if (name == std::string::npos) continue;
+    const std::string title = line.substr(name + 6);
+    std::istringstream words(line.substr(0, name));
+    std::string word;
+    while (words >> word) {
+      const size_t equals = word.find('=');
+      if (equals == std::string::npos || word.compare(0, equals, "CRC") == 0) continue;
+      sections[{word.substr(0, equals), word.substr(equals + 1)}] = title;
+    }
+  }
+  return sections;
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> row;
+  std::string field;
+  bool quoted = false;
+  for (size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      row.push_back(field);
+      field.clear();
+    } else if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') {
+      row.push_back(field);
+      field.clear();
+      rows.push_back(row);
+      row.clear();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  return rows;
+}
+
+// The log key of a document code of the report.
+std::string LogKey(const std::string& code) { return code == "SDD" ? "DD" : code; }
+
+class ExampleBuilds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string example = std::string(RURIRUD_SOURCE_DIR) + "/examples/" + kExample + "/";
+    for (const char* file : {"fuel-quantity.xml", "fuel-system.jpg", "fqis-logo.jpg"}) {
+      WriteFile(dir_.File(file), ReadFile(example + file));
+    }
+    first_ = BuildInBatch(dir_.path(), dataset_name_, false, "");
+    ASSERT_EQ(0, first_.run.status) << first_.run.out << first_.run.err;
+    first_log_ = ReadFile(first_.output_directory + "/Sections.log");
+  }
+
+  // Edits the dataset as the editor would: a new requirement after the
+  // first one, and a changed limit in the second; then saves and builds.
+  void EditAndRebuild() {
+    RootItem root;
+    ASSERT_EQ(0, LoadDataset(dir_.File(dataset_name_), root.item, false));
+    DataItem* first = FindByTitles(root.item, {"Software Requirements Data", "High-Level Requirements",
+                                               "Tank Mass Computation"});
+    DataItem* second = FindByTitles(root.item, {"Software Requirements Data", "High-Level Requirements",
+                                                "Attitude Compensation"});
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    bool changed = false;
+    bool modified = false;
+    CommitState state{false, &changed, &modified, nullptr};
+
+    DataItem* added = MakeEmptyItem(*first, kCustomItemHint, false);
+    ASSERT_NE(nullptr, added);
+    LinkAfter(*first, *added);
+    const std::string title = "Fuel Density Input";
+    const std::string text = "[SR9] The software shall read the fuel density from the densitometer.\n"
+                             "<trace>FQ-SYS-012</trace>";
+    EXPECT_EQ(CommitOutcome::Coloured, CommitFields(*added, ControlValues{&text, &title, nullptr}, state));
+
+    std::string limit = second->text;
+    const size_t at = limit.find("+/-10 degrees");
+    ASSERT_NE(std::string::npos, at);
+    limit.replace(at, 13, "+/-15 degrees");
+    EXPECT_EQ(CommitOutcome::Coloured, CommitFields(*second, ControlValues{&limit, nullptr, nullptr}, state));
+    ASSERT_EQ(0, SafeSave(dir_.File(dataset_name_), root.item));
+
+    const BatchBuild second_build = BuildInBatch(dir_.path(), dataset_name_, false, "");
+    ASSERT_EQ(0, second_build.run.status) << second_build.run.out << second_build.run.err;
+  }
+
+  TempDir dir_{"baseline-example"};
+  const std::string dataset_name_ = std::string(kExample) + ".xml";
+  BatchBuild first_;
+  std::string first_log_;
+};
+
+TEST_F(ExampleBuilds, AnUnchangedRebuildReportsNothing) {
+  const BatchBuild again = BuildInBatch(dir_.path(), dataset_name_, false, "");
+  ASSERT_EQ(0, again.run.status);
+  const RunResult folder = RunChanges({first_.output_directory}, dir_.path());
+  EXPECT_EQ(0, folder.status) << folder.err;
+  EXPECT_EQ("", folder.out);
+  // The dataset file and the snapshot of its build are the same baseline.
+  const RunResult mixed = RunChanges({dataset_name_, first_.output_directory}, dir_.path());
+  EXPECT_EQ(0, mixed.status) << mixed.out << mixed.err;
+}
+
+TEST_F(ExampleBuilds, AnEditReportsItsSectionsWithTheBuildsNumbers) {
+  EditAndRebuild();
+  const std::string new_log = ReadFile(first_.output_directory + "/Sections.log");
+  const RunResult run = RunChanges({"--csv=changes.csv", "--html=changes.html", first_.output_directory}, dir_.path());
+  ASSERT_EQ(1, run.status) << run.out << run.err;
+
+  const std::vector<std::vector<std::string>> rows = CsvRows(ReadFile(dir_.File("changes.csv")));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ((std::vector<std::string>{"Document", "Section", "Old section", "Change", "Title"}), rows[0]);
+  const auto old_sections = SectionsOfLog(first_log_);
+  const auto new_sections = SectionsOfLog(new_log);
+  std::set<std::vector<std::string>> not_moved;
+  for (size_t r = 1; r < rows.size(); ++r) {
+    const std::vector<std::string>& row = rows[r];
+    ASSERT_EQ(5u, row.size());
+    const std::string key = LogKey(row[0]);
+    if (!row[1].empty()) {
+      auto found = new_sections.find({key, row[1]});
+      ASSERT_NE(new_sections.end(), found) << row[0] << " " << row[1];
+      EXPECT_EQ(row[4], found->second) << row[0] << " " << row[1];
+    }
+    if (!row[2].empty()) {
+      auto found = old_sections.find({key, row[2]});
+      ASSERT_NE(old_sections.end(), found) << row[0] << " " << row[2];
+      EXPECT_EQ(row[4], found->second) << row[0] << " " << row[2];
+    }
+    if (row[3] == "moved") {
+      EXPECT_NE(row[1], row[2]);
+    } else {
+      not_moved.insert({row[0], row[3], row[4]});
+    }
+  }
+  // The renumbered sections after the insertion read as nothing else.
+  EXPECT_EQ((std::set<std::vector<std::string>>{{"SRD", "added", "Fuel Density Input"},
+                                                {"SRD", "text", "Attitude Compensation"}}),
+            not_moved);
+  EXPECT_NE(std::string::npos, run.out.find("~ [SR2] The software shall compensate the computed mass for aircraft "
+                                            "pitch and roll within [-+/-10-]{++/-15+} degrees."))
+      << run.out;
+  const std::string page = ReadFile(dir_.File("changes.html"));
+  EXPECT_NE(std::string::npos, page.find("<del>+/-10</del><ins>+/-15</ins>")) << page;
+}
+
+TEST_F(ExampleBuilds, AChangedRequirementShowsWhatTracesToItAndFromIt) {
+  EditAndRebuild();
+  const RunResult run = RunChanges({"--document=SRD", first_.output_directory}, dir_.path());
+  ASSERT_EQ(1, run.status) << run.err;
+  const size_t impact = run.out.find("\nTrace impact\n");
+  ASSERT_NE(std::string::npos, impact) << run.out;
+  const std::string lines = run.out.substr(impact);
+  const size_t item = lines.find("Attitude Compensation\n");
+  ASSERT_NE(std::string::npos, item) << lines;
+  const std::string links = lines.substr(item, lines.find("\n  SRD", item + 1) - item);
+  EXPECT_NE(std::string::npos, links.find("traces to    FQ-SYS-011 (no item of the dataset)")) << links;
+  EXPECT_NE(std::string::npos, links.find("traced from  SVCP ")) << links;
+  EXPECT_NE(std::string::npos, links.find(" TC-002 Attitude Compensation, via SR2")) << links;
+  EXPECT_NE(std::string::npos, lines.find("Fuel Density Input (added)\n    traces to    FQ-SYS-012 (no item of the "
+                                          "dataset) (new baseline only)"))
+      << lines;
+}
+
+TEST(ChangesProgram, TroubleIsStatusTwoAndNamesTheFile) {
+  TempDir dir("baseline-trouble");
+  const std::string examples = std::string(RURIRUD_SOURCE_DIR) + "/examples/";
+  WriteFile(dir.File("cut.xml"), "<Root>\n<A HINT=\"\">text");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {{"cut.xml", examples + "fuel-quantity/fuel-quantity.xml"}, "cut.xml: the file ends inside an item's text"},
+      {{"missing.xml", "cut.xml"}, "cannot load missing.xml: the file cannot be opened (error code #101)"},
+      {{examples + "fuel-quantity/fuel-quantity.xml", examples + "pump-controller/pump-controller.xml"},
+       "baselines of different standards are not compared"},
+      {{"--document=XYZ", "a.xml", "b.xml"}, "unknown document 'XYZ'"},
+      {{"a.xml", "b.xml", "c.xml"}, "give two baselines, or one documents folder"},
+      {{"."}, "Sections.xml.bak: the file cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = RunChanges(c.args, dir.path());
+    EXPECT_EQ(2, run.status) << c.message;
+    EXPECT_NE(std::string::npos, run.err.find(c.message)) << run.err;
+    EXPECT_EQ("", run.out);
+  }
+  const RunResult help = RunChanges({"--help"}, dir.path());
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ(0u, help.out.find("usage: Rurirud-project changes"));
+}
+
+}  // namespace
+}  // namespace rurirud::testing
