@@ -87,6 +87,17 @@ std::pair<std::string, std::string> FolderSnapshots(const std::string& folder) {
   return {latest + ".bak", latest};
 }
 
+void PrepareBaseline(Baseline& baseline) {
+  baseline.standard = DetectStandard(baseline.root.item);
+  // DO-254 mode keeps no objective values below the root; compare what
+  // that mode would see.
+  if (baseline.standard == Standard::Do254) PropagateApplicability(baseline.root.item, true);
+  NumberSections(baseline.root.item);
+  baseline.items.clear();
+  baseline.parent.clear();
+  LayOutFlat(baseline);
+}
+
 LoadOutcome LoadBaseline(const std::string& given, const std::string& file) {
   LoadOutcome outcome;
   try {
@@ -103,12 +114,7 @@ LoadOutcome LoadBaseline(const std::string& given, const std::string& file) {
       ClearLoadError();
       return outcome;
     }
-    baseline->standard = DetectStandard(baseline->root.item);
-    // DO-254 mode keeps no objective values below the root; compare what
-    // that mode would see.
-    if (baseline->standard == Standard::Do254) PropagateApplicability(baseline->root.item, true);
-    NumberSections(baseline->root.item);
-    LayOutFlat(*baseline);
+    PrepareBaseline(*baseline);
     outcome.baseline = std::move(baseline);
   } catch (const std::bad_alloc&) {
     outcome.baseline.reset();

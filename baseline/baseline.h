@@ -47,4 +47,8 @@ struct LoadOutcome {
 // report.
 LoadOutcome LoadBaseline(const std::string& given, const std::string& file);
 
+// The part of LoadBaseline after the reader: tells the standard, numbers the
+// sections and lays the tree out flat (afresh, if it was laid out before).
+void PrepareBaseline(Baseline& baseline);
+
 }  // namespace rurirud
