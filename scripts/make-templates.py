@@ -5,6 +5,9 @@ outlines in scripts/templates/, in the dataset file format.
     scripts/make-templates.py            write every file
     scripts/make-templates.py --check    fail if a committed file differs
     scripts/make-templates.py --stats    print item, section and level counts
+    scripts/make-templates.py --differences
+                                         list how the DO-178C objectives differ
+                                         from DO-178B's
 """
 
 import os
@@ -41,6 +44,11 @@ def trees():
 
 
 def main(argv):
+    # Also a check: every DO-178C row names a DO-178B objective that exists.
+    differences = do178c_outline.differences_from_do178b(do178b_outline.OBJECTIVES)
+    if "--differences" in argv:
+        print("\n".join(differences))
+        return 0
     check = "--check" in argv
     stats = "--stats" in argv
     stale = []

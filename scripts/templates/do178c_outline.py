@@ -191,6 +191,31 @@ def check_objective_table():
         raise ValueError("DO-178C objective table totals %s, with independence %s" % (totals, independent))
 
 
+def differences_from_do178b(do178b_objectives):
+    """Lines that list how the DO-178C objectives differ from DO-178B's:
+    new objectives, objectives whose levels changed, and DO-178B objectives
+    split over several. `do178b_objectives` maps "table.number" to DO-178B's
+    levels."""
+    continued = {}
+    for objective, _, do178b, _, _, _ in OBJECTIVE_TABLE:
+        if do178b != "new":
+            if do178b[2:] not in do178b_objectives:
+                raise ValueError("%s names %s, which DO-178B does not have" % (objective, do178b))
+            continued.setdefault(do178b, []).append(objective)
+    dropped = sorted(set("A-" + key for key in do178b_objectives) - set(continued))
+    if dropped:
+        raise ValueError("DO-178B objectives that no DO-178C objective continues: " + ", ".join(dropped))
+    lines = []
+    for objective, levels, do178b, description, _, confidence in OBJECTIVE_TABLE:
+        mark = " (to confirm against the standard)" if confidence == "low" else ""
+        if do178b == "new":
+            lines.append("%-7s new          %s  %s%s" % (objective, levels, description, mark))
+        elif do178b_objectives[do178b[2:]] != levels or do178b != objective or len(continued[do178b]) > 1:
+            lines.append("%-7s from %-7s %s  %s (DO-178B %s)%s"
+                         % (objective, do178b, levels, description, do178b_objectives[do178b[2:]], mark))
+    return lines
+
+
 # Control category of each document's data per level ("1" CC1, "2" CC2).
 DOCUMENT_CC = {
     "PSAC": "1111", "SDP": "1122", "SVP": "1122", "SCMP": "1122", "SQAP": "1122",
