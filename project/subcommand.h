@@ -21,6 +21,7 @@ struct Subcommand {
 // One per file project/<name>_command.cpp.
 extern const Subcommand kNewCommand;
 extern const Subcommand kPruneCommand;
+extern const Subcommand kPublishCommand;
 extern const Subcommand kChangesCommand;
 
 // Every subcommand in the order the help lists them.

@@ -7,6 +7,7 @@ const std::vector<const Subcommand*>& AllSubcommands() {
   static const std::vector<const Subcommand*> table{
       &kNewCommand,
       &kPruneCommand,
+      &kPublishCommand,
       &kChangesCommand,
   };
   return table;

@@ -1,0 +1,78 @@
+// `Rurirud-project publish`: the document set as a linked HTML site and as PDF files.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "project/command_line.h"
+#include "project/shaping_options.h"
+#include "project/subcommand.h"
+#include "publish/publisher.h"
+
+namespace rurirud::project {
+
+namespace {
+
+const std::string kUsage = std::string(
+    "usage: Rurirud-project publish [--html] [--pdf] [--output=DIR] [--jobs=N]\n"
+    "                               [shaping options] DATASET.xml\n"
+    "\n"
+    "Builds the document set of DATASET.xml and renders it as a linked HTML site\n"
+    "(DIR/html/index.html and one page per document) and as one PDF per document\n"
+    "(DIR/pdf/NAME.pdf); the DocBook sources stay in DIR/docbook. Without --html\n"
+    "or --pdf, both. DIR is by default beside the dataset, named like the\n"
+    "documents folder with .published in place of .documents.\n"
+    "\n"
+    "Options:\n"
+    "  --html              the HTML site\n"
+    "  --pdf               the PDF files (Apache FOP, Debian package fop)\n"
+    "  --output=DIR        publish into DIR (replaced when it exists)\n"
+    "  --jobs=N            render N documents at a time (default: one per core)\n") +
+    kShapingOptionsUsage;
+
+std::vector<OptionSpec> PublishOptions() {
+  std::vector<OptionSpec> options{{"--html"}, {"--pdf"}, {"--output", true}, {"--jobs", true}};
+  for (const OptionSpec& shaping : ShapingOptions()) options.push_back(shaping);
+  return options;
+}
+
+int RunPublish(const std::vector<std::string>& args) {
+  const Subcommand& self = kPublishCommand;
+  ParsedArguments parsed = ParseArguments(args, PublishOptions());
+  if (!parsed.mistake.empty()) return UsageMistake(self, parsed.mistake);
+  if (parsed.operands.size() != 1) return UsageMistake(self, "give exactly one dataset");
+  publish::PublishRequest request;
+  request.dataset_path = parsed.operands[0];
+  request.output_directory = parsed.Value("--output").value_or("");
+  if (parsed.Has("--output") && request.output_directory.empty()) return UsageMistake(self, "--output needs a folder");
+  request.html = parsed.Has("--html") || !parsed.Has("--pdf");
+  request.pdf = parsed.Has("--pdf") || !parsed.Has("--html");
+  if (parsed.Has("--jobs")) {
+    const std::string jobs = *parsed.Value("--jobs");
+    char* end = nullptr;
+    const long value = std::strtol(jobs.c_str(), &end, 10);
+    if (jobs.empty() || *end != '\0' || value < 1 || value > 256) {
+      return UsageMistake(self, "--jobs needs a number from 1 to 256");
+    }
+    request.jobs = static_cast<unsigned>(value);
+  }
+  request.shaping = ShapingSettings(parsed);
+  request.resource_directory = ProgramDirectory() + "/publish";
+
+  const publish::PublishOutcome outcome = publish::Publish(request, std::cerr);
+  for (const std::string& warning : outcome.warnings) std::cerr << "warning: " << warning << '\n';
+  for (const std::string& failure : outcome.failures) Failure(self, failure);
+  if (!outcome.output_directory.empty()) {
+    std::cerr << (outcome.status == 0 ? "Published to " : "Published, with failures, to ") << outcome.output_directory
+              << "/\n";
+    if (request.html) std::cout << outcome.output_directory << "/html/index.html\n";
+  }
+  return outcome.status == 0 ? kSuccess : kFailure;
+}
+
+}  // namespace
+
+const Subcommand kPublishCommand{"publish", "Render the document set as a linked HTML site and as PDF",
+                                 kUsage.c_str(), RunPublish};
+
+}  // namespace rurirud::project

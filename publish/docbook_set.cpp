@@ -1,0 +1,115 @@
+// Running generation into a scratch folder and describing what it wrote.
+#include "publish/docbook_set.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "dataset/dataset_reader.h"
+#include "dataset/load_error_text.h"
+#include "docgen/build_documents.h"
+#include "docgen/front_matter.h"
+#include "publish/text_utf8.h"
+#include "startup/startup_batch.h"
+
+namespace rurirud::publish {
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string LastLineOf(const std::string& path) {
+  std::ifstream in(path);
+  std::string line, last;
+  while (std::getline(in, line)) {
+    if (!line.empty()) last = line;
+  }
+  return last;
+}
+
+// Points standard output at a file for as long as it lives; generation
+// prints its diagnostic lines there.
+class StdoutToFile {
+ public:
+  explicit StdoutToFile(const std::string& path) {
+    std::fflush(stdout);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    saved_ = ::dup(1);
+    if (saved_ >= 0) ::dup2(fd, 1);
+    ::close(fd);
+  }
+  ~StdoutToFile() {
+    std::fflush(stdout);
+    if (saved_ >= 0) {
+      ::dup2(saved_, 1);
+      ::close(saved_);
+    }
+  }
+  StdoutToFile(const StdoutToFile&) = delete;
+  StdoutToFile& operator=(const StdoutToFile&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
+AppSettings GenerationSettings(const AppSettings& shaping) {
+  AppSettings settings = shaping;
+  settings.docbook_xml = true;
+  settings.xml_public_version = "4.5";
+  settings.xml_system_version = "4.5";
+  settings.undated_output_directory = true;
+  settings.batch = true;
+  return settings;
+}
+
+bool GenerateDocbookSet(const std::string& dataset_path, const AppSettings& settings, const std::string& folder,
+                        ProjectDataset& dataset, DocbookSet& set, std::string& error) {
+  const std::string log_path = folder + "/generation.log";
+  StdoutToFile to_log(log_path);
+  ClearLoadError();
+  const int loaded = LoadDataset(dataset_path, dataset.root.item, settings.do254_mode);
+  if (loaded != 0) {
+    error = LoadFailureMessage(dataset_path, loaded);
+    return false;
+  }
+  // Generation names its folder after the dataset path; here that path lies in the scratch folder.
+  dataset.path = folder + "/" + BaseName(dataset_path);
+  BatchDialogs dialogs;
+  const int result = BuildDocuments(true, dataset, settings, dialogs);
+  const std::string documents_folder = dataset.path.substr(0, dataset.path.size() - 4) + ".documents/";
+  dataset.path = dataset_path;
+  if (result != 0) {
+    std::fflush(stdout);
+    error = "generating the DocBook documents failed: " + LastLineOf(log_path);
+    return false;
+  }
+  set.directory = documents_folder;
+  set.documents.clear();
+  for (int index = 0; index < kDocumentCount; ++index) {
+    GeneratedDocument document;
+    document.index = index;
+    document.names = DocumentNamesFor(index, settings);
+    if (!document.names.written) continue;
+    document.source_path = documents_folder + document.names.file_code + "." + DocumentExtension(settings);
+    const FrontMatterValues values = CollectFrontMatter(dataset.root.item, document.names.identifier_key);
+    document.identifier = ToUtf8(values.identifier);
+    document.issue = ToUtf8(values.version);
+    document.date = ToUtf8(values.date);
+    if (set.documents.empty()) {
+      set.product = ToUtf8(values.product);
+      set.company = ToUtf8(values.company);
+    }
+    set.documents.push_back(std::move(document));
+  }
+  return true;
+}
+
+}  // namespace rurirud::publish

@@ -1,0 +1,42 @@
+// Stage one of publishing: the DocBook XML 4.5 set, written by generation.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dataset/data_item.h"
+#include "docgen/document_set.h"
+#include "interfaces/settings.h"
+
+namespace rurirud::publish {
+
+struct GeneratedDocument {
+  int index = 0;            // 0..13
+  DocumentNames names;      // code, file code, title
+  std::string source_path;  // the DocBook file generation wrote
+  // From the front matter, as UTF-8; empty when absent.
+  std::string identifier;
+  std::string issue;
+  std::string date;
+};
+
+struct DocbookSet {
+  std::string directory;  // the documents folder, ending in "/"
+  std::vector<GeneratedDocument> documents;
+  std::string product;
+  std::string company;
+};
+
+// The settings generation runs with: the shaping switches of `shaping`,
+// DocBook XML 4.5, no date in the folder name.
+AppSettings GenerationSettings(const AppSettings& shaping);
+
+// Loads the dataset at `dataset_path` into `dataset` and builds its
+// documents (numbering its sections) into the folder NAME.documents inside
+// `folder`, NAME being the dataset's file name without ".xml". The reader's
+// and generation's own lines go to folder/generation.log. False with `error`
+// set when the dataset does not load or generation fails.
+bool GenerateDocbookSet(const std::string& dataset_path, const AppSettings& settings, const std::string& folder,
+                        ProjectDataset& dataset, DocbookSet& set, std::string& error);
+
+}  // namespace rurirud::publish

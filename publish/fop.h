@@ -1,0 +1,15 @@
+// Stage four for PDF: formatting objects handed to Apache FOP.
+#pragma once
+
+#include <string>
+
+namespace rurirud::publish {
+
+// "" when FOP and a Java runtime are there; otherwise the message naming the missing Debian package.
+std::string FopMissingMessage();
+
+// Formats `fo` into `pdf` (through pdf.tmp, renamed when FOP succeeded).
+// False with `error` holding the end of FOP's output.
+bool RunFop(const std::string& fo, const std::string& pdf, std::string& error);
+
+}  // namespace rurirud::publish

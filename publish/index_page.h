@@ -1,0 +1,28 @@
+// The index page of the site: the product, the company and the documents of the set.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "publish/docbook_set.h"
+#include "publish/dom.h"
+
+namespace rurirud::publish {
+
+struct IndexRow {
+  const GeneratedDocument* document;
+  std::string page;  // "SRD.html", or "" when it was not rendered
+  std::string pdf;   // "../pdf/SRD.pdf", or ""
+};
+
+struct IndexLink {
+  std::string href;
+  std::string title;
+};
+
+// A DocBook article listing the documents with title, identifier, issue and
+// date, linked to their pages and PDF files, then the further pages.
+XmlDocument BuildIndexPage(const DocbookSet& set, const std::vector<IndexRow>& rows,
+                           const std::vector<IndexLink>& further_pages);
+
+}  // namespace rurirud::publish

@@ -1,0 +1,320 @@
+// The publishing pipeline: generate, anchor, link, render, move into place.
+#include "publish/publisher.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "publish/dom.h"
+#include "publish/figures.h"
+#include "publish/fop.h"
+#include "publish/index_page.h"
+#include "publish/output_folder.h"
+#include "publish/parallel.h"
+#include "publish/reference_keys.h"
+#include "publish/section_anchors.h"
+#include "publish/stylesheet.h"
+#include "publish/trace_links.h"
+
+namespace rurirud::publish {
+
+namespace {
+
+constexpr unsigned kMostFopAtOnce = 4;  // each is a Java process of its own
+constexpr size_t kWarningExamples = 5;
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
+// One line per finished output, numbered, from any thread.
+class Progress {
+ public:
+  Progress(std::ostream& out, size_t total) : out_(out), total_(total) {}
+  void Done(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out_ << '[' << ++done_ << '/' << total_ << "] " << name << std::endl;
+  }
+  void Line(const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out_ << text << std::endl;
+  }
+
+ private:
+  std::ostream& out_;
+  size_t total_;
+  size_t done_ = 0;
+  std::mutex mutex_;
+};
+
+struct Failures {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  void Add(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lines.push_back(line);
+  }
+};
+
+XmlDocument Copy(xmlDoc* doc) { return XmlDocument(xmlCopyDoc(doc, 1)); }
+
+std::string FirstExamples(const std::vector<std::string>& items) {
+  std::string text;
+  for (size_t i = 0; i < items.size() && i < kWarningExamples; ++i) text += (i ? ", " : "") + ("\"" + items[i] + "\"");
+  if (items.size() > kWarningExamples) text += ", ...";
+  return text;
+}
+
+bool MakeFolder(const std::string& path, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) error = "cannot create " + path + ": " + ec.message();
+  return !ec;
+}
+
+// An empty paragraph with the anchor the PDF footer cites as the last page.
+void AppendEndMark(xmlDoc* doc) {
+  xmlNode* article = xmlDocGetRootElement(doc);
+  if (article == nullptr) return;
+  xmlNode* para = xmlNewTextChild(article, nullptr, reinterpret_cast<const xmlChar*>("para"), nullptr);
+  xmlNode* anchor = xmlNewTextChild(para, nullptr, reinterpret_cast<const xmlChar*>("anchor"), nullptr);
+  SetAttribute(anchor, "id", "rurirud-end");
+}
+
+}  // namespace
+
+PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out) {
+  PublishOutcome outcome;
+  auto fail = [&](const std::string& message) {
+    outcome.failures.push_back(message);
+    outcome.status = 1;
+    return outcome;
+  };
+  const std::string final_folder =
+      request.output_directory.empty() ? DefaultPublishFolder(request.dataset_path) : request.output_directory;
+  if (final_folder.empty()) return fail("the dataset name does not end in \".xml\": " + request.dataset_path);
+
+  // Everything that can be missing is looked for before anything is written.
+  const AppSettings settings = GenerationSettings(request.shaping);
+  std::unique_ptr<CompiledStylesheet> html_style, fo_style;
+  std::string error;
+  if (request.pdf) {
+    const std::string missing = FopMissingMessage();
+    if (!missing.empty()) return fail(missing);
+  }
+  if (request.html) {
+    html_style = CompiledStylesheet::Load(request.resource_directory + "/" + kHtmlStylesheet, kDocbookHtmlUri, error);
+    if (!html_style) return fail(error);
+    if (::access((request.resource_directory + "/" + kSiteCss).c_str(), R_OK) != 0) {
+      return fail("the site stylesheet " + request.resource_directory + "/" + kSiteCss + " is missing");
+    }
+  }
+  if (request.pdf) {
+    fo_style = CompiledStylesheet::Load(request.resource_directory + "/" + kFoStylesheet, kDocbookFoUri, error);
+    if (!fo_style) return fail(error);
+  }
+
+  StagedFolder folder(final_folder);
+  if (!folder.Create(error)) return fail(error);
+  const std::string work = folder.path() + "/.work";
+  if (!MakeFolder(work, error)) return fail(error);
+
+  ProjectDataset dataset;
+  DocbookSet set;
+  if (!GenerateDocbookSet(request.dataset_path, settings, folder.path(), dataset, set, error)) return fail(error);
+  const std::vector<GeneratedDocument>& documents = set.documents;
+  const size_t count = documents.size();
+
+  // Read every document and give its sections their labels and anchors.
+  const std::vector<ReferenceKey> keys = ReferenceKeysFor(settings);
+  std::vector<XmlDocument> parsed(count);
+  std::vector<std::string> parse_errors(count);
+  std::vector<std::set<std::string>> anchors(kDocumentCount);
+  std::vector<AnchorReport> anchor_reports(count);
+  const unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+  ParallelFor(count, jobs, [&](size_t i) {
+    parsed[i] = ReadDocbook(documents[i].source_path, parse_errors[i]);
+    if (parsed[i]) {
+      anchor_reports[i] = AnchorSections(parsed[i].get(), documents[i].index, dataset.root.item, settings, keys);
+    }
+  });
+  int unmatched = 0;
+  for (size_t i = 0; i < count; ++i) {
+    anchors[documents[i].index] = anchor_reports[i].anchors;
+    unmatched += anchor_reports[i].unmatched;
+  }
+  if (unmatched > 0) {
+    outcome.warnings.push_back(std::to_string(unmatched) + " generated sections were not found in the DocBook output");
+  }
+
+  std::vector<ExtraPage> extra;
+  if (request.html) {
+    for (const ExtraPageSource& source : request.extra_pages) {
+      for (ExtraPage& page : source(set, dataset.root.item)) extra.push_back(std::move(page));
+    }
+  }
+  const size_t total = (request.html ? count + extra.size() + 1 : 0) + (request.pdf ? count : 0);
+  Progress progress(progress_out, total);
+  Failures failures;
+  std::vector<char> page_done(count, 0), pdf_done(count, 0);  // written from several threads
+  std::mutex report_mutex;
+  std::vector<std::string> unresolved;
+  std::vector<std::string> warnings_from_pages;
+  const std::string html_folder = folder.path() + "/html";
+  const std::string pdf_folder = folder.path() + "/pdf";
+  if (request.html && !MakeFolder(html_folder, error)) return fail(error);
+  if (request.pdf && !MakeFolder(pdf_folder, error)) return fail(error);
+
+  const std::vector<std::string> search{set.directory, FolderOf(request.dataset_path), "."};
+  FigurePlacer html_figures(search, html_folder + "/figures", "figures/");
+  FigurePlacer pdf_figures(search, work + "/figures", Absolute(work + "/figures") + "/");
+  std::map<int, std::string> file_codes;
+  for (const GeneratedDocument& document : documents) file_codes[document.index] = document.names.file_code;
+
+  // One task per output: the HTML pages first, then the PDF files.
+  struct Task {
+    size_t document;
+    bool pdf;
+  };
+  std::vector<Task> tasks;
+  if (request.html) {
+    for (size_t i = 0; i < count; ++i) tasks.push_back({i, false});
+  }
+  if (request.pdf) {
+    for (size_t i = 0; i < count; ++i) tasks.push_back({i, true});
+  }
+  std::mutex fop_mutex;
+  std::condition_variable fop_free;
+  unsigned fop_running = 0;
+  const unsigned fop_limit = std::max(1u, std::min(jobs, kMostFopAtOnce));
+
+  ParallelFor(tasks.size(), jobs, [&](size_t t) {
+    const Task task = tasks[t];
+    const GeneratedDocument& document = documents[task.document];
+    const std::string name = document.names.file_code + (task.pdf ? ".pdf" : ".html");
+    if (!parsed[task.document]) {
+      failures.Add(name + ": " + parse_errors[task.document]);
+      return;
+    }
+    XmlDocument doc = Copy(parsed[task.document].get());
+    const std::string extension = task.pdf ? ".pdf" : ".html";
+    TraceLinkReport links = LinkTraceReferences(
+        doc.get(), document.index, keys, anchors,
+        [&](int target) { return file_codes.count(target) ? file_codes[target] + extension : std::string(); });
+    PlaceFigures(doc.get(), task.pdf ? pdf_figures : html_figures);
+    if (!task.pdf) {
+      std::lock_guard<std::mutex> lock(report_mutex);
+      outcome.trace_links += links.linked;
+      for (const std::string& text : links.unresolved) unresolved.push_back(text + " (" + document.names.file_code + ")");
+    }
+    std::string why;
+    if (!task.pdf) {
+      StylesheetParameters parameters{{"rurirud.index.href", "index.html"}};
+      if (request.pdf) parameters["rurirud.pdf.href"] = "../pdf/" + document.names.file_code + ".pdf";
+      if (!html_style->Render(doc.get(), parameters, html_folder + "/" + name, why)) {
+        failures.Add(name + ": " + why);
+        return;
+      }
+      page_done[task.document] = 1;
+      progress.Done(name);
+      return;
+    }
+    AppendEndMark(doc.get());
+    const std::string fo = work + "/" + document.names.file_code + ".fo";
+    StylesheetParameters parameters{{"rurirud.identifier", document.issue + document.identifier}};
+    if (!fo_style->Render(doc.get(), parameters, fo, why)) {
+      failures.Add(name + ": " + why);
+      return;
+    }
+    doc.reset();
+    {
+      std::unique_lock<std::mutex> lock(fop_mutex);
+      fop_free.wait(lock, [&] { return fop_running < fop_limit; });
+      ++fop_running;
+    }
+    const bool formatted = RunFop(fo, pdf_folder + "/" + name, why);
+    {
+      std::lock_guard<std::mutex> lock(fop_mutex);
+      --fop_running;
+    }
+    fop_free.notify_one();
+    ::unlink(fo.c_str());
+    if (!formatted) {
+      failures.Add(name + ": " + why);
+      return;
+    }
+    pdf_done[task.document] = 1;
+    progress.Done(name);
+  });
+
+  if (request.html) {
+    std::vector<IndexLink> further;
+    for (const ExtraPage& page : extra) {
+      std::string why;
+      XmlDocument doc = ReadDocbookText(page.docbook, page.name + ".html", why);
+      if (doc) PlaceFigures(doc.get(), html_figures);
+      if (!doc || !html_style->Render(doc.get(), {{"rurirud.index.href", "index.html"}},
+                                      html_folder + "/" + page.name + ".html", why)) {
+        failures.Add(page.name + ".html: " + why);
+        continue;
+      }
+      further.push_back({page.name + ".html", page.title});
+      progress.Done(page.name + ".html");
+    }
+    std::vector<IndexRow> rows;
+    for (size_t i = 0; i < count; ++i) {
+      rows.push_back({&documents[i], page_done[i] ? documents[i].names.file_code + ".html" : "",
+                      pdf_done[i] ? "../pdf/" + documents[i].names.file_code + ".pdf" : ""});
+    }
+    XmlDocument index = BuildIndexPage(set, rows, further);
+    std::string why;
+    if (!html_style->Render(index.get(), {{"rurirud.index.href", ""}, {"generate.toc", "nop"}},
+                            html_folder + "/index.html", why)) {
+      failures.Add("index.html: " + why);
+    } else {
+      progress.Done("index.html");
+    }
+    std::error_code ec;
+    std::filesystem::copy_file(request.resource_directory + "/" + kSiteCss, html_folder + "/" + kSiteCss,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) failures.Add(std::string(kSiteCss) + ": " + ec.message());
+  }
+
+  if (!unresolved.empty()) {
+    outcome.warnings.push_back(std::to_string(unresolved.size()) +
+                               " trace references name no existing section and stay text: " +
+                               FirstExamples(unresolved));
+  }
+  for (const std::string& line : html_figures.Problems()) outcome.warnings.push_back(line);
+  for (const std::string& line : pdf_figures.Problems()) {
+    if (!request.html) outcome.warnings.push_back(line);
+  }
+
+  // The DocBook sources stay beside the site as "docbook", the scratch work goes.
+  RemoveTree(work);
+  std::error_code ec;
+  std::filesystem::rename(set.directory, folder.path() + "/docbook", ec);
+  if (!ec) std::filesystem::rename(folder.path() + "/generation.log", folder.path() + "/docbook/generation.log", ec);
+  if (!folder.Commit(error)) return fail(error);
+  outcome.output_directory = folder.final_path();
+  outcome.failures = failures.lines;
+  outcome.status = outcome.failures.empty() ? 0 : 1;
+  return outcome;
+}
+
+}  // namespace rurirud::publish

@@ -1,0 +1,57 @@
+// Publishing a dataset's document set as a linked HTML site and as PDF files.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dataset/data_item.h"
+#include "interfaces/settings.h"
+#include "publish/docbook_set.h"
+
+namespace rurirud::publish {
+
+// A page beside the documents (a compliance matrix, a change list ...):
+// DocBook XML text, rendered like the documents and listed on the index page.
+struct ExtraPage {
+  std::string name;     // the page file is NAME.html
+  std::string title;    // shown on the index page
+  std::string docbook;  // a DocBook article
+};
+
+// Makes the further pages once the documents are generated and numbered.
+using ExtraPageSource = std::function<std::vector<ExtraPage>(const DocbookSet& set, const DataItem& root)>;
+
+struct PublishRequest {
+  std::string dataset_path;        // must end in ".xml"
+  std::string output_directory;    // empty: DefaultPublishFolder(dataset_path)
+  bool html = true;
+  bool pdf = true;
+  AppSettings shaping;             // the mode and the shaping switches
+  std::string resource_directory;  // our stylesheets and CSS
+  unsigned jobs = 0;               // 0: one per core
+  std::vector<ExtraPageSource> extra_pages;
+};
+
+struct PublishOutcome {
+  int status = 1;                     // 0 everything rendered, 1 otherwise
+  std::string output_directory;       // where the result is, when anything was published
+  std::vector<std::string> failures;  // "SRD.pdf: FOP failed ..."
+  std::vector<std::string> warnings;
+  int trace_links = 0;                // trace references turned into links (HTML)
+};
+
+// Runs the whole pipeline: generation into a staging folder, anchors and
+// links, rendering in parallel, then the folder moved into place. Progress
+// lines ("[3/14] SVP.html") and warnings go to `progress`.
+PublishOutcome Publish(const PublishRequest& request, std::ostream& progress);
+
+// The stylesheet files of our layer inside the resource directory.
+constexpr char kHtmlStylesheet[] = "html.xsl";
+constexpr char kFoStylesheet[] = "fo.xsl";
+constexpr char kSiteCss[] = "rurirud.css";
+constexpr char kDocbookHtmlUri[] = "http://docbook.sourceforge.net/release/xsl/current/html/docbook.xsl";
+constexpr char kDocbookFoUri[] = "http://docbook.sourceforge.net/release/xsl/current/fo/docbook.xsl";
+
+}  // namespace rurirud::publish

@@ -1,0 +1,42 @@
+// Stage three: a stylesheet of our layer, compiled once and applied in any number of threads.
+#pragma once
+
+#include <libxml/tree.h>
+#include <libxslt/xsltInternals.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace rurirud::publish {
+
+// Once per process, before any thread transforms: libxml2, the XML catalog
+// and the EXSLT functions the DocBook stylesheets call.
+void InitializeXslt();
+
+// Stylesheet parameters: name -> string value (quoted for XPath here).
+using StylesheetParameters = std::map<std::string, std::string>;
+
+class CompiledStylesheet {
+ public:
+  ~CompiledStylesheet();
+  CompiledStylesheet(const CompiledStylesheet&) = delete;
+  CompiledStylesheet& operator=(const CompiledStylesheet&) = delete;
+
+  // Compiles the stylesheet file `path` (which imports `docbook_uri`
+  // through the catalog); nullptr with `error` set, naming the Debian package
+  // when the DocBook XSL stylesheets are missing.
+  static std::unique_ptr<CompiledStylesheet> Load(const std::string& path, const std::string& docbook_uri,
+                                                  std::string& error);
+
+  // Transforms `doc` and writes the result to `output` (through output.tmp,
+  // renamed when complete). False with `error` set.
+  bool Render(xmlDoc* doc, const StylesheetParameters& parameters, const std::string& output,
+              std::string& error) const;
+
+ private:
+  explicit CompiledStylesheet(xsltStylesheet* compiled) : compiled_(compiled) {}
+  xsltStylesheet* compiled_;
+};
+
+}  // namespace rurirud::publish
