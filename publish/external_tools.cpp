@@ -142,7 +142,9 @@ bool ConvertPostScriptToPng(const std::string& eps, const std::string& png, std:
                                "-sOutputFile=" + png, eps},
                               120);
   if (run.status != 0) {
-    error = "Ghostscript could not convert " + eps + ": " + run.output;
+    // Ghostscript's first line says what is wrong; the stack dump after it does not.
+    std::string reason = run.output.substr(0, run.output.find('\n'));
+    error = "Ghostscript could not convert " + eps + " to PNG: " + reason;
     ::unlink(png.c_str());
     return false;
   }

@@ -43,7 +43,7 @@ std::string SafeName(const std::string& name) {
 void ReplaceByText(xmlNode* graphic, const std::string& fileref) {
   xmlNode* phrase = xmlNewDocNode(graphic->doc, nullptr, reinterpret_cast<const xmlChar*>("phrase"), nullptr);
   SetAttribute(phrase, "role", "missing-graphic");
-  const std::string text = "[graphic " + fileref + " not found]";
+  const std::string text = "[graphic " + fileref + " cannot be shown]";
   xmlAddChild(phrase, xmlNewDocText(graphic->doc, reinterpret_cast<const xmlChar*>(text.c_str())));
   xmlReplaceNode(graphic, phrase);
   xmlFreeNode(graphic);
@@ -59,7 +59,7 @@ void ReplaceImageByText(xmlNode* imagedata, const std::string& fileref) {
   xmlNode* text_object = xmlNewDocNode(object->doc, nullptr, reinterpret_cast<const xmlChar*>("textobject"), nullptr);
   xmlNode* phrase = xmlNewDocNode(object->doc, nullptr, reinterpret_cast<const xmlChar*>("phrase"), nullptr);
   xmlAddChild(text_object, phrase);
-  const std::string text = "[graphic " + fileref + " not found]";
+  const std::string text = "[graphic " + fileref + " cannot be shown]";
   xmlAddChild(phrase, xmlNewDocText(object->doc, reinterpret_cast<const xmlChar*>(text.c_str())));
   xmlReplaceNode(object, text_object);
   xmlFreeNode(object);

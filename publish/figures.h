@@ -42,7 +42,7 @@ class FigurePlacer {
 
 // Rewrites the fileref of every graphic and imagedata element of `doc`
 // through `placer`. A graphic that cannot be shown becomes a short text
-// naming it. Gives the number of graphics that could not be shown.
+// naming it (the warning says why). Gives the number of graphics that could not be shown.
 int PlaceFigures(xmlDoc* doc, FigurePlacer& placer);
 
 }  // namespace rurirud::publish

@@ -75,7 +75,7 @@ XmlDocument Copy(xmlDoc* doc) { return XmlDocument(xmlCopyDoc(doc, 1)); }
 
 std::string FirstExamples(const std::vector<std::string>& items) {
   std::string text;
-  for (size_t i = 0; i < items.size() && i < kWarningExamples; ++i) text += (i ? ", " : "") + ("\"" + items[i] + "\"");
+  for (size_t i = 0; i < items.size() && i < kWarningExamples; ++i) text += (i ? ", " : "") + items[i];
   if (items.size() > kWarningExamples) text += ", ...";
   return text;
 }
@@ -220,7 +220,9 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     if (!task.pdf) {
       std::lock_guard<std::mutex> lock(report_mutex);
       outcome.trace_links += links.linked;
-      for (const std::string& text : links.unresolved) unresolved.push_back(text + " (" + document.names.file_code + ")");
+      for (const std::string& text : links.unresolved) {
+        unresolved.push_back("\"" + text + "\" in " + document.names.file_code);
+      }
     }
     std::string why;
     if (!task.pdf) {

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kRequirements = 8;
 constexpr int kDesign = 9;
-constexpr int kVerification = 10;
-constexpr int kSummary = 13;
 
 std::string CodeOf(int index, const AppSettings& settings) {
   return settings.do254_mode ? kDocumentKinds[index].do254_code : kDocumentKinds[index].do178b_code;
@@ -34,8 +32,11 @@ std::vector<ReferenceKey> ReferenceKeysFor(const AppSettings& settings) {
     keys.push_back({CodeOf(kRequirements, settings), kRequirements, kRequirements});
     keys.push_back({CodeOf(kDesign, settings), kDesign, kDesign});
   }
-  keys.push_back({CodeOf(kVerification, settings), kVerification, kVerification});
-  keys.push_back({CodeOf(kSummary, settings), kSummary, kSummary});
+  // Every other document answers to its own code with its own numbers.
+  for (int index = 0; index < kDocumentCount; ++index) {
+    if (index == kRequirements || index == kDesign) continue;
+    keys.push_back({CodeOf(index, settings), index, index});
+  }
   // Longest first, so that "SRD/SDD" is tried before "SRD"; stable keeps the
   // merged label ahead of the requirements label for the merged document.
   std::stable_sort(keys.begin(), keys.end(),

@@ -18,7 +18,8 @@ struct ReferenceKey {
   int number_index;  // index into DataItem::section_numbers
 };
 
-// Every key of the mode, longest label first; for one document the first key
+// Every key of the mode (each document answers at least to its own code),
+// longest label first; for one document the first key
 // that names it is the one its section labels show.
 std::vector<ReferenceKey> ReferenceKeysFor(const AppSettings& settings);
 

@@ -1,11 +1,8 @@
 // Section labels and anchors from the numbers generation gave the items.
 #include "publish/section_anchors.h"
 
-#include <cctype>
-
 #include "docgen/section_numbering.h"
 #include "publish/dom.h"
-#include "publish/text_utf8.h"
 
 namespace rurirud::publish {
 
@@ -14,21 +11,10 @@ namespace {
 constexpr int kRequirements = 8;
 constexpr int kDesign = 9;
 
-// Letters and digits only: the title test must not trip over how
-// generation spells special characters.
-std::string Skeleton(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c)) || (static_cast<unsigned char>(c) & 0x80)) out += c;
-  }
-  return out;
-}
-
 struct Walk {
-  const std::vector<const DataItem*>& items;
+  const std::vector<WrittenSection>& tree;
   const std::vector<ReferenceKey>& keys;
   int document;
-  size_t next = 0;
   AnchorReport report;
 
   void Label(xmlNode* section, const DataItem& item) {
@@ -63,53 +49,65 @@ struct Walk {
     ++report.sections;
   }
 
-  // Generated sections are children of the article or of generated sections.
-  void Visit(xmlNode* parent) {
-    for (xmlNode* child = parent->children; child != nullptr; child = child->next) {
-      if (!IsElement(child, "section")) continue;
-      if (next >= items.size()) return;
-      const DataItem& item = *items[next];
-      if (Skeleton(TextOf(FirstChildElement(child, "title"))) != Skeleton(ToUtf8(item.title))) continue;
-      ++next;
-      Label(child, item);
-      Visit(child);
+  void Visit(xmlNode* element, size_t node) {
+    std::vector<xmlNode*> sections;
+    for (xmlNode* child = element->children; child != nullptr; child = child->next) {
+      if (IsElement(child, "section")) sections.push_back(child);
+    }
+    const std::vector<size_t>& children = tree[node].children;
+    if (sections.size() < children.size()) {
+      report.unmatched += static_cast<int>(children.size());
+      return;
+    }
+    const size_t first = sections.size() - children.size();
+    for (size_t i = 0; i < children.size(); ++i) {
+      Label(sections[first + i], *tree[children[i]].item);
+      Visit(sections[first + i], children[i]);
     }
   }
 };
 
 }  // namespace
 
-std::vector<const DataItem*> WrittenSections(const DataItem& root, int document, const AppSettings& settings) {
+std::vector<WrittenSection> WrittenSections(const DataItem& root, int document, const AppSettings& settings) {
   // The membership rule of the section writer: with the merged document the
   // requirements and the design document take each other's items.
   unsigned mask = 1u << document;
   if (settings.combine_srd_sdd && document == kRequirements) mask |= 1u << kDesign;
   if (settings.combine_srd_sdd && document == kDesign) mask |= 1u << kRequirements;
   const std::vector<SectionIndexEntry> index = BuildSectionIndex(root);
-  std::vector<const DataItem*> written;
+  std::vector<WrittenSection> tree(1);
+  struct Open {
+    uint32_t end;
+    size_t node;
+  };
+  std::vector<Open> open;
   for (uint32_t i = 0; i < index.size();) {
+    while (!open.empty() && i >= open.back().end) open.pop_back();
     const SectionIndexEntry& entry = index[i];
     if ((entry.documents & mask) == 0) {
-      ++i;
+      ++i;  // its children stand where it would have stood
       continue;
     }
     if (entry.figure) {
       i = entry.end;
       continue;
     }
-    written.push_back(entry.item);
+    const size_t node = tree.size();
+    tree.push_back({entry.item, {}});
+    tree[open.empty() ? 0 : open.back().node].children.push_back(node);
+    open.push_back({entry.end, node});
     ++i;
   }
-  return written;
+  return tree;
 }
 
 AnchorReport AnchorSections(xmlDoc* doc, int document, const DataItem& root, const AppSettings& settings,
                             const std::vector<ReferenceKey>& keys) {
-  const std::vector<const DataItem*> items = WrittenSections(root, document, settings);
-  Walk walk{items, keys, document, 0, {}};
+  const std::vector<WrittenSection> tree = WrittenSections(root, document, settings);
+  Walk walk{tree, keys, document, {}};
   xmlNode* article = xmlDocGetRootElement(doc);
-  if (article != nullptr) walk.Visit(article);
-  walk.report.unmatched = static_cast<int>(items.size() - walk.next);
+  if (article != nullptr) walk.Visit(article, 0);
   return walk.report;
 }
 

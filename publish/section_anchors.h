@@ -19,12 +19,18 @@ struct AnchorReport {
   int unmatched = 0;              // generated sections that the DocBook did not show where expected
 };
 
-// The items that generation writes as sections of `document`, in the order
-// it writes them (figures and items outside the document left out).
-std::vector<const DataItem*> WrittenSections(const DataItem& root, int document, const AppSettings& settings);
+// The sections generation writes for one document, nested as it nests them:
+// node 0 stands for the article, every other node for one item.
+struct WrittenSection {
+  const DataItem* item = nullptr;
+  std::vector<size_t> children;  // indexes of the nodes written inside this one
+};
+std::vector<WrittenSection> WrittenSections(const DataItem& root, int document, const AppSettings& settings);
 
 // Pairs the generated sections of `doc` (the DocBook file of `document`)
-// with the items that generation wrote as them, in writing order. Each gets
+// with the items that generation wrote as them. Inside a section, sections
+// that authors wrote in the item's text come before the generated ones, so
+// the last sections of each level are the generated ones. Each gets
 // the number a trace note prints for it as its label, an id for the first
 // key of `keys` that names it and an anchor for every further key. Sections
 // that authors wrote inside item texts are left as they are.

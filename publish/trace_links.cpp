@@ -55,12 +55,12 @@ struct Linker {
     return link;
   }
 
-  // Replaces the text node by text, links and text.
+  // Replaces the text node by text, links and text. New nodes go in by
+  // replacing and after links only, where libxml2 merges no text nodes.
   void LinkText(xmlNode* text_node) {
     const std::string text = TextOf(text_node);
     const std::vector<TraceReference> references = FindTraceReferences(text, keys);
-    if (references.empty()) return;
-    xmlNode* cursor = text_node;
+    std::vector<xmlNode*> pieces;
     size_t done = 0;
     for (const TraceReference& reference : references) {
       const std::string id = AnchorId(reference.key->label, reference.number);
@@ -70,15 +70,17 @@ struct Linker {
         report.unresolved.push_back(shown);
         continue;
       }
-      if (reference.offset > done) cursor = xmlAddNextSibling(cursor, NewText(doc, text.substr(done, reference.offset - done)));
-      cursor = xmlAddNextSibling(cursor, LinkNode(*reference.key, id, shown));
+      if (reference.offset > done) pieces.push_back(NewText(doc, text.substr(done, reference.offset - done)));
+      pieces.push_back(LinkNode(*reference.key, id, shown));
       done = reference.offset + reference.length;
       ++report.linked;
     }
-    if (done == 0) return;  // nothing linked: the text stays as it was
-    if (done < text.size()) xmlAddNextSibling(cursor, NewText(doc, text.substr(done)));
-    xmlUnlinkNode(text_node);
+    if (pieces.empty()) return;  // nothing linked: the text stays as it was
+    if (done < text.size()) pieces.push_back(NewText(doc, text.substr(done)));
+    xmlReplaceNode(text_node, pieces[0]);
     xmlFreeNode(text_node);
+    xmlNode* cursor = pieces[0];
+    for (size_t i = 1; i < pieces.size(); ++i) cursor = xmlAddNextSibling(cursor, pieces[i]);
   }
 
   void VisitNote(xmlNode* note) {

@@ -17,6 +17,7 @@
   <xsl:param name="body.font.master" select="10.5"/>
   <xsl:param name="header.rule" select="1"/>
   <xsl:param name="footer.rule" select="1"/>
+  <xsl:param name="footer.column.widths" select="'4 1 2'"/>
   <xsl:param name="draft.mode" select="'no'"/>
   <xsl:param name="hyphenate" select="'false'"/>
   <xsl:param name="alignment" select="'left'"/>
@@ -90,14 +91,6 @@
                              scaling="uniform"/>
       </fo:block>
     </xsl:for-each>
-  </xsl:template>
-
-  <xsl:template name="article.titlepage.verso">
-    <xsl:if test="$rurirud.identifier != ''">
-      <fo:block font-family="sans-serif" font-size="11pt" text-align="center" space-before="24pt">
-        <xsl:value-of select="$rurirud.identifier"/>
-      </fo:block>
-    </xsl:if>
   </xsl:template>
 
   <xsl:template match="phrase[@role='missing-graphic']">
