@@ -1069,43 +1069,46 @@ def tool_qualification():
              "An optional branch for the tool qualification supplement: keep it when a tool "
              "replaces, reduces or automates a process without its output being verified, delete "
              "it otherwise. Its items become sections of the PSAC, SECI and SAS.",
-             S("Tool Qualification Needs", "PSAC", "1.4",
-               "For each tool, say whether its output is verified; a tool whose output is not needs "
-               "qualification. Record the tool, its use, its criteria and its qualification level, "
-               "for example as a table.",
-               S("Tool Qualification Criteria", "PSAC", "1.4",
-                 "Criteria 1: the tool's output becomes part of the airborne software and could "
-                 "insert an error. Criteria 2: the tool automates verification and its output "
-                 "justifies reducing other verification or development. Criteria 3: the tool could "
-                 "only fail to detect an error."),
-               S("Tool Qualification Levels", "PSAC", "1.4",
-                 "Give each tool its level from its criteria and the software level. A criteria 1 "
-                 "tool is TQL-1 at level A, TQL-2 at B, TQL-3 at C and TQL-4 at D. A criteria 2 tool "
-                 "is TQL-4 at A and B and TQL-5 at C and D, and a criteria 3 tool is TQL-5 at every "
-                 "level (as we read DO-330; confirm against the supplement).")),
-             S("Tool Qualification Plan", "PSAC", "1.4",
-               "Summarise, per tool, the plan agreed with the authority: who develops and who "
-               "qualifies the tool, the data produced and the credit sought. At TQL-1 to TQL-4 the "
-               "tool has its own development, verification, configuration management and quality "
-               "assurance plans; at TQL-5 the qualification may be described here."),
-             S("Tool Qualification Objectives", "PSAC", "1.4",
-               "The supplement's objectives are grouped in tables T-0 to T-10, fewer at each lower "
-               "qualification level. Say for each table how the tool's data meets its objectives.",
-               S("T-0 Tool Operational Processes", "PSAC", "1.4",
-                 "The user's objectives, at every qualification level: the tool operational "
-                 "requirements are defined, the tool is installed in the operational environment, "
-                 "and it is shown to meet those requirements there."),
-               S("T-1 to T-5 Tool Planning and Development", "PSAC", "1.4",
-                 "The developer's objectives at TQL-1 to TQL-4: tool plans and standards, tool "
-                 "requirements, design and code, and their reviews and analyses, as the software "
-                 "objectives of tables A-1 to A-5 do for airborne software."),
-               S("T-6 and T-7 Tool Testing and Coverage", "PSAC", "1.4",
-                 "Testing of the tool against its requirements, the review of that testing, and "
-                 "structural coverage of the tool's code at the highest qualification levels."),
-               S("T-8 to T-10 Tool Integral Processes", "PSAC", "1.4",
-                 "Configuration management, quality assurance and qualification liaison for the "
-                 "tool's data, at every qualification level, with independence asked of quality "
-                 "assurance at the higher levels.")),
+             S("Tool Qualification (DO-330)", "PSAC", "1.4",
+               "How the tool qualification supplement is applied: the tools, their levels, their "
+               "plans and the supplement's objectives.",
+               S("Tool Qualification Needs", "PSAC", "1.4",
+                 "For each tool, say whether its output is verified; a tool whose output is not needs "
+                 "qualification. Record the tool, its use, its criteria and its qualification level, "
+                 "for example as a table.",
+                 S("Tool Qualification Criteria", "PSAC", "1.4",
+                   "Criteria 1: the tool's output becomes part of the airborne software and could "
+                   "insert an error. Criteria 2: the tool automates verification and its output "
+                   "justifies reducing other verification or development. Criteria 3: the tool could "
+                   "only fail to detect an error."),
+                 S("Tool Qualification Levels", "PSAC", "1.4",
+                   "Give each tool its level from its criteria and the software level. A criteria 1 "
+                   "tool is TQL-1 at level A, TQL-2 at B, TQL-3 at C and TQL-4 at D. A criteria 2 tool "
+                   "is TQL-4 at A and B and TQL-5 at C and D, and a criteria 3 tool is TQL-5 at every "
+                   "level (as we read DO-330; confirm against the supplement).")),
+               S("Tool Qualification Plan", "PSAC", "1.4",
+                 "Summarise, per tool, the plan agreed with the authority: who develops and who "
+                 "qualifies the tool, the data produced and the credit sought. At TQL-1 to TQL-4 the "
+                 "tool has its own development, verification, configuration management and quality "
+                 "assurance plans; at TQL-5 the qualification may be described here."),
+               S("Tool Qualification Objectives", "PSAC", "1.4",
+                 "The supplement's objectives are grouped in tables T-0 to T-10, fewer at each lower "
+                 "qualification level. Say for each table how the tool's data meets its objectives.",
+                 S("T-0 Tool Operational Processes", "PSAC", "1.4",
+                   "The user's objectives, at every qualification level: the tool operational "
+                   "requirements are defined, the tool is installed in the operational environment, "
+                   "and it is shown to meet those requirements there."),
+                 S("T-1 to T-5 Tool Planning and Development", "PSAC", "1.4",
+                   "The developer's objectives at TQL-1 to TQL-4: tool plans and standards, tool "
+                   "requirements, design and code, and their reviews and analyses, as the software "
+                   "objectives of tables A-1 to A-5 do for airborne software."),
+                 S("T-6 and T-7 Tool Testing and Coverage", "PSAC", "1.4",
+                   "Testing of the tool against its requirements, the review of that testing, and "
+                   "structural coverage of the tool's code at the highest qualification levels."),
+                 S("T-8 to T-10 Tool Integral Processes", "PSAC", "1.4",
+                   "Configuration management, quality assurance and qualification liaison for the "
+                   "tool's data, at every qualification level, with independence asked of quality "
+                   "assurance at the higher levels."))),
              S("Tool Operational Requirements", "SECI", "1.4 8.6",
                "For each qualified tool, state what the tool must do in this project's environment, "
                "its inputs, outputs and options used, and the errors it must detect or must not "
@@ -1123,15 +1126,17 @@ def model_based():
              "An optional branch for the model-based supplement: keep it when requirements or "
              "design are expressed as models, delete it otherwise. Its items become sections of "
              "the PSAC, the standards, the SRD, the SDD and the SVP.",
-             S("Models in the Plans", "PSAC", "1.4 1.1",
-               "Name the models, say whether each is a specification model (in place of high-level "
-               "requirements) or a design model (in place of low-level requirements and "
-               "architecture), and list the modelling and code generation tools."),
-             S("Model-Based Objectives", "PSAC", "1.4",
-               "The supplement adds to the Annex A tables: model standards in planning, the "
-               "compliance, accuracy and traceability of each model, model coverage analysis of "
-               "design models, and the review of simulation cases, procedures and results when "
-               "simulation earns verification credit. Say how each is met."),
+             S("Model-Based Development (DO-331)", "PSAC", "1.4 1.1",
+               "How the model-based supplement is applied: the models and the objectives it adds.",
+               S("Models in the Plans", "PSAC", "1.4 1.1",
+                 "Name the models, say whether each is a specification model (in place of high-level "
+                 "requirements) or a design model (in place of low-level requirements and "
+                 "architecture), and list the modelling and code generation tools."),
+               S("Model-Based Objectives", "PSAC", "1.4",
+                 "The supplement adds to the Annex A tables: model standards in planning, the "
+                 "compliance, accuracy and traceability of each model, model coverage analysis of "
+                 "design models, and the review of simulation cases, procedures and results when "
+                 "simulation earns verification credit. Say how each is met.")),
              S("Model Standards", "SRS SDS", "1.5",
                "Give the modelling rules: the notation and its subset, naming, the allowed blocks "
                "and constructs, and the complexity limits, for specification and design models."),
@@ -1142,16 +1147,19 @@ def model_based():
              S("Design Models", "SDD", "2.3 2.4 4.1 4.2",
                "Identify the design models that hold the architecture and low-level requirements, "
                "and how model elements are traced to high-level requirements and to the code."),
-             S("Model Verification", "SVP", REQUIREMENTS_REVIEWS + " " + DESIGN_REVIEWS,
-               "Describe how models are reviewed and analysed against their inputs and their "
-               "standards, as the requirements and design reviews are for text."),
-             S("Model Simulation", "SVP SVCP", "7.1 7.2 6.1 6.3",
-               "If simulation is used for verification credit, describe the simulation cases, "
-               "procedures and results, how their correctness is reviewed, and which tests on the "
-               "target are still run."),
-             S("Model Coverage Analysis", "SVP", "7.4",
-               "Describe how the requirements-based verification of a design model is shown to "
-               "exercise the whole model, and how unexercised parts are resolved."))
+             S("Model-Based Verification (DO-331)", "SVP", REQUIREMENTS_REVIEWS + " " + DESIGN_REVIEWS
+               + " 6.1 6.3 7.1 7.2 7.4",
+               "How models are verified: reviews and analyses, simulation and model coverage.",
+               S("Model Verification", "SVP", REQUIREMENTS_REVIEWS + " " + DESIGN_REVIEWS,
+                 "Describe how models are reviewed and analysed against their inputs and their "
+                 "standards, as the requirements and design reviews are for text."),
+               S("Model Simulation", "SVP SVCP", "7.1 7.2 6.1 6.3",
+                 "If simulation is used for verification credit, describe the simulation cases, "
+                 "procedures and results, how their correctness is reviewed, and which tests on the "
+                 "target are still run."),
+               S("Model Coverage Analysis", "SVP", "7.4",
+                 "Describe how the requirements-based verification of a design model is shown to "
+                 "exercise the whole model, and how unexercised parts are resolved.")))
 
 
 def object_oriented():
@@ -1159,14 +1167,17 @@ def object_oriented():
              "An optional branch for the supplement on object-oriented technology and related "
              "techniques: keep it when the software uses classes, inheritance, generics, "
              "exceptions or dynamic memory, delete it otherwise.",
-             S("Object-Oriented Technology in the Plans", "PSAC", "1.4 1.1",
-               "Say which object-oriented features and related techniques the software uses, and "
-               "how the supplement's added objectives and activities are met."),
-             S("Object-Oriented Objectives", "PSAC", "1.4",
-               "The supplement adds two verification objectives, local type consistency and "
-               "dynamic memory management, and activities for inheritance, overloading, type "
-               "conversion, exceptions and virtualisation. Confirm their levels against the "
-               "supplement."),
+             S("Object-Oriented Technology (DO-332)", "PSAC", "1.4 1.1",
+               "How the object-oriented supplement is applied: the features used and the objectives "
+               "it adds.",
+               S("Object-Oriented Technology in the Plans", "PSAC", "1.4 1.1",
+                 "Say which object-oriented features and related techniques the software uses, and "
+                 "how the supplement's added objectives and activities are met."),
+               S("Object-Oriented Objectives", "PSAC", "1.4",
+                 "The supplement adds two verification objectives, local type consistency and "
+                 "dynamic memory management, and activities for inheritance, overloading, type "
+                 "conversion, exceptions and virtualisation. Confirm their levels against the "
+                 "supplement.")),
              S("Object-Oriented Standards", "SDS SCS", "1.5",
                "Give the rules for class hierarchies, overriding, overloading, templates or "
                "generics, type conversions, exceptions and memory allocation, and the features "
@@ -1174,47 +1185,56 @@ def object_oriented():
              S("Class Hierarchy and Type Consistency", "SDD", "2.3 4.9",
                "Describe the class hierarchy and show that every subclass can stand wherever its "
                "superclass is expected, or where it cannot and why that is safe."),
-             S("Local Type Consistency Verification", "SVP", "4.9 5.2 6.3",
-               "Describe how substitutability is verified for every call that may dispatch to "
-               "more than one method, by analysis or by testing each possible target."),
-             S("Dynamic Memory Management Verification", "SVP", "4.9 5.6 6.4",
-               "Describe how memory management is shown free of leaks, fragmentation failures, "
-               "premature freeing and unbounded allocation time."),
-             S("Vulnerability Analysis", "SVP", "4.7 5.6",
-               "Describe how the vulnerabilities of the features used are analysed: inheritance, "
-               "parametric polymorphism, overloading, type conversion, exception management, "
-               "dynamic memory and virtualisation."))
+             S("Object-Oriented Verification (DO-332)", "SVP", "4.7 4.9 5.2 5.6 6.3 6.4",
+               "How the added objectives and the vulnerabilities of the features used are verified.",
+               S("Local Type Consistency Verification", "SVP", "4.9 5.2 6.3",
+                 "Describe how substitutability is verified for every call that may dispatch to "
+                 "more than one method, by analysis or by testing each possible target."),
+               S("Dynamic Memory Management Verification", "SVP", "4.9 5.6 6.4",
+                 "Describe how memory management is shown free of leaks, fragmentation failures, "
+                 "premature freeing and unbounded allocation time."),
+               S("Vulnerability Analysis", "SVP", "4.7 5.6",
+                 "Describe how the vulnerabilities of the features used are analysed: inheritance, "
+                 "parametric polymorphism, overloading, type conversion, exception management, "
+                 "dynamic memory and virtualisation.")))
 
 
 def formal_methods():
     return G("DO-333 Formal Methods",
              "An optional branch for the formal methods supplement: keep it when formal analysis "
              "replaces reviews, analyses or tests, delete it otherwise.",
-             S("Formal Methods in the Plans", "PSAC", "1.4 1.1",
-               "Name the formal notations and analysis tools, the life cycle data they are applied "
-               "to, and the review, analysis or test objectives for which formal analysis takes "
-               "credit."),
-             S("Formal Methods Objectives", "PSAC", "1.4",
-               "The supplement adds objectives that each formal method is correctly defined, "
-               "justified and appropriate, and that the formal analysis cases, procedures and "
-               "results are correct. Say how each is met for each formal model."),
+             S("Formal Methods (DO-333)", "PSAC", "1.4 1.1",
+               "How the formal methods supplement is applied: the notations, the credit sought and "
+               "the objectives it adds.",
+               S("Formal Methods in the Plans", "PSAC", "1.4 1.1",
+                 "Name the formal notations and analysis tools, the life cycle data they are applied "
+                 "to, and the review, analysis or test objectives for which formal analysis takes "
+                 "credit."),
+               S("Formal Methods Objectives", "PSAC", "1.4",
+                 "The supplement adds objectives that each formal method is correctly defined, "
+                 "justified and appropriate, and that the formal analysis cases, procedures and "
+                 "results are correct. Say how each is met for each formal model.")),
              S("Formal Notations", "SRS SDS", "1.5",
                "Define each formal notation used, with its semantics and the rules for writing "
                "requirements or design in it."),
-             S("Soundness and Assumptions", "SVP", "3.2 4.2 4.7",
-               "Show that each analysis method is sound, so that it never claims a property that "
-               "does not hold, and list the assumptions it rests on with how each is justified."),
-             S("Formal Analysis of Requirements and Design", "SVP", REQUIREMENTS_REVIEWS + " " + DESIGN_REVIEWS,
-               "Describe which properties of the formal requirements and design are proved, such "
-               "as consistency, compliance and absence of contradictions, and with which tools."),
-             S("Formal Analysis of Code", "SVP", CODE_REVIEWS + " 6.3 6.4",
-               "Describe what formal analysis of source or object code shows, and which tests of "
-               "the executable object code it replaces, if any; integration on the target is still "
-               "tested."),
-             S("Coverage by Formal Analysis", "SVP", "7.3 7.4 7.7",
-               "Describe how each requirement is shown completely covered by the proofs, that the "
-               "set of requirements is complete for the code, that no unintended data flow exists, "
-               "and how dead and deactivated code are found."),
+             S("Formal Analysis (DO-333)", "SVP", REQUIREMENTS_REVIEWS + " " + DESIGN_REVIEWS + " " + CODE_REVIEWS
+               + " 6.3 6.4 7.3 7.4 7.7",
+               "How formal analysis is done and what it shows, for each life cycle data it is applied "
+               "to.",
+               S("Soundness and Assumptions", "SVP", "3.2 4.2 4.7",
+                 "Show that each analysis method is sound, so that it never claims a property that "
+                 "does not hold, and list the assumptions it rests on with how each is justified."),
+               S("Formal Analysis of Requirements and Design", "SVP", REQUIREMENTS_REVIEWS + " " + DESIGN_REVIEWS,
+                 "Describe which properties of the formal requirements and design are proved, such "
+                 "as consistency, compliance and absence of contradictions, and with which tools."),
+               S("Formal Analysis of Code", "SVP", CODE_REVIEWS + " 6.3 6.4",
+                 "Describe what formal analysis of source or object code shows, and which tests of "
+                 "the executable object code it replaces, if any; integration on the target is still "
+                 "tested."),
+               S("Coverage by Formal Analysis", "SVP", "7.3 7.4 7.7",
+                 "Describe how each requirement is shown completely covered by the proofs, that the "
+                 "set of requirements is complete for the code, that no unintended data flow exists, "
+                 "and how dead and deactivated code are found.")),
              S("Formal Analysis Cases, Procedures and Results", "SVCP", "7.1 7.2",
                "Record the formal analysis cases and procedures and their results, and how they are "
                "reviewed for correctness."))

@@ -516,7 +516,7 @@ def brake_temperature(root):
          "The executable and the parameter data item file are loaded separately through the "
          "maintenance connector; each carries a CRC-32 that the unit checks before it starts.")
 
-    tools = ["DO-330 Tool Qualification"]
+    tools = ["DO-330 Tool Qualification", "Tool Qualification (DO-330)"]
     fill(root, tools + ["Tool Qualification Needs"],
          "One tool needs qualification: the structural coverage analyser CovCheck 4.2, whose reports "
          "replace a manual coverage review.")

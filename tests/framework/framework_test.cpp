@@ -331,7 +331,8 @@ const std::vector<Do178cItem>& Do178cItems() {
       {{"Software Verification Cases and Procedures", "Trace Data", "System Requirements to High-Level Requirements"},
        {"Y1", "Y1", "Y2", "Y2", "--"}},
       // The supplements: tool qualification is planned at every level.
-      {{"DO-330 Tool Qualification", "Tool Qualification Needs", "Tool Qualification Levels"},
+      {{"DO-330 Tool Qualification", "Tool Qualification (DO-330)", "Tool Qualification Needs",
+        "Tool Qualification Levels"},
        {"Y1", "Y1", "Y1", "Y1", "--"}},
       {{"DO-331 Model-Based Development and Verification", "Model Standards"}, {"Y1", "Y1", "Y2", "--", "--"}},
   };
