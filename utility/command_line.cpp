@@ -33,7 +33,7 @@ const char* const kUsageLines[] = {
     "                         with its section number in each document it belongs to.",
     "--DO-254                 Name the documents HRD, HDRD, HTPR and HRD/HDRD instead",
     "                         of SRD, DD (SDD), SVCP and SRD/SDD.",
-    "--help                   Show this text and stop.",
+    "--help                   Show this text and stop (so does -h).",
     "--high-label-pattern=P   Regular expression that finds the labels of high-level",
     "                         requirements in the requirements document.",
     "                         Default \"\\[SR[0-9]+\\]\".",
@@ -187,9 +187,10 @@ bool ReadTraceSwitch(TraceOptions& options, const char* arg) {
 
 // Applies one argument that begins with "-"; false when it matches no option.
 bool ReadOption(TraceOptions& options, const char* arg) {
-  if (std::strcmp(arg, "--help") == 0) {
+  // The usage asked for is no mistake: status 0, unlike the usage after one.
+  if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
     WriteUsage();
-    std::exit(1);
+    std::exit(0);
   }
   if (std::strcmp(arg, "--DO-254") == 0) {
     options.requirements_name = "HRD";

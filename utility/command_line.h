@@ -9,7 +9,8 @@ namespace rurirud::utility {
 void WriteBanner();
 
 // Sets the defaults of `options`, then reads the arguments after the program
-// name. Ends the process with status 1 on --help and on every command-line error.
+// name. Ends the process with status 0 after the usage asked for by --help or
+// -h, and with status 1 on every command-line error.
 void ParseCommandLine(TraceOptions& options, int argc, char** argv);
 
 // Writes the usage text to standard output.

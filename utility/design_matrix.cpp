@@ -91,10 +91,4 @@ void DesignMatrixFinish(TraceOptions& options) {
   FlushSection(options);
 }
 
-std::FILE* CreateMatrixFile(const char* name) {
-  std::FILE* file = std::fopen(name, "w");
-  if (file == nullptr) std::fprintf(stderr, "Error: Cannot create %s\n", name);
-  return file;
-}
-
 }  // namespace rurirud::utility

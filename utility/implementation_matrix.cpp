@@ -7,12 +7,8 @@
 namespace rurirud::utility {
 
 int ImplementationMatrixOpen(TraceOptions& options) {
-  options.implement_file = std::fopen("Rurirud-trace-implement.csv", "w");
-  if (options.implement_file == nullptr) {
-    std::fputs("Error: Cannot create Rurirud-trace-implement.csv\n", stderr);
-    return 1;
-  }
-  return 0;
+  options.implement_file = CreateMatrixFile("Rurirud-trace-implement.csv");
+  return options.implement_file == nullptr ? 1 : 0;
 }
 
 int ImplementationMatrixVisit(TraceOptions&, xmlNode*) { return 0; }

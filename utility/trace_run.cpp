@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "dataset_walk.h"
 #include "writers.h"
@@ -9,20 +10,26 @@
 namespace rurirud::utility {
 namespace {
 
-[[noreturn]] void TraceFailed() {
-  std::fputs("Trace matrix failed.\n", stderr);
-  std::exit(1);
+// Closes the five files; false when one could not be written completely.
+bool CloseAll(TraceOptions& options) {
+  bool written = CloseMatrixFile(options.design_file, "Rurirud-trace-design.csv");
+  written = CloseMatrixFile(options.full_design_file, "Rurirud-trace-design-full.csv") && written;
+  written = CloseMatrixFile(options.system_file, "Rurirud-trace-system.csv") && written;
+  written = CloseMatrixFile(options.implement_file, "Rurirud-trace-implement.csv") && written;
+  written = CloseMatrixFile(options.verify_file, "Rurirud-trace-verify.csv") && written;
+  return written;
 }
 
-// Closes one output file; a file that could not be written completely (a
-// full disk, for instance) is reported instead of passing for a good matrix.
-bool CloseMatrixFile(std::FILE*& file, const char* name) {
-  if (file == nullptr) return true;
-  bool good = std::ferror(file) == 0;
-  good = std::fclose(file) == 0 && good;
-  file = nullptr;
-  if (!good) std::fprintf(stderr, "Error: Failed to write %s\n", name);
-  return good;
+// A failed run leaves no matrix: what the writers wrote so far is removed.
+[[noreturn]] void TraceFailed(TraceOptions& options) {
+  std::fputs("Trace matrix failed.\n", stderr);
+  for (std::FILE** file : {&options.design_file, &options.full_design_file, &options.system_file,
+                           &options.implement_file, &options.verify_file}) {
+    if (*file != nullptr) std::fclose(*file);
+    *file = nullptr;
+  }
+  DiscardMatrixFiles();
+  std::exit(1);
 }
 
 }  // namespace
@@ -51,7 +58,7 @@ void RunTrace(TraceOptions& options, xmlNode* root) {
   VerificationMatrixOpen(options);
 
   ClearDocumentBlocks(options);
-  if (WalkDataset(options, root, DispatchWriters) != 0) TraceFailed();
+  if (WalkDataset(options, root, DispatchWriters) != 0) TraceFailed(options);
 
   DesignMatrixFinish(options);
   FullDesignMatrixFinish(options);
@@ -59,12 +66,11 @@ void RunTrace(TraceOptions& options, xmlNode* root) {
   SystemMatrixFinish(options);
   ImplementationMatrixFinish(options);
 
-  bool written = CloseMatrixFile(options.design_file, "Rurirud-trace-design.csv");
-  written = CloseMatrixFile(options.full_design_file, "Rurirud-trace-design-full.csv") && written;
-  written = CloseMatrixFile(options.system_file, "Rurirud-trace-system.csv") && written;
-  written = CloseMatrixFile(options.implement_file, "Rurirud-trace-implement.csv") && written;
-  written = CloseMatrixFile(options.verify_file, "Rurirud-trace-verify.csv") && written;
-  if (!written) std::exit(1);
+  if (!CloseAll(options)) {
+    DiscardMatrixFiles();
+    std::exit(1);
+  }
+  if (!PublishMatrixFiles()) std::exit(1);
 }
 
 }  // namespace rurirud::utility

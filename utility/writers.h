@@ -35,8 +35,19 @@ int VerificationMatrixOpen(TraceOptions& options);
 int VerificationMatrixVisit(TraceOptions& options, xmlNode* element);
 void VerificationMatrixFinish(TraceOptions& options);
 
-// Creates an output file; writes "Error: Cannot create <name>" and gives
-// nullptr when that fails.
+// Creates an output file, under a temporary name until PublishMatrixFiles;
+// writes "Error: Cannot create <name>" and gives nullptr when that fails.
 std::FILE* CreateMatrixFile(const char* name);
+
+// Closes one output file; false, with "Error: Failed to write <name>", when
+// it could not be written completely (a full disk, for instance).
+bool CloseMatrixFile(std::FILE*& file, const char* name);
+
+// Gives every file created in this run its own name, replacing the matrix
+// of an earlier run; false when one could not be renamed (reported).
+bool PublishMatrixFiles();
+
+// Removes every file created in this run, for a run that failed.
+void DiscardMatrixFiles();
 
 }  // namespace rurirud::utility

@@ -125,6 +125,13 @@ std::string RunUtilityCase(const std::string& case_name) {
   for (const std::string& name : have_csv) {
     if (!want_csv.count(name)) report << "unexpected file " << name << "\n";
   }
+  // Matrices are written under a temporary name until the run ends; none may stay.
+  for (const auto& entry : fs::directory_iterator(cwd)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 8 && name.compare(name.size() - 8, 8, ".csv.tmp") == 0 && !entry.is_directory()) {
+      report << "temporary file " << name << " left behind\n";
+    }
+  }
   for (const std::string& name : Lines(Optional(dir, "absent"))) {
     if (fs::exists(fs::symlink_status(cwd / name))) report << name << " must not exist\n";
   }

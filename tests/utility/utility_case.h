@@ -15,6 +15,7 @@
 //                    banner lines; a line "[...]" stands for any lines
 //   expected/<file>  every other file must exist with exactly these bytes;
 //                    the *.csv files of the run must be exactly those listed
+//                    (none after a failed run), and no *.csv.tmp may remain
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The usage text's layout and the banner, on the real program.
+// The usage text's layout and the banner, and what a failed run leaves, on
+// the real program.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,7 +13,7 @@ namespace {
 TEST(UtilityUsage, ListsEveryOptionInOrderPaddedTo25Columns) {
   TempDir dir("utility-usage");
   RunResult run = RunProgram({BinPath("Rurirud-utility"), "--help", "--no-such-switch"}, dir.path());
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 0);  // the usage asked for is no mistake
   ASSERT_TRUE(StripBanner(run.err)) << run.err;
   EXPECT_EQ(run.err, "");  // --help stops before the unknown switch
 
@@ -61,6 +62,42 @@ TEST(UtilityUsage, ListsEveryOptionInOrderPaddedTo25Columns) {
       EXPECT_NE(entry.find("\"10.1\" before \"2.3.4.5\""), std::string::npos) << entry;
     }
   }
+}
+
+TEST(UtilityUsage, ShortHelpSwitchPrintsTheSameUsage) {
+  TempDir dir("utility-usage");
+  RunResult help = RunProgram({BinPath("Rurirud-utility"), "--help"}, dir.path());
+  RunResult h = RunProgram({BinPath("Rurirud-utility"), "-h", "x.xml"}, dir.path());
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.out, help.out);
+  EXPECT_NE(h.out.find("USAGE:"), std::string::npos);
+}
+
+// A run that fails part-way, here on the example project without the
+// verification range it needs, writes no matrix at all and leaves the
+// matrices of an earlier run as they were.
+TEST(UtilityFailedRun, LeavesNoMatrixAndKeepsTheEarlierOnes) {
+  const std::string example = std::string(RURIRUD_SOURCE_DIR) + "/examples/fuel-quantity/fuel-quantity.xml";
+  if (!FileExists(example)) GTEST_SKIP() << "no example project";
+  TempDir dir("utility-failed-run");
+  WriteFile(dir.File("Rurirud-trace-verify.csv"), "\"earlier\"\n");
+  RunResult run = RunProgram({BinPath("Rurirud-utility"), "--trace", example}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Error: --verify-section-range needs to be defined.\nTrace matrix failed.\n"), std::string::npos)
+      << run.err;
+  for (const char* name : {"Rurirud-trace-design.csv", "Rurirud-trace-design-full.csv", "Rurirud-trace-system.csv",
+                           "Rurirud-trace-implement.csv"}) {
+    EXPECT_FALSE(FileExists(dir.File(name))) << name;
+    EXPECT_FALSE(FileExists(dir.File(std::string(name) + ".tmp"))) << name;
+  }
+  EXPECT_EQ(ReadFile(dir.File("Rurirud-trace-verify.csv")), "\"earlier\"\n");
+  EXPECT_FALSE(FileExists(dir.File("Rurirud-trace-verify.csv.tmp")));
+
+  // The same run with the range replaces the earlier matrix.
+  run = RunProgram({BinPath("Rurirud-utility"), "--trace", "--verify-section-range=^[12]\\.", example}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir.File("Rurirud-trace-verify.csv")).rfind("\"Requirement\",", 0), 0u);
+  EXPECT_TRUE(FileExists(dir.File("Rurirud-trace-design.csv")));
 }
 
 }  // namespace
