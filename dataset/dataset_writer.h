@@ -37,6 +37,11 @@ int WriteItems(int depth, std::FILE* file, const DataItem* item);
 // After the renames the directory is synced; if that fails the result is 1
 // although the new file is in place (it may not survive a power cut, so the
 // caller keeps the dataset marked as modified).
-int SafeSave(const std::string& path, const DataItem& root, std::string* why = nullptr);
+//
+// With kReplace a symbolic link at path is not followed but replaced (the
+// build's snapshot, which must stay inside the output folder).
+enum class LinkAtPath { kFollow, kReplace };
+int SafeSave(const std::string& path, const DataItem& root, std::string* why = nullptr,
+             LinkAtPath link = LinkAtPath::kFollow);
 
 }  // namespace rurirud

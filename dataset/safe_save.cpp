@@ -69,13 +69,15 @@ enum class Found { kNothing, kReadableFile, kTrouble };
 
 // A version the rotation moves on must be a file it can read: one that
 // cannot be read would be lost or carried on as garbage.
-Found Inspect(const std::string& path, std::string* why) {
+// A link that is to be replaced counts as no version.
+Found Inspect(const std::string& path, LinkAtPath link, std::string* why) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return Found::kNothing;
     Tell(why, Because("cannot look at", path, errno));
     return Found::kTrouble;
   }
+  if (link == LinkAtPath::kReplace && S_ISLNK(st.st_mode)) return Found::kNothing;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     Tell(why, Because("cannot read", path, errno));
@@ -236,8 +238,8 @@ bool Duplicate(const std::string& from, const std::string& to, std::string* why)
 
 }  // namespace
 
-int SafeSave(const std::string& path, const DataItem& root, std::string* why) {
-  const std::string target = FollowLinks(path, why);
+int SafeSave(const std::string& path, const DataItem& root, std::string* why, LinkAtPath link) {
+  const std::string target = link == LinkAtPath::kFollow ? FollowLinks(path, why) : path;
   if (target.empty()) return 1;
   const std::string tmp = target + ".tmp";
   const std::string bak = target + ".bak";
@@ -267,10 +269,11 @@ int SafeSave(const std::string& path, const DataItem& root, std::string* why) {
   // Nothing existing is touched until the new version is complete on disk
   // and every version to carry on has been found readable.
   if (!WriteTemporary(fd, tmp, root, why)) return fail(true);
-  const Found old_path = Inspect(target, why);
-  const Found old_bak = Inspect(bak, why);
+  const Found old_path = Inspect(target, link, why);
+  const Found old_bak = Inspect(bak, link, why);
   if (old_path == Found::kTrouble || old_bak == Found::kTrouble) return fail(true);
-  TakeOwnerAndMode(fd, target);
+  // The mode and owner of a version that is carried on, not of a link's target.
+  TakeOwnerAndMode(fd, old_path == Found::kReadableFile ? target : std::string());
   if (old_path == Found::kReadableFile && !Duplicate(target, next_bak, why)) return fail(true);
   if (old_bak == Found::kReadableFile && !Duplicate(bak, next_bk2, why)) return fail(true);
 

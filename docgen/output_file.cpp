@@ -1,5 +1,7 @@
 #include "docgen/output_file.h"
 
+#include "docgen/output_guard.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,7 +17,8 @@ bool OutputFile::Open(const std::string& path) {
   failed_ = false;
   written_ = 0;
   used_ = 0;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A link found in the output folder is replaced, never written through.
+  fd_ = OpenOutputWithoutLinks(path);
   if (fd_ < 0) return false;
   if (!buffer_) buffer_.reset(new char[kCapacity]);
   return true;

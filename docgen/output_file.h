@@ -17,7 +17,8 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates or truncates `path`; false when it cannot be opened.
+  // Creates or truncates `path` (replacing a link, FIFO or device found
+  // there instead of writing through it); false when it cannot be opened.
   bool Open(const std::string& path);
   bool is_open() const { return fd_ >= 0; }
 

@@ -76,7 +76,8 @@ void WriteSectionLog(int depth, OutputFile& log, const DataItem& parent) {
 void WriteSnapshotAndLog(const DataItem& root, const std::string& output_directory) {
   const std::string snapshot = output_directory + "Sections.xml";
   std::string why;
-  if (SafeSave(snapshot, root, &why) != 0) WarnNotWritten(snapshot, why);
+  // A link in the output folder is replaced, not followed out of it.
+  if (SafeSave(snapshot, root, &why, LinkAtPath::kReplace) != 0) WarnNotWritten(snapshot, why);
   const std::string log_path = output_directory + "Sections.log";
   OutputFile log;
   if (!log.Open(log_path)) {

@@ -13,6 +13,7 @@
 #include "base/ascii.h"
 #include "docgen/entity_table.h"
 #include "docgen/inline_tags.h"
+#include "docgen/output_guard.h"
 #include "docgen/tag_pairing.h"
 
 namespace rurirud {
@@ -653,6 +654,16 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
 
 
 
+namespace {
+
+// Whether anything at all stands under `path`.
+bool FileNameTaken(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
 void CopyGraphic(const std::string& name, const std::string& output_directory) {
   // The copy goes below the output directory only.
   bool leaves = !name.empty() && name[0] == '/';
@@ -666,18 +677,33 @@ void CopyGraphic(const std::string& name, const std::string& output_directory) {
     std::printf("Graphic \"%s\" not copied: its name leads outside the output directory.\n", name.c_str());
     return;
   }
+  if (PassesThroughLink(output_directory, name)) {
+    std::printf("Graphic \"%s\" not copied: its folder in the output directory is a symbolic link.\n",
+                name.c_str());
+    return;
+  }
   static char buffer[16284];
   for (const char* suffix : {".jpg", ".eps", ""}) {
     std::string source = name + suffix;
-    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) continue;
-    struct stat info;
-    if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (IsOutputName(name + suffix)) {
+      std::printf("Graphic \"%s\" not copied: the build writes a file of that name itself.\n", source.c_str());
+      continue;
+    }
+    bool regular = false;
+    int in = OpenGraphicSource(source, &regular);
+    if (in < 0) {
+      if (!regular && FileNameTaken(source)) {
+        std::printf("Graphic \"%s\" not copied: it is not a regular file.\n", source.c_str());
+      }
+      continue;
+    }
+    if (!StaysInsideItsFolder(source, name + suffix)) {
+      std::printf("Graphic \"%s\" not copied: a symbolic link leads it out of its folder.\n", source.c_str());
       ::close(in);
       continue;
     }
     std::string destination = output_directory + name + suffix;
-    int dest = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int dest = OpenOutputWithoutLinks(destination);
     if (dest < 0) {
       ::close(in);
       return;

@@ -11,7 +11,9 @@ namespace rurirud::utility {
 
 xmlDocPtr ParseDatasetFile() {
   LIBXML_TEST_VERSION
-  xmlDocPtr document = xmlReadFile(kPreprocessedFile, nullptr, 0);
+  // Texts of any size, as Rurirud builds them; entities stay unexpanded and
+  // nothing is fetched from the network.
+  xmlDocPtr document = xmlReadFile(kPreprocessedFile, nullptr, XML_PARSE_HUGE | XML_PARSE_NONET);
   if (document == nullptr) {
     std::printf("Error: Failed to parse input XML\n");
     std::exit(1);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "element.h"
+#include "patterns.h"
 
 namespace rurirud::utility {
 namespace {
@@ -85,6 +86,7 @@ int WalkDataset(TraceOptions& options, xmlNode* first, ElementCallback callback)
         NumberElement(options, options.design, node, "DD", nullptr);
       }
       NumberElement(options, options.test, node, "SVCP", nullptr);
+      NoteItemBeingMatched(reinterpret_cast<const char*>(node->name));
       if (callback(options, node) != 0) {
         options.walk_level = 0;
         return 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace rurirud::utility {
 namespace {
@@ -16,13 +17,25 @@ void Compile(Pattern& pattern, int flags) {
   pattern.is_compiled = true;
 }
 
+// The element whose text is being matched, for the message of a failed match.
+std::string g_item_being_matched;
+
 // One search in text[0, length). REG_STARTEND spares the library a strlen of
 // the rest on every call; with offsets 0 and length the subject is exactly
-// the rest as a string of its own.
-bool SearchOnce(const regex_t* compiled, const char* text, std::size_t length, regmatch_t* slots, int count) {
+// the rest as a string of its own. A search that fails for another reason
+// than finding nothing (the match limit, no memory) would make a requirement
+// silently vanish from a matrix: it ends the program instead.
+bool SearchOnce(const Pattern& pattern, const char* text, std::size_t length, regmatch_t* slots, int count) {
   slots[0].rm_so = 0;
   slots[0].rm_eo = static_cast<regoff_t>(length);
-  return regexec(compiled, text, static_cast<std::size_t>(count), slots, REG_STARTEND) == 0;
+  const int result = regexec(&pattern.compiled, text, static_cast<std::size_t>(count), slots, REG_STARTEND);
+  if (result == 0) return true;
+  if (result == REG_NOMATCH) return false;
+  char reason[256];
+  regerror(result, &pattern.compiled, reason, sizeof reason);
+  std::fprintf(stderr, "Error: Matching regular expression \"%s\" failed in the text of <%s>: %s\n", pattern.text,
+               g_item_being_matched.c_str(), reason);
+  std::exit(1);
 }
 
 }  // namespace
@@ -47,18 +60,20 @@ void FreePatterns(TraceOptions& options) {
   }
 }
 
+void NoteItemBeingMatched(const char* element_name) { g_item_being_matched = element_name ? element_name : ""; }
+
 bool Matches(const Pattern& pattern, const char* text) {
   regmatch_t slot[1];
-  return SearchOnce(&pattern.compiled, text, std::strlen(text), slot, 1);
+  return SearchOnce(pattern, text, std::strlen(text), slot, 1);
 }
 
 MatchCursor::MatchCursor(const Pattern& pattern, const char* text, bool stop_after_empty)
-    : compiled_(&pattern.compiled), rest_(text), rest_length_(std::strlen(text)), stop_after_empty_(stop_after_empty) {}
+    : pattern_(&pattern), rest_(text), rest_length_(std::strlen(text)), stop_after_empty_(stop_after_empty) {}
 
 bool MatchCursor::Next(std::string_view* match, std::string_view* group) {
   if (done_) return false;
   regmatch_t slots[2];
-  if (!SearchOnce(compiled_, rest_, rest_length_, slots, group ? 2 : 1)) {
+  if (!SearchOnce(*pattern_, rest_, rest_length_, slots, group ? 2 : 1)) {
     done_ = true;
     return false;
   }

@@ -18,7 +18,13 @@ void CompilePatterns(TraceOptions& options);
 void FreePatterns(TraceOptions& options);
 
 // True when `pattern` matches anywhere in `text`.
+// Whether `pattern` matches somewhere in `text`. A match that fails for
+// another reason than finding nothing prints an error naming the pattern and
+// the element noted last, and ends the program with status 1.
 bool Matches(const Pattern& pattern, const char* text);
+
+// The element (its name, the encoded item title) whose text is matched next.
+void NoteItemBeingMatched(const char* element_name);
 
 // Successive, non-overlapping matches of a pattern in a text: after each
 // match the search starts again in the rest of the text as a new string, so
@@ -35,7 +41,7 @@ class MatchCursor {
   bool Next(std::string_view* match, std::string_view* group = nullptr);
 
  private:
-  const regex_t* compiled_;
+  const Pattern* pattern_;
   const char* rest_;
   std::size_t rest_length_;
   bool stop_after_empty_;

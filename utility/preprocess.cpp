@@ -68,8 +68,17 @@ int AboveStandardStreams(int fd) {
 void PreprocessDataset(const TraceOptions& options) {
   // Open the dataset first so that a missing dataset leaves an earlier
   // Rurirud-utility.xml as it was.
-  int input = AboveStandardStreams(open(options.database_path, O_RDONLY | O_CLOEXEC));
+  // Without waiting for a writer that may never come (a FIFO): only a
+  // regular file is a dataset.
+  int input = AboveStandardStreams(open(options.database_path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (input < 0) SedFailed();
+  struct stat opened;
+  if (fstat(input, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(input);
+    std::fprintf(stderr, "Error: %s is not a regular file\n", options.database_path);
+    std::exit(1);
+  }
+  fcntl(input, F_SETFL, fcntl(input, F_GETFL) & ~O_NONBLOCK);
   // Truncating the output file would destroy a dataset that is that very file.
   struct stat dataset_file, output_file;
   if (fstat(input, &dataset_file) == 0 && stat(kPreprocessedFile, &output_file) == 0 &&

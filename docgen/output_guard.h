@@ -1,0 +1,33 @@
+// What keeps a build's writes inside its output folder and its reads to
+// regular files: no output is written through a link, no graphic takes the
+// name of an output, no graphic source leads out of its folder by a link.
+#pragma once
+
+#include <string>
+
+namespace rurirud {
+
+// Opens `path` for writing, emptied, without following a link: a symbolic
+// link, a FIFO, a device or a file with further hard links found there is
+// replaced by a new regular file. Gives the descriptor, or -1 with errno set.
+int OpenOutputWithoutLinks(const std::string& path);
+
+// Whether `name` (relative to the output folder) is one the build writes
+// itself: a document of either mode, Sections.xml with its backups and
+// temporaries, or Sections.log.
+bool IsOutputName(const std::string& name);
+
+// Whether a folder on the way from `directory` (ending in "/") to
+// `directory` + `name` is a symbolic link.
+bool PassesThroughLink(const std::string& directory, const std::string& name);
+
+// Opens a graphic source for reading without waiting (a FIFO opens at once);
+// -1 when it is missing. `regular` tells whether it is a regular file
+// (otherwise the descriptor is closed and -1 given).
+int OpenGraphicSource(const std::string& path, bool* regular);
+
+// Whether `source`, which names `name` relative to some folder, stays in that
+// folder once every symbolic link on the way is followed.
+bool StaysInsideItsFolder(const std::string& source, const std::string& name);
+
+}  // namespace rurirud
