@@ -32,7 +32,11 @@ bool SearchOnce(const Pattern& pattern, const char* text, std::size_t length, re
   if (result == 0) return true;
   if (result == REG_NOMATCH) return false;
   char reason[256];
-  regerror(result, &pattern.compiled, reason, sizeof reason);
+  if (result == REG_ESPACE) {
+    std::snprintf(reason, sizeof reason, "the search reached the matching library's limit of steps or of memory");
+  } else {
+    regerror(result, &pattern.compiled, reason, sizeof reason);
+  }
   std::fprintf(stderr, "Error: Matching regular expression \"%s\" failed in the text of <%s>: %s\n", pattern.text,
                g_item_being_matched.c_str(), reason);
   std::exit(1);

@@ -73,6 +73,10 @@ void PreprocessDataset(const TraceOptions& options) {
   int input = AboveStandardStreams(open(options.database_path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (input < 0) SedFailed();
   struct stat opened;
+  if (fstat(input, &opened) == 0 && S_ISDIR(opened.st_mode)) {
+    close(input);
+    SedFailed();  // as sed itself reports a directory
+  }
   if (fstat(input, &opened) != 0 || !S_ISREG(opened.st_mode)) {
     close(input);
     std::fprintf(stderr, "Error: %s is not a regular file\n", options.database_path);
