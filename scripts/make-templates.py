@@ -1,13 +1,45 @@
 #!/usr/bin/env python3
-"""Writes the framework templates and the example datasets from the
-outlines in scripts/templates/, in the dataset file format.
+"""Writes the framework templates, their objective tables and the
+example datasets from the outlines in scripts/templates/.
 
     scripts/make-templates.py            write every file
-    scripts/make-templates.py --check    fail if a committed file differs
+    scripts/make-templates.py --check    fail if a committed file differs, or
+                                         an objective table differs from the
+                                         table of its test, row by row
     scripts/make-templates.py --stats    print item, section and level counts
     scripts/make-templates.py --differences
                                          list how the DO-178C objectives differ
                                          from DO-178B's
+
+Objective tables.  Beside each template lies its objective table, named
+after it with ".xml" replaced by ".objectives.tsv" (.template.xml gives
+.template.objectives.tsv).  It is tab-separated ASCII, one line per
+objective in the standard's order, after a header line naming the columns:
+
+    objective    identifier, e.g. A-3.1 (DO-178B/C Annex A) or 5.1-2 (DO-254)
+    table        the table or process section, e.g. A-3 or 5.1
+    number       the number within it, e.g. 1
+    description  a short description in our own words
+    level_a .. level_d
+                 what the level asks: "I" with independence, "Y" yes,
+                 "-" not required
+    output       the output data items, separated by ", "
+    control_a .. control_d
+                 the control category of those data at the level: CC1, CC2
+                 (DO-178B/C), HC1, HC2 (DO-254), or "-"
+    do178b       the DO-178B objective it corresponds to (DO-178C tables)
+    confidence   high, medium or low; low means "to confirm against the
+                 standard"
+    items        the template items that carry the objective, separated by
+                 spaces; each is named by its chain of types from the
+                 top-level item down, joined by "/"
+
+Readers find columns by their header name, so columns may be added.  An item
+carries the objectives its outline names that none of its descendants names,
+so each objective sits at the most specific items.  A dataset item finds its
+objectives through its template match (the chain of types from the root);
+an item without one (for example a custom "TBD" item) has those of its
+nearest ancestor that has one.
 """
 
 import os
@@ -23,6 +55,12 @@ import do178b_outline  # noqa: E402
 import do178c_outline  # noqa: E402
 import do254_outline  # noqa: E402
 import examples  # noqa: E402
+
+# (objective table, outline module, its test's table), all relative to the repository.
+OBJECTIVE_TABLES = [
+    ("framework/.template.objectives.tsv", do178b_outline, "tests/framework/objectives-do178b.tsv"),
+    ("framework/.template254.objectives.tsv", do254_outline, "tests/framework/objectives-do254.tsv"),
+]
 
 
 def trees():
@@ -71,7 +109,25 @@ def main(argv):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(data)
+    for relative, module, test_table in OBJECTIVE_TABLES:
+        rows = engine.objective_rows(module.outline(), module.objective_table())
+        data = engine.write_objective_table(rows)
+        path = os.path.join(ROOT, relative)
+        if check:
+            for problem in engine.compare_with_test_table(rows, os.path.join(ROOT, test_table)):
+                print("%s: %s" % (relative, problem))
+                stale.append(relative)
+            try:
+                with open(path, "rb") as f:
+                    if f.read() != data:
+                        stale.append(relative)
+            except OSError:
+                stale.append(relative)
+        elif not stats:
+            with open(path, "wb") as f:
+                f.write(data)
     if stale:
+        stale = sorted(set(stale), key=stale.index)
         print("out of date (run scripts/make-templates.py): " + ", ".join(stale))
         return 1
     return 0

@@ -14,35 +14,96 @@ applies stay empty, so pruning removes the item there.
 
 from engine import Item, DO178B_CODES, make_entry, entry_from_code, CC1, CC2
 
-OBJECTIVES = {
+# The Annex A objectives: identifier, a short description in our own words,
+# what levels A, B, C and D ask ("I" with independence, "Y" satisfied, "-" not
+# required), the output data items, and how sure the reading of the cells is
+# ("low": to confirm against the standard).
+OBJECTIVE_TABLE = [
     # A-1 planning
-    "1.1": "YYYY", "1.2": "YYY-", "1.3": "YYY-", "1.4": "YYYY",
-    "1.5": "YYY-", "1.6": "YYY-", "1.7": "YYY-",
+    ("A-1.1", "Define the activities of the development and integral processes", "YYYY",
+     "PSAC, SDP, SVP, SCMP, SQAP", "medium"),
+    ("A-1.2", "Define the transition criteria, relations and sequencing of the processes", "YYY-",
+     "PSAC, SDP, SVP, SCMP, SQAP", "low"),
+    ("A-1.3", "Define the software life cycle environment", "YYY-",
+     "PSAC, SDP, SVP, SCMP, SQAP", "low"),
+    ("A-1.4", "Address the additional considerations", "YYYY", "PSAC, SDP, SVP, SCMP, SQAP", "medium"),
+    ("A-1.5", "Define the requirements, design and code standards", "YYY-",
+     "Software Requirements Standards, Software Design Standards, Software Code Standards", "high"),
+    ("A-1.6", "Show that the plans comply with the guidance", "YYY-", "SQA Records, SVR", "low"),
+    ("A-1.7", "Coordinate the plans with each other", "YYY-", "SQA Records, SVR", "low"),
     # A-2 development
-    "2.1": "YYYY", "2.2": "YYYY", "2.3": "YYYY", "2.4": "YYYY",
-    "2.5": "YYYY", "2.6": "YYYY", "2.7": "YYYY",
+    ("A-2.1", "Develop the high-level requirements", "YYYY", "SRD", "high"),
+    ("A-2.2", "Define the derived high-level requirements", "YYYY", "SRD", "high"),
+    ("A-2.3", "Develop the software architecture", "YYYY", "SDD", "low"),
+    ("A-2.4", "Develop the low-level requirements", "YYYY", "SDD", "low"),
+    ("A-2.5", "Define the derived low-level requirements", "YYYY", "SDD", "low"),
+    ("A-2.6", "Develop the source code", "YYYY", "Source Code", "low"),
+    ("A-2.7", "Produce the executable object code and integrate it on the target", "YYYY", "EOC", "high"),
     # A-3 verification of the requirements process outputs
-    "3.1": "IIYY", "3.2": "IIYY", "3.3": "YYY-", "3.4": "YY--",
-    "3.5": "YYY-", "3.6": "YYY-", "3.7": "IIY-",
+    ("A-3.1", "High-level requirements comply with the system requirements", "IIYY", "SVR", "high"),
+    ("A-3.2", "High-level requirements are accurate and consistent", "IIYY", "SVR", "high"),
+    ("A-3.3", "High-level requirements are compatible with the target computer", "YY--", "SVR", "low"),
+    ("A-3.4", "High-level requirements are verifiable", "YYY-", "SVR", "low"),
+    ("A-3.5", "High-level requirements conform to the requirements standards", "YYY-", "SVR", "medium"),
+    ("A-3.6", "High-level requirements are traceable to the system requirements", "YYYY", "SVR", "low"),
+    ("A-3.7", "Algorithms in the high-level requirements are accurate", "IIY-", "SVR", "medium"),
     # A-4 verification of the design process outputs
-    "4.1": "IIY-", "4.2": "IIY-", "4.3": "YY--", "4.4": "YY--", "4.5": "YYY-",
-    "4.6": "YYY-", "4.7": "IIY-", "4.8": "IYYY", "4.9": "IYYY", "4.10": "YY--",
-    "4.11": "YY--", "4.12": "YYY-", "4.13": "IYYY",
+    ("A-4.1", "Low-level requirements comply with the high-level requirements", "IIY-", "SVR", "medium"),
+    ("A-4.2", "Low-level requirements are accurate and consistent", "IIY-", "SVR", "medium"),
+    ("A-4.3", "Low-level requirements are compatible with the target computer", "YY--", "SVR", "medium"),
+    ("A-4.4", "Low-level requirements are verifiable", "YY--", "SVR", "medium"),
+    ("A-4.5", "Low-level requirements conform to the design standards", "YYY-", "SVR", "medium"),
+    ("A-4.6", "Low-level requirements are traceable to the high-level requirements", "YYY-", "SVR", "medium"),
+    ("A-4.7", "Algorithms in the low-level requirements are accurate", "IIY-", "SVR", "medium"),
+    ("A-4.8", "The architecture is compatible with the high-level requirements", "IYY-", "SVR", "low"),
+    ("A-4.9", "The architecture is consistent", "IYY-", "SVR", "low"),
+    ("A-4.10", "The architecture is compatible with the target computer", "YY--", "SVR", "medium"),
+    ("A-4.11", "The architecture is verifiable", "YY--", "SVR", "medium"),
+    ("A-4.12", "The architecture conforms to the design standards", "YYY-", "SVR", "medium"),
+    ("A-4.13", "Software partitioning integrity is confirmed", "IYYY", "SVR", "medium"),
     # A-5 verification of the coding and integration process outputs
-    "5.1": "IIY-", "5.2": "IYY-", "5.3": "YY--", "5.4": "YYY-",
-    "5.5": "YYY-", "5.6": "IYY-", "5.7": "YYY-",
+    ("A-5.1", "Source code complies with the low-level requirements", "IIY-", "SVR", "medium"),
+    ("A-5.2", "Source code complies with the software architecture", "IYY-", "SVR", "high"),
+    ("A-5.3", "Source code is verifiable", "YY--", "SVR", "high"),
+    ("A-5.4", "Source code conforms to the code standards", "YYY-", "SVR", "high"),
+    ("A-5.5", "Source code is traceable to the low-level requirements", "YYY-", "SVR", "high"),
+    ("A-5.6", "Source code is accurate and consistent", "IYY-", "SVR", "high"),
+    ("A-5.7", "The output of the integration process is complete and correct", "YYY-", "SVR", "high"),
     # A-6 testing of the integration process outputs
-    "6.1": "YYYY", "6.2": "YYYY", "6.3": "IIY-", "6.4": "IYY-", "6.5": "YYYY",
+    ("A-6.1", "Executable object code complies with the high-level requirements", "YYYY", "SVCP, SVR", "medium"),
+    ("A-6.2", "Executable object code is robust with the high-level requirements", "YYYY", "SVCP, SVR", "medium"),
+    ("A-6.3", "Executable object code complies with the low-level requirements", "IIY-", "SVCP, SVR", "medium"),
+    ("A-6.4", "Executable object code is robust with the low-level requirements", "IYY-", "SVCP, SVR", "medium"),
+    ("A-6.5", "Executable object code is compatible with the target computer", "YYYY", "SVCP, SVR", "medium"),
     # A-7 verification of the verification process results
-    "7.1": "IYY-", "7.2": "IYY-", "7.3": "IYYY", "7.4": "IYY-",
-    "7.5": "I---", "7.6": "II--", "7.7": "IIY-", "7.8": "IIY-",
+    ("A-7.1", "Test procedures are correct", "IYY-", "SVCP", "medium"),
+    ("A-7.2", "Test results are correct and discrepancies explained", "IYY-", "SVR", "medium"),
+    ("A-7.3", "Test coverage of the high-level requirements is achieved", "IYYY", "SVR", "medium"),
+    ("A-7.4", "Test coverage of the low-level requirements is achieved", "IYY-", "SVR", "medium"),
+    ("A-7.5", "Modified condition/decision coverage is achieved", "I---", "SVR", "high"),
+    ("A-7.6", "Decision coverage is achieved", "II--", "SVR", "high"),
+    ("A-7.7", "Statement coverage is achieved", "IIY-", "SVR", "high"),
+    ("A-7.8", "Data coupling and control coupling coverage is achieved", "IIY-", "SVR", "medium"),
     # A-8 configuration management
-    "8.1": "YYYY", "8.2": "YYY-", "8.3": "YYYY", "8.4": "YYYY", "8.5": "YYYY", "8.6": "YYYY",
+    ("A-8.1", "Configuration items are identified", "YYYY", "SCM Records", "high"),
+    ("A-8.2", "Baselines and traceability are established", "YYYY", "SCI, SCM Records", "high"),
+    ("A-8.3", "Problem reporting, change control, change review and status accounting are established",
+     "YYYY", "Problem Reports, SCM Records", "high"),
+    ("A-8.4", "Archive, retrieval and release are established", "YYYY", "SCM Records", "high"),
+    ("A-8.5", "Software load control is established", "YYYY", "SCM Records", "high"),
+    ("A-8.6", "The life cycle environment is controlled", "YYYY", "SECI, SCM Records", "high"),
     # A-9 quality assurance
-    "9.1": "IIII", "9.2": "II--", "9.3": "IIII",
+    ("A-9.1", "Assurance that the processes follow the plans and standards", "IIII", "SQA Records", "high"),
+    ("A-9.2", "Assurance that the transition criteria are met", "II--", "SQA Records", "medium"),
+    ("A-9.3", "Assurance that the software conformity review is done", "IIII", "SQA Records", "high"),
     # A-10 certification liaison
-    "10.1": "YYYY", "10.2": "YYYY", "10.3": "YYYY",
-}
+    ("A-10.1", "Communication and understanding with the certification authority", "YYYY", "PSAC", "high"),
+    ("A-10.2", "Means of compliance proposed and agreed in the PSAC", "YYYY", "PSAC", "high"),
+    ("A-10.3", "Compliance substantiation provided", "YYYY", "SAS, SCI", "high"),
+]
+
+# What each level asks of an objective, by "table.number" as the outline names them.
+OBJECTIVES = {row[0][2:]: row[2] for row in OBJECTIVE_TABLE}
 
 
 def check_objective_table():
@@ -51,7 +112,7 @@ def check_objective_table():
     independence."""
     totals = [sum(1 for v in OBJECTIVES.values() if v[i] != "-") for i in range(4)]
     independent = [sum(1 for v in OBJECTIVES.values() if v[i] == "I") for i in range(4)]
-    if totals != [66, 65, 57, 28] or independent != [25, 14, 2, 2]:
+    if len(OBJECTIVE_TABLE) != 66 or totals != [66, 65, 57, 28] or independent != [25, 14, 2, 2]:
         raise ValueError("objective table totals %s, with independence %s" % (totals, independent))
 
 
@@ -60,6 +121,30 @@ DOCUMENT_CC = {
     "SRS": "112-", "SDS": "112-", "SCS": "112-", "SRD": "1111", "SDD": "1122",
     "SVCP": "1122", "SECI": "1111", "SCI": "1111", "SAS": "1111",
 }
+
+# The control category of the other output data items per level.
+DATA_ITEM_CC = dict(DOCUMENT_CC, **{
+    "Software Requirements Standards": DOCUMENT_CC["SRS"], "Software Design Standards": DOCUMENT_CC["SDS"],
+    "Software Code Standards": DOCUMENT_CC["SCS"], "Source Code": "1111", "EOC": "1111", "SVR": "2222",
+    "SCM Records": "2222", "SQA Records": "2222", "Problem Reports": "2222",
+})
+
+
+def objective_table():
+    """The rows of the framework's objective table but their items."""
+    rows = []
+    for objective, description, levels, output, confidence in OBJECTIVE_TABLE:
+        table, number = objective.split(".")
+        row = {"objective": objective, "table": table, "number": number, "description": description,
+               "output": output, "do178b": "", "confidence": confidence}
+        outputs = output.split(", ")
+        for index, level in enumerate("abcd"):
+            row["level_" + level] = levels[index]
+            needed = [DATA_ITEM_CC[o][index] for o in outputs if DATA_ITEM_CC[o][index] != "-"]
+            row["control_" + level] = "CC" + min(needed) if levels[index] != "-" and needed else "-"
+        rows.append(row)
+    return rows
+
 
 _OBJECTIVE_VALUE = {"I": 2, "Y": 1, "-": 0}
 _CC_VALUE = {"1": CC1, "2": CC2, "-": 0}
@@ -89,11 +174,13 @@ def S(title, docs, objectives, hint, *children, type=None, text=None, e=False,
       independent_only=False, explicit=None):
     """One item: `docs` and `objectives` are space-separated lists."""
     doc_list = docs.split()
+    # Independence alone addresses no objective; such an item serves none.
+    served = [] if independent_only else ["A-" + key for key in objectives.split()]
     return Item(title, hint=hint, type=type,
                 text=("TBD" if not children or (type or "").startswith("TBD") else "") if text is None else text,
                 documents=[DO178B_CODES.index(d) for d in doc_list],
                 entries=applicability(doc_list, objectives.split(), independent_only, e, explicit),
-                children=children)
+                children=children, objectives=served)
 
 
 def G(title, code, hint, *children):
@@ -368,6 +455,10 @@ def sqap():
                S("Problem Reporting and Corrective Action", "SQAP", "9.1",
                  "Describe how deviations found by quality assurance are reported, corrected and "
                  "closed."),
+               S("Review of the Plans and Standards", "SQAP", "1.6 1.7",
+                 "Describe how the plans and standards are reviewed before use: that they comply "
+                 "with the guidance and the agreements with the authority, and that they are "
+                 "consistent with each other. Say where the review records are kept."),
                S("Software Conformity Review", "SQAP", "9.3",
                  "Describe the final review that confirms the life cycle is complete and the "
                  "software product and data are complete and consistent.")),
@@ -637,7 +728,7 @@ def sci():
              S("Executable Object Code", "SCI", "8.1 8.5",
                "Identify the executable object code and its load files, with checksums, so that "
                "the approved version can be recognised in the field."),
-             S("Source Code Components", "SCI", "8.1",
+             S("Source Code Components", "SCI", "2.6 8.1",
                "List every source file with its version, for example as a table. This list defines "
                "exactly what was built and verified."),
              S("Previously Developed Software Components", "SCI", "8.1 1.4",

@@ -19,6 +19,155 @@ DOCUMENT_HC = {
     "HTPR": "2222", "HATC": "2222", "HARS": "222-", "HAS": "1111",
 }
 
+# The life cycle data of Appendix A: its hardware control category per level
+# A, B, C, D ("1" HC1, "2" HC2, "-" not called for) and how sure the reading
+# is ("low": to confirm against the standard).
+DATA_ITEMS = {
+    "PHAC": ("1111", "medium"),
+    "Hardware Design Plan": ("1122", "low"),
+    "Hardware Validation Plan": ("1122", "low"),
+    "Hardware Verification Plan": ("1122", "low"),
+    "Hardware Configuration Management Plan": ("1111", "low"),
+    "Hardware Process Assurance Plan": ("1122", "low"),
+    "Requirements Standards": ("11--", "low"),
+    "Hardware Design Standards": ("11--", "low"),
+    "Validation and Verification Standards": ("11--", "low"),
+    "Hardware Archive Standards": ("22--", "low"),
+    "Hardware Requirements": ("1111", "medium"),
+    "Conceptual Design Data": ("2222", "low"),
+    "Detailed Design Data": ("1111", "medium"),
+    "Top-Level Drawing": ("1111", "medium"),
+    "Assembly Drawings": ("1111", "medium"),
+    "Installation Control Drawings": ("1111", "medium"),
+    "Hardware/Software Interface Data": ("1111", "medium"),
+    "Hardware Traceability Data": ("2222", "low"),
+    "Review and Analysis Procedures": ("1122", "low"),
+    "Review and Analysis Results": ("2222", "low"),
+    "Test Procedures": ("1122", "low"),
+    "Test Results": ("2222", "low"),
+    "Hardware Acceptance Test Criteria": ("2222", "low"),
+    "Problem Reports": ("2222", "medium"),
+    "Hardware CM Records": ("2222", "medium"),
+    "Hardware Process Assurance Records": ("2222", "medium"),
+    "HAS": ("1111", "medium"),
+}
+
+_PLANS = ("PHAC, Hardware Design Plan, Hardware Validation Plan, Hardware Verification Plan, "
+          "Hardware Configuration Management Plan, Hardware Process Assurance Plan")
+_STANDARDS = ("Requirements Standards, Hardware Design Standards, Validation and Verification Standards, "
+              "Hardware Archive Standards")
+
+# The objectives of the process sections 4 to 9 (numbered within each
+# section, "5.1-2" is the second of 5.1) and the additional assurance of
+# Appendix B ("B-n"): description in our own words, what levels A to D ask
+# ("I" with independence, "Y", "-"), the Appendix A data items that show it,
+# and how sure the reading is.  The process objectives hold at every level;
+# the levels change the data, its control category and independence.
+OBJECTIVE_TABLE = [
+    ("4.1-1", "Define the hardware design life cycle processes, their activities and responsibilities",
+     "YYYY", _PLANS, "high"),
+    ("4.1-2", "Select and define the standards to be used", "YYYY", _STANDARDS, "high"),
+    ("4.1-3", "Select or define the design and verification environments and tools", "YYYY",
+     "Hardware Design Plan, Hardware Verification Plan", "high"),
+    ("4.1-4", "Propose to the authority how each objective will be met, with the level A and B strategies",
+     "YYYY", "PHAC", "high"),
+    ("5.1-1", "Capture and document the allocated and derived hardware requirements", "YYYY",
+     "Hardware Requirements", "medium"),
+    ("5.1-2", "Feed derived requirements back to the system and safety processes", "YYYY",
+     "Hardware Requirements", "medium"),
+    ("5.1-3", "Report requirement omissions and errors for resolution", "YYYY", "Problem Reports", "medium"),
+    ("5.2-1", "Produce a conceptual design consistent with the requirements", "YYYY",
+     "Conceptual Design Data", "medium"),
+    ("5.2-2", "Feed derived requirements of the conceptual design back", "YYYY", "Hardware Requirements",
+     "medium"),
+    ("5.2-3", "Report requirement omissions and errors found in conceptual design", "YYYY", "Problem Reports",
+     "medium"),
+    ("5.3-1", "Produce the detailed design from the requirements and the conceptual design", "YYYY",
+     "Detailed Design Data, Hardware/Software Interface Data", "medium"),
+    ("5.3-2", "Feed derived requirements of the detailed design back", "YYYY", "Hardware Requirements",
+     "medium"),
+    ("5.3-3", "Report requirement omissions and errors found in detailed design", "YYYY", "Problem Reports",
+     "medium"),
+    ("5.4-1", "Build the item from the detailed design with representative manufacturing processes", "YYYY",
+     "Detailed Design Data, Assembly Drawings", "medium"),
+    ("5.4-2", "Complete the implementation, assembly and installation data", "YYYY",
+     "Top-Level Drawing, Assembly Drawings, Installation Control Drawings", "medium"),
+    ("5.4-3", "Feed derived requirements of the implementation back", "YYYY", "Hardware Requirements",
+     "medium"),
+    ("5.4-4", "Report requirement omissions and errors found in implementation", "YYYY", "Problem Reports",
+     "medium"),
+    ("5.5-1", "Baseline all the design and manufacturing data needed to replicate the item", "YYYY",
+     "Top-Level Drawing, Hardware CM Records", "medium"),
+    ("5.5-2", "Document the safety-related manufacturing requirements and put controls in place", "YYYY",
+     "Hardware Acceptance Test Criteria", "medium"),
+    ("5.5-3", "Feed derived requirements of production transition back", "YYYY", "Hardware Requirements",
+     "medium"),
+    ("5.5-4", "Report errors and omissions found in production transition", "YYYY", "Problem Reports",
+     "medium"),
+    ("6.1-1", "Derived requirements are shown to be correct and complete", "IIYY",
+     "Review and Analysis Results", "low"),
+    ("6.1-2", "Derived requirements are evaluated for their effect on safety", "IIYY",
+     "Review and Analysis Results", "low"),
+    ("6.1-3", "Validation omissions and errors are fed back for resolution", "YYYY", "Problem Reports",
+     "medium"),
+    ("6.2-1", "Evidence that the implemented hardware meets its requirements", "IIYY",
+     "Test Procedures, Test Results, Review and Analysis Results", "medium"),
+    ("6.2-2", "Traceability between requirements, implementation and verification", "YYYY",
+     "Hardware Traceability Data", "medium"),
+    ("6.2-3", "Acceptance test criteria fit the design assurance level of the functions", "YYYY",
+     "Hardware Acceptance Test Criteria", "medium"),
+    ("6.2-4", "Verification omissions and errors are fed back for resolution", "YYYY", "Problem Reports",
+     "medium"),
+    ("7-1", "Each configuration item is uniquely identified and documented", "YYYY", "Hardware CM Records",
+     "medium"),
+    ("7-2", "Configuration items can be replicated consistently and accurately", "YYYY",
+     "Hardware CM Records", "medium"),
+    ("7-3", "Changes to configuration items are identified and tracked under control", "YYYY",
+     "Problem Reports, Hardware CM Records", "medium"),
+    ("8-1", "The life cycle processes follow the approved plans", "YYYY",
+     "Hardware Process Assurance Records", "medium"),
+    ("8-2", "The life cycle data follows the approved plans", "YYYY", "Hardware Process Assurance Records",
+     "medium"),
+    ("8-3", "The item used for conformity assessment is built to its life cycle data", "YYYY",
+     "Hardware Process Assurance Records", "medium"),
+    ("9-1", "Communication and understanding with the certification authority", "YYYY", "PHAC", "medium"),
+    ("9-2", "Means of compliance and planning agreed with the authority", "YYYY", "PHAC", "medium"),
+    ("9-3", "Compliance substantiated, with the accomplishment summary", "YYYY", "HAS", "medium"),
+    ("B-1", "Functional failure path analysis of the level A and B functions", "YY--", "PHAC", "medium"),
+    ("B-2", "Architectural mitigation of design errors on the failure paths", "YY--",
+     "Conceptual Design Data, Review and Analysis Results", "medium"),
+    ("B-3", "Product service experience as supplementary evidence, where claimed", "YY--", "PHAC", "medium"),
+    ("B-4", "Elemental analysis of the design elements on the failure paths, where chosen", "YY--",
+     "Review and Analysis Results", "medium"),
+    ("B-5", "Safety-specific analysis of the failure paths, where chosen", "YY--",
+     "Review and Analysis Results", "medium"),
+    ("B-6", "Formal methods on the failure paths, where chosen", "YY--", "Review and Analysis Results",
+     "medium"),
+]
+
+_CONFIDENCE_ORDER = ["low", "medium", "high"]
+
+
+def objective_table():
+    """The rows of the framework's objective table but their items.  A
+    row's confidence is the lowest of the objective's and of the data items
+    its control categories come from."""
+    rows = []
+    for objective, description, levels, output, confidence in OBJECTIVE_TABLE:
+        table, number = objective.rsplit("-", 1)
+        row = {"objective": objective, "table": table, "number": number, "description": description,
+               "output": output, "do178b": ""}
+        outputs = output.split(", ")
+        lowest = [confidence] + [DATA_ITEMS[o][1] for o in outputs]
+        row["confidence"] = min(lowest, key=_CONFIDENCE_ORDER.index)
+        for index, level in enumerate("abcd"):
+            row["level_" + level] = levels[index]
+            needed = [DATA_ITEMS[o][0][index] for o in outputs if DATA_ITEMS[o][0][index] != "-"]
+            row["control_" + level] = "HC" + min(needed) if levels[index] != "-" and needed else "-"
+        rows.append(row)
+    return rows
+
+
 _HC_VALUE = {"1": CC1, "2": CC2, "-": 0}
 
 
@@ -44,8 +193,9 @@ def default_levels(docs):
                    if any(DOCUMENT_HC[d][i] != "-" for d in docs))
 
 
-def H(title, docs, hint, *children, levels=None, hc=None, type=None, text=None, e=False,
+def H(title, docs, objectives, hint, *children, levels=None, hc=None, type=None, text=None, e=False,
       explicit=None):
+    """One item: `docs` and `objectives` are space-separated lists."""
     doc_list = docs.split()
     if levels is None:
         levels = default_levels(doc_list)
@@ -53,7 +203,7 @@ def H(title, docs, hint, *children, levels=None, hc=None, type=None, text=None, 
                 text=("TBD" if not children or (type or "").startswith("TBD") else "") if text is None else text,
                 documents=[DO254_CODES.index(d) for d in doc_list],
                 entries=applicability(doc_list, levels, hc, e, explicit),
-                children=children)
+                children=children, objectives=objectives.split())
 
 
 def G(title, hint, *children):
@@ -68,82 +218,82 @@ def phac():
     return G("Plan for Hardware Aspects of Certification",
              "The PHAC: the applicant's proposal of how the hardware item will be shown to "
              "comply. Items below marked for the PHAC become its sections.",
-             H("System Overview", "PHAC",
+             H("System Overview", "PHAC", "4.1-4 9-1",
                "Describe the system, its functions and where the hardware item fits, including the "
                "allocation of functions between hardware and software.", e=True),
-             H("Hardware Overview", "PHAC",
+             H("Hardware Overview", "PHAC", "4.1-4",
                "Describe the hardware item: its functions, its architecture, the devices used "
                "(programmable logic, boards, COTS parts) and its safety features.", e=True),
-             H("Certification Considerations", "PHAC",
+             H("Certification Considerations", "PHAC", "4.1-4",
                "The certification basis, the design assurance level and the related analysis.",
-               H("Certification Basis", "PHAC",
+               H("Certification Basis", "PHAC", "4.1-4 9-2",
                  "Name the certification basis and the means of compliance proposed, and any "
                  "agreements already reached with the authority.", e=True),
-               H("Design Assurance Level and Its Justification", "PHAC",
+               H("Design Assurance Level and Its Justification", "PHAC", "4.1-4 9-2",
                  "State the design assurance level of each function of the item and show how the "
                  "system safety assessment leads to it.", e=True),
-               H("Functional Failure Path Analysis", "PHAC",
+               H("Functional Failure Path Analysis", "PHAC", "B-1",
                  "For level A and B functions, identify the paths through the design whose failure "
                  "leads to the failure condition, and the extra assurance applied to each.",
                  levels="AB")),
-             H("Hardware Design Life Cycle", "PHAC",
+             H("Hardware Design Life Cycle", "PHAC", "4.1-1",
                "Summarise the life cycle processes, the organisations that carry them out and how "
                "they relate; refer to the other plans for detail."),
-             H("Hardware Design Life Cycle Data", "PHAC",
+             H("Hardware Design Life Cycle Data", "PHAC", "4.1-1 9-2",
                "List the life cycle data to be produced, which is submitted and which is kept "
                "available, and its control category."),
-             H("Additional Considerations", "PHAC",
+             H("Additional Considerations", "PHAC", "4.1-4",
                "Features of the project that affect certification. Say \"Not applicable\" where an "
                "item does not concern the project.",
-               H("Previously Developed Hardware", "PHAC",
+               H("Previously Developed Hardware", "PHAC", "4.1-4",
                  "Identify reused hardware, its earlier approval and what is done to close the gaps "
                  "for this use."),
-               H("Commercial Off-the-Shelf Components", "PHAC",
+               H("Commercial Off-the-Shelf Components", "PHAC", "4.1-4",
                  "Describe how COTS components are selected, qualified and monitored, including "
                  "their errata and obsolescence."),
-               H("Product Service Experience", "PHAC",
+               H("Product Service Experience", "PHAC", "4.1-4 B-3",
                  "If service experience is claimed as evidence, describe it and why it applies."),
-               H("Tool Assessment and Qualification", "PHAC",
+               H("Tool Assessment and Qualification", "PHAC", "4.1-3",
                  "List the design and verification tools, whether their output is independently "
                  "checked, and how each tool that needs it will be qualified.")),
-             H("Alternative Methods", "PHAC",
+             H("Alternative Methods", "PHAC", "4.1-4",
                "Describe any method that departs from the standard's guidance and why it gives "
                "equal assurance."),
-             H("Certification Schedule", "PHAC",
+             H("Certification Schedule", "PHAC", "9-1",
                "Give the milestones and the planned reviews and submissions to the authority."))
 
 
 def hdp():
     return G("Hardware Design Plan",
              "The HDP: how the hardware design processes are carried out.",
-             H("Scope of the Plan", "HDP",
+             H("Scope of the Plan", "HDP", "4.1-1",
                "State what the plan covers. At level D a separate design plan is not needed; say "
                "here where the design process is described instead, for example in the PHAC.",
                explicit=SCOPE_AT_D),
-             H("Design Processes", "HDP",
+             H("Design Processes", "HDP", "4.1-1",
                "The processes from requirements to production, with their activities and outputs.",
-               H("Requirements Capture", "HDP",
+               H("Requirements Capture", "HDP", "4.1-1",
                  "Describe how hardware requirements are captured from the system requirements and "
                  "recorded."),
-               H("Conceptual Design", "HDP",
+               H("Conceptual Design", "HDP", "4.1-1",
                  "Describe how the high-level architecture and functional blocks are developed and "
                  "assessed."),
-               H("Detailed Design", "HDP",
+               H("Detailed Design", "HDP", "4.1-1",
                  "Describe how the detailed design is produced, for example in a hardware "
                  "description language or as schematics."),
-               H("Implementation", "HDP",
+               H("Implementation", "HDP", "4.1-1",
                  "Describe how the design is turned into hardware: synthesis, place and route, "
                  "board manufacture."),
-               H("Production Transition", "HDP",
+               H("Production Transition", "HDP", "4.1-1 5.5-2",
                  "Describe how the design data is handed to manufacturing and how production is "
                  "checked against it.")),
-             H("Design Environment", "HDP",
+             H("Design Environment", "HDP", "4.1-3",
                "Identify the design tools and their versions, and the rules for their use. The "
                "environment must be reproducible, so that the design can be rebuilt later."),
-             H("Design Transition Criteria", "HDP",
+             H("Design Transition Criteria", "HDP", "4.1-1",
                "Give the conditions to start and finish each design process, so that no process "
                "builds on inputs that are not yet reviewed."),
-             H("Design Standards Reference", "HDP",
+             H("Design Standards Reference", "HDP", "4.1-2",
                "Name the requirements and design standards that apply, so that reviewers know "
                "which rules the design is checked against."))
 
@@ -152,49 +302,53 @@ def hvvp():
     return G("Hardware Validation and Verification Plan",
              "The HVVP: how derived requirements are validated and how the hardware is verified "
              "against its requirements.",
-             H("Scope of the Plan", "HVVP",
+             H("Scope of the Plan", "HVVP", "4.1-1",
                "State what the plan covers. At level D a separate plan is not needed; say here "
                "where validation and verification are planned instead.", explicit=SCOPE_AT_D),
-             H("Validation", "HVVP",
+             H("Validation", "HVVP", "4.1-1",
                "How requirements, in particular derived ones, are shown to be correct and complete.",
-               H("Validation Methods", "HVVP",
+               H("Validation Methods", "HVVP", "4.1-1",
                  "Describe the reviews, analyses and simulations used to validate requirements."),
-               H("Validation Environment", "HVVP",
+               H("Validation Environment", "HVVP", "4.1-3",
                  "Describe the tools and models used for validation, and how far their results can "
                  "be trusted."),
-               H("Validation Data", "HVVP",
+               H("Validation Data", "HVVP", "4.1-1",
                  "List the records validation produces and where they are kept; they are the "
                  "evidence that each derived requirement was shown to be correct.")),
-             H("Verification", "HVVP",
+             H("Verification", "HVVP", "4.1-1",
                "How the hardware is shown to meet its requirements.",
-               H("Verification Methods", "HVVP",
+               H("Verification Methods", "HVVP", "4.1-1",
                  "Describe the reviews, analyses and tests, and which requirements each method "
                  "verifies."),
-               H("Verification Environment", "HVVP",
+               H("Verification Environment", "HVVP", "4.1-3",
                  "Describe the test equipment, simulators and target boards used, and any "
                  "difference between the test set-up and the installed item."),
-               H("Requirements Coverage", "HVVP",
+               H("Requirements Coverage", "HVVP", "4.1-1",
                  "Describe how the project shows that every requirement is verified, for example "
                  "from the trace blocks of the test case items."),
-               H("Verification Transition Criteria", "HVVP",
+               H("Verification Transition Criteria", "HVVP", "4.1-1",
                  "Give the conditions to start and finish each verification activity, so that "
                  "tests run only on a controlled configuration.")),
-             H("Verification Independence", "HVVP",
+             H("Verification Independence", "HVVP", "4.1-1",
                "Describe how independence of verification is obtained for level A and B functions.",
                levels="AB"),
-             H("Additional Assurance for Level A and B", "HVVP",
-               "The extra verification applied to the functional failure paths of level A and B "
+             H("Additional Assurance for Level A and B", "HVVP", "B-2 B-4 B-5 B-6",
+               "The extra assurance applied to the functional failure paths of level A and B "
                "functions.",
-               H("Elemental Analysis", "HVVP",
+               H("Architectural Mitigation", "HVVP", "B-2",
+                 "Describe the architectural means, such as dissimilarity, redundancy, monitoring "
+                 "or isolation, that keep a single design error from causing the failure condition, "
+                 "and how the architecture itself is verified.", levels="AB"),
+               H("Elemental Analysis", "HVVP", "B-4",
                  "Describe how the design elements are exercised by the requirements-based tests "
                  "and how elements left unexercised are resolved.", levels="AB"),
-               H("Full Element Coverage", "HVVP",
+               H("Full Element Coverage", "HVVP", "B-4",
                  "At level A, state that every design element of the failure paths is covered, how "
                  "coverage is measured and how any remaining element is justified.", levels="A"),
-               H("Safety-Specific Analysis", "HVVP",
+               H("Safety-Specific Analysis", "HVVP", "B-5",
                  "Describe the analysis of the design against the safety-related requirements and "
                  "failure conditions.", levels="AB"),
-               H("Formal Methods", "HVVP",
+               H("Formal Methods", "HVVP", "B-6",
                  "If formal methods are used, describe what is proved and with which tools.",
                  levels="AB"),
                levels="AB"))
@@ -204,29 +358,29 @@ def hcmp():
     return G("Hardware Configuration Management Plan",
              "The HCMP: how hardware configuration items and their data are identified and "
              "controlled.",
-             H("Configuration Management Environment", "HCMP",
+             H("Configuration Management Environment", "HCMP", "4.1-1",
                "Describe the organisation, tools and procedures of configuration management."),
-             H("Configuration Identification", "HCMP",
+             H("Configuration Identification", "HCMP", "7-1",
                "Describe how every hardware item and data item gets a unique identifier and "
                "version."),
-             H("Baselines", "HCMP",
+             H("Baselines", "HCMP", "7-2 5.5-1",
                "Describe when baselines are established and how they are protected, so that "
                "every delivered item can be traced to a known set of data."),
-             H("Problem Reporting and Corrective Action", "HCMP",
+             H("Problem Reporting and Corrective Action", "HCMP", "7-3 5.1-3 5.2-3 5.3-3 5.4-4 5.5-4 6.1-3 6.2-4",
                "Describe how problems are reported, assessed for their effect on safety, tracked "
                "to closure and recorded."),
-             H("Change Control", "HCMP",
+             H("Change Control", "HCMP", "7-3",
                "Describe how changes are authorised, made, verified and recorded, so that nothing "
                "changes without a record and a review of its impact."),
-             H("Release, Archive and Retrieval", "HCMP",
+             H("Release, Archive and Retrieval", "HCMP", "7-2",
                "Describe how data is released for production, archived and retrieved, and who may "
                "release it."),
-             H("Data Retention", "HCMP",
+             H("Data Retention", "HCMP", "7-2",
                "State how long data is kept and where. It must stay available for as long as the "
                "product is in service."),
-             H("Control Categories", "HCMP",
+             H("Control Categories", "HCMP", "7-1",
                "State which data is controlled as HC1 and which as HC2, and the controls for each."),
-             H("Supplier Control", "HCMP",
+             H("Supplier Control", "HCMP", "7-1",
                "Describe how suppliers' configuration management is aligned and overseen.",
                levels="ABC"))
 
@@ -235,32 +389,32 @@ def hpap():
     return G("Hardware Process Assurance Plan",
              "The HPAP: how process assurance makes sure that the plans and standards are "
              "followed.",
-             H("Process Assurance Organisation", "HPAP",
+             H("Process Assurance Organisation", "HPAP", "4.1-1 8-1",
                "Describe the process assurance organisation, its authority and its independence."),
-             H("Process Assurance Activities", "HPAP",
+             H("Process Assurance Activities", "HPAP", "8-1 8-2",
                "Describe the audits and checks made on each life cycle process, to show that the "
                "processes follow the approved plans."),
-             H("Audits and Reviews", "HPAP",
+             H("Audits and Reviews", "HPAP", "8-1 8-2",
                "Describe when audits take place and how findings are recorded and closed."),
-             H("Deviation Handling", "HPAP",
+             H("Deviation Handling", "HPAP", "8-1",
                "Describe how deviations from the plans are detected, recorded and resolved."),
-             H("Conformity Review", "HPAP",
+             H("Conformity Review", "HPAP", "8-3",
                "Describe the final review that confirms the item and its data are complete and "
                "consistent."),
-             H("Process Assurance Records", "HPAP",
+             H("Process Assurance Records", "HPAP", "8-1 8-2 8-3",
                "List the records process assurance keeps, such as audit reports and the conformity "
                "review report, and where they are kept."),
-             H("Supplier Oversight", "HPAP",
+             H("Supplier Oversight", "HPAP", "8-1",
                "Describe how suppliers' processes are monitored, since their work is part of the "
                "assurance of the item.", levels="ABC"))
 
 
 def standard(title, code, description, items):
     return G(title, description,
-             H("Scope of the Standard", code,
+             H("Scope of the Standard", code, "4.1-2",
                "State what the standard covers and who must follow it. At level D no standard is "
                "needed; say so here or name the rules applied anyway.", explicit=SCOPE_AT_D),
-             *[H(t, code, h) for t, h in items])
+             *[H(t, code, "4.1-2", h) for t, h in items])
 
 
 def rs():
@@ -329,24 +483,24 @@ def hars():
 
 
 def test_case(hint):
-    return H("Test Case", "HTPR", hint, type="TBD_Test_Case")
+    return H("Test Case", "HTPR", "6.2-1", hint, type="TBD_Test_Case")
 
 
 def hrd():
     return G("Hardware Requirements Data",
              "The HRD: the hardware requirements. Each requirement item also appears in the HDRD "
              "with the design elements that implement it and in the HTPR with its test cases.",
-             H("Allocation of System Requirements to Hardware", "HRD",
+             H("Allocation of System Requirements to Hardware", "HRD", "5.1-1",
                "Describe which system requirements are allocated to this hardware item, with "
                "attention to safety-related ones."),
-             H("Hardware Requirements", "HRD HDRD HTPR",
+             H("Hardware Requirements", "HRD HDRD HTPR", "5.1-1",
                "The requirements of the item. Add one requirement item per requirement.",
-               H("Hardware Requirement", "HRD HDRD HTPR",
+               H("Hardware Requirement", "HRD HDRD HTPR", "5.1-1 6.2-2",
                  "One requirement with its label and the word shall, for example \"[SR3] The device "
                  "shall ...\". Put the system requirements it comes from in a trace block.",
                  test_case("A test case for the requirement above: inputs, expected results and "
                            "pass criteria, with the verified labels in a trace block."),
-                 H("Design Element", "HDRD HTPR",
+                 H("Design Element", "HDRD HTPR", "5.3-1 6.2-2",
                    "One element of the design, labelled for example [SL4], that implements the "
                    "requirement above. Its trace block names the system requirements and the "
                    "design files.",
@@ -354,22 +508,22 @@ def hrd():
                              "results. Name the labels it verifies in a trace block."),
                    type="TBD_Design_Element", hc="1122"),
                  type="TBD_Hardware_Requirement")),
-             H("Derived Requirements", "HRD HDRD HTPR",
+             H("Derived Requirements", "HRD HDRD HTPR", "5.1-2",
                "Requirements that arise from design decisions. Each must be validated and fed back "
                "to the system safety assessment.",
-               H("Derived Requirement", "HRD HDRD HTPR",
+               H("Derived Requirement", "HRD HDRD HTPR", "5.1-2 5.2-2 5.3-2 5.4-3 5.5-3 6.1-1 6.1-2",
                  "One derived requirement with its label, the word shall and the design decision "
                  "it comes from. Its trace block names that decision.",
                  test_case("A test case for the derived requirement above, with the verified labels in a "
                            "trace block."),
                  type="TBD_Derived_Requirement")),
-             H("Interface Requirements", "HRD",
+             H("Interface Requirements", "HRD", "5.1-1",
                "State the electrical, timing and protocol requirements of each interface, as the "
                "connected equipment relies on them."),
-             H("Environmental and Performance Requirements", "HRD",
+             H("Environmental and Performance Requirements", "HRD", "5.1-1",
                "State temperature, power, timing and other performance requirements, with the "
                "ranges over which they must hold."),
-             H("Safety-Related Requirements", "HRD",
+             H("Safety-Related Requirements", "HRD", "5.1-1 6.1-2",
                "State the requirements that protect against the failure conditions, such as "
                "monitors and fail-safe states."))
 
@@ -377,28 +531,28 @@ def hrd():
 def hdrd():
     return G("Hardware Design Representation Data",
              "The HDRD: the conceptual and detailed design data from which the hardware is built.",
-             H("Conceptual Design Data", "HDRD",
+             H("Conceptual Design Data", "HDRD", "5.2-1",
                "The high-level description of the design.",
-               H("Functional Block Description", "HDRD",
+               H("Functional Block Description", "HDRD", "5.2-1",
                  "Describe the functional blocks and how they work together, as the basis for the "
                  "detailed design and its review.", hc="2222"),
-               H("Architecture and Resource Usage", "HDRD",
+               H("Architecture and Resource Usage", "HDRD", "5.2-1",
                  "Describe the architecture and the use of device resources with their margins.",
                  hc="2222")),
-             H("Detailed Design Data", "HDRD",
+             H("Detailed Design Data", "HDRD", "5.3-1",
                "The data needed to build, install and interface the hardware.",
-               H("Top-Level Drawing", "HDRD",
+               H("Top-Level Drawing", "HDRD", "5.4-2 5.5-1",
                  "Identify the item and list every part of its configuration. This drawing is what "
                  "defines the certified configuration.", hc="1111"),
-               H("Assembly Drawings", "HDRD", "Identify the assembly drawings and their versions, needed to build the item "
+               H("Assembly Drawings", "HDRD", "5.4-2", "Identify the assembly drawings and their versions, needed to build the item "
                  "consistently."),
-               H("Installation Control Drawings", "HDRD",
+               H("Installation Control Drawings", "HDRD", "5.4-2",
                  "Identify the drawings that define how the item is installed, since installation "
                  "can affect its behaviour."),
-               H("Hardware and Software Interface Data", "HDRD",
+               H("Hardware and Software Interface Data", "HDRD", "5.3-1",
                  "Describe registers, memory maps and timing that software relies on; the software "
                  "team builds on this data."),
-               H("Design Source Identification", "HDRD",
+               H("Design Source Identification", "HDRD", "5.3-1 5.4-1",
                  "List the design source files, such as hardware description language files and "
                  "constraint files, with their versions.")))
 
@@ -406,27 +560,27 @@ def hdrd():
 def htpr():
     return G("Hardware Test Procedures and Results",
              "The HTPR: traceability, review and analysis records, test procedures and results.",
-             H("Traceability Data", "HTPR",
+             H("Traceability Data", "HTPR", "6.2-2",
                "Describe where the traces between requirements, design, tests and results are "
                "kept; the trace blocks of the requirement items give them.", levels="ABC"),
-             H("Review and Analysis Procedures", "HTPR",
+             H("Review and Analysis Procedures", "HTPR", "6.2-1",
                "Give the procedures of the reviews and analyses, with their checklists and the "
                "records they leave.", levels="ABC"),
-             H("Review and Analysis Results", "HTPR",
+             H("Review and Analysis Results", "HTPR", "6.2-1 6.1-1",
                "Summarise the results of the reviews and analyses, and the actions taken on their "
                "findings.", levels="ABC"),
-             H("Test Environment", "HTPR",
+             H("Test Environment", "HTPR", "6.2-1",
                "Describe the test equipment and set-up used, with its configuration, so that the "
                "tests can be repeated."),
-             H("Test Procedures", "HTPR",
+             H("Test Procedures", "HTPR", "6.2-1",
                "The procedures that run the test cases.",
-               H("Test Procedure", "HTPR",
+               H("Test Procedure", "HTPR", "6.2-1",
                  "One procedure: set-up, steps, the test cases it runs and how results are judged.",
                  type="TBD_Test_Procedure")),
-             H("Test Results", "HTPR",
+             H("Test Results", "HTPR", "6.2-1",
                "Record the results of each procedure and any discrepancies, with the configuration "
                "of the item tested."),
-             H("Elemental Analysis Results", "HTPR",
+             H("Elemental Analysis Results", "HTPR", "B-4",
                "Record the element coverage achieved and how uncovered elements were resolved.",
                levels="AB"))
 
@@ -434,14 +588,14 @@ def htpr():
 def hatc():
     return G("Hardware Acceptance Test Criteria",
              "The HATC: the criteria with which each produced unit is accepted.",
-             H("Scope of Acceptance Testing", "HATC",
+             H("Scope of Acceptance Testing", "HATC", "6.2-3 5.5-2",
                "State what acceptance testing covers and when it is applied, for example to every "
                "unit that leaves production."),
-             H("Acceptance Test Procedures", "HATC",
+             H("Acceptance Test Procedures", "HATC", "6.2-3",
                "Describe the tests each unit undergoes, chosen to find manufacturing faults."),
-             H("Acceptance Pass and Fail Criteria", "HATC",
+             H("Acceptance Pass and Fail Criteria", "HATC", "6.2-3",
                "Give the criteria that a unit must meet to be accepted, with tolerances."),
-             H("Acceptance Test Equipment", "HATC",
+             H("Acceptance Test Equipment", "HATC", "6.2-3",
                "Identify the test equipment and its calibration, on which the acceptance results "
                "depend."))
 
@@ -449,37 +603,37 @@ def hatc():
 def has():
     return G("Hardware Accomplishment Summary",
              "The HAS: the summary with which compliance with the PHAC is shown.",
-             H("System Overview", "HAS", "Summarise the system as built, noting any differences from the PHAC.", e=True),
-             H("Hardware Overview", "HAS", "Summarise the hardware item as built, noting any differences from the PHAC."),
-             H("Certification Considerations", "HAS",
+             H("System Overview", "HAS", "9-3", "Summarise the system as built, noting any differences from the PHAC.", e=True),
+             H("Hardware Overview", "HAS", "9-3", "Summarise the hardware item as built, noting any differences from the PHAC."),
+             H("Certification Considerations", "HAS", "9-3",
                "Restate the certification basis and design assurance level, and how issues raised "
                "during the project were resolved.", e=True),
-             H("Hardware Design Life Cycle", "HAS",
+             H("Hardware Design Life Cycle", "HAS", "9-3",
                "Summarise the life cycle followed and any departures from the plans."),
-             H("Hardware Design Life Cycle Data", "HAS",
+             H("Hardware Design Life Cycle Data", "HAS", "9-3",
                "List the life cycle data produced, with identifiers and versions."),
-             H("Additional Considerations", "HAS",
+             H("Additional Considerations", "HAS", "9-3",
                "Summarise how the additional considerations of the PHAC were handled."),
-             H("Alternative Methods Used", "HAS",
+             H("Alternative Methods Used", "HAS", "9-3",
                "Summarise any alternative methods actually used and the authority's acceptance of "
                "them."),
-             H("Hardware Identification", "HAS",
+             H("Hardware Identification", "HAS", "9-3 5.5-1",
                "Identify the hardware item by part number and version, matching the top-level "
                "drawing.", e=True),
-             H("Change History", "HAS", "Summarise the changes since the previous approved version, if any."),
-             H("Hardware Status", "HAS",
+             H("Change History", "HAS", "9-3 7-3", "Summarise the changes since the previous approved version, if any."),
+             H("Hardware Status", "HAS", "9-3 7-3",
                "The problem reports still open at the time of approval.",
-               H("Open Problem Report", "HAS",
+               H("Open Problem Report", "HAS", "9-3 7-3",
                  "One open problem report: its identifier, its effect on safety and function, and "
                  "the reason it may stay open. Add one item per report.",
                  type="TBD_Open_Problem_Report")),
-             H("Verification Results Summary", "HAS HTPR",
+             H("Verification Results Summary", "HAS HTPR", "6.2-1 9-3",
                "The results of verification, per procedure; each item appears in the HTPR and the "
                "HAS.",
-               H("Verification Result", "HAS HTPR",
+               H("Verification Result", "HAS HTPR", "6.2-1 9-3",
                  "The outcome of one procedure: what was run, on which version, and the result.",
                  type="TBD_Verification_Result")),
-             H("Compliance Statement", "HAS",
+             H("Compliance Statement", "HAS", "9-3",
                "State that the hardware complies with the PHAC, and summarise any deviation.",
                e=True))
 

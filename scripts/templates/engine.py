@@ -67,7 +67,8 @@ def escape_text(text):
 
 
 class Item:
-    def __init__(self, title, hint="", text="", type=None, documents=(), entries=None, children=()):
+    def __init__(self, title, hint="", text="", type=None, documents=(), entries=None, children=(),
+                 objectives=()):
         self.title = title
         self.type = type if type is not None else encode_name(title)
         self.hint = hint
@@ -75,6 +76,7 @@ class Item:
         self.documents = set(documents)      # document indexes 0..13
         self.entries = list(entries) if entries else [0] * 8
         self.children = list(children)
+        self.objectives = list(objectives)  # objective identifiers the item serves, e.g. "A-3.1"
 
     def is_traceable(self):
         return self.type.startswith("TBD")
@@ -266,3 +268,103 @@ def statistics(root, codes):
         del item.counted_leaf
     lines.append("leaves kept: A %d, " % len(leaves) + ", ".join(kept))
     return "\n".join(lines)
+
+
+# ------------------------------------------------------------- objectives
+
+OBJECTIVE_COLUMNS = ["objective", "table", "number", "description",
+                     "level_a", "level_b", "level_c", "level_d", "output",
+                     "control_a", "control_b", "control_c", "control_d",
+                     "do178b", "confidence", "items"]
+
+# The columns that state a standard's facts; a framework's test table holds
+# them row by row and `make-templates.py --check` compares them.
+CHECKED_COLUMNS = ["objective", "level_a", "level_b", "level_c", "level_d", "output",
+                   "control_a", "control_b", "control_c", "control_d", "confidence"]
+
+
+def carried_objectives(root):
+    """{item: objectives it carries}: an item carries the objectives it
+    serves that none of its descendants serves, so that an objective is
+    found at the most specific items (a requirement's test cases carry the
+    testing objectives, not the requirement)."""
+    carried = {}
+
+    def visit(item):
+        below = set()
+        for child in item.children:
+            below |= visit(child)
+        own = [o for o in item.objectives if o not in below]
+        if own:
+            carried[id(item)] = own
+        return below | set(item.objectives)
+    visit(root)
+    return carried
+
+
+def type_chains(root):
+    """(item, chain) in pre-order: the chain is the types from the top-level
+    item down to the item, joined by "/"."""
+    def visit(item, prefix):
+        for child in item.children:
+            chain = prefix + [child.type]
+            yield child, "/".join(chain)
+            yield from visit(child, chain)
+    return list(visit(root, []))
+
+
+def objective_rows(root, table):
+    """The rows of a framework's objective table: `table` gives the
+    objectives in order, each a dict of every column but "items", which
+    lists the type chains of the template items that carry the objective."""
+    carried = carried_objectives(root)
+    known = {row["objective"] for row in table}
+    carriers = {row["objective"]: [] for row in table}
+    for item, chain in type_chains(root):
+        if "/" in item.type or any(c in item.type for c in SPACE):
+            raise ValueError("%r: a type in an objective table has no '/' and no white space" % item.title)
+        for objective in item.objectives:
+            if objective not in known:
+                raise ValueError("%r serves %r, which is not in the objective table" % (item.title, objective))
+        for objective in carried.get(id(item), []):
+            carriers[objective].append(chain)
+    rows = []
+    for row in table:
+        if not carriers[row["objective"]]:
+            raise ValueError("objective %s is carried by no item" % row["objective"])
+        full = dict(row, items=" ".join(carriers[row["objective"]]))
+        for column in OBJECTIVE_COLUMNS:
+            value = full.get(column, "")
+            if any(c in value for c in "\t\r\n") or any(ord(c) > 126 or ord(c) < 32 for c in value):
+                raise ValueError("objective %s: column %s must be printable ASCII" % (row["objective"], column))
+        rows.append(full)
+    return rows
+
+
+def write_objective_table(rows):
+    lines = ["\t".join(OBJECTIVE_COLUMNS)]
+    for row in rows:
+        lines.append("\t".join(row.get(column, "") for column in OBJECTIVE_COLUMNS))
+    return ("\n".join(lines) + "\n").encode("ascii")
+
+
+def read_tsv(path):
+    with open(path, encoding="ascii") as f:
+        lines = [line.rstrip("\n") for line in f if line.strip()]
+    header = lines[0].split("\t")
+    return [dict(zip(header, line.split("\t"))) for line in lines[1:]]
+
+
+def compare_with_test_table(rows, path):
+    """Every row, in order, against the test's table: the differences as
+    messages (empty when they agree)."""
+    expected = read_tsv(path)
+    problems = []
+    if len(expected) != len(rows):
+        problems.append("%d objectives, the test table has %d" % (len(rows), len(expected)))
+    for number, (mine, theirs) in enumerate(zip(rows, expected), start=1):
+        for column in CHECKED_COLUMNS:
+            if column in theirs and mine.get(column, "") != theirs[column]:
+                problems.append("row %d (%s): %s is %r, the test table says %r"
+                                % (number, mine["objective"], column, mine.get(column, ""), theirs[column]))
+    return problems

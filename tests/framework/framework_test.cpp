@@ -244,8 +244,9 @@ const std::vector<Objective>& Objectives() {
       {false, {"Software Quality Assurance Plan", "Quality Assurance Environment"}, {"I1", "I1", "I2", "I2", "--"}},
       {false, {"Software Quality Assurance Plan", "Quality Assurance Activities", "Transition Criteria Assurance"},
        {"I1", "I1", "--", "--", "--"}},
+      // Every configuration management objective applies at every level.
       {false, {"Software Configuration Management Plan", "Configuration Management Activities",
-               "Baselines and Traceability"}, {"Y1", "Y1", "Y2", "--", "--"}},
+               "Baselines and Traceability"}, {"Y1", "Y1", "Y2", "Y2", "--"}},
       // Standards are not required at D; their scope item stays to say so.
       {false, {"Software Requirements Standards", "Notations"}, {"Y1", "Y1", "Y2", "--", "--"}},
       {false, {"Software Requirements Standards", "Scope of the Standard"}, {"Y1", "Y1", "Y2", "N2", "--"}},
