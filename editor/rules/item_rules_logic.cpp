@@ -18,31 +18,6 @@ const char kFrameworkItemHint[] =
 
 bool TypeBeginsWithTbd(const std::string& type) { return type.compare(0, 3, "TBD") == 0; }
 
-const DataItem* FindTemplateMatch(const DataItem& item, const DataItem& template_root) {
-  if (template_root.child == nullptr || item.parent == nullptr) return nullptr;
-  // The chain below the root, from the item upwards.
-  const DataItem* chain[kMaxTemplateChain];
-  int length = 0;
-  for (const DataItem* a = &item; a->parent != nullptr; a = a->parent) {
-    if (length + 1 >= kMaxTemplateChain) return nullptr;  // the root makes one more
-    chain[length++] = a;
-  }
-  const DataItem* candidates = template_root.child;
-  for (int k = length - 1; k >= 0; --k) {
-    const DataItem* found = nullptr;
-    for (const DataItem* c = candidates; c != nullptr; c = c->next) {
-      if (c->type == chain[k]->type) {
-        found = c;
-        break;
-      }
-    }
-    if (found == nullptr) return nullptr;
-    if (k == 0) return found;
-    candidates = found->child;
-  }
-  return nullptr;
-}
-
 const DataItem* SiblingRule(const DataItem& d, const DataItem* m) {
   if (m == nullptr) return nullptr;
   const DataItem* n = m->next;

@@ -1,5 +1,5 @@
-// The editor's rules about items that need no window: template matching and
-// the add-button rules, deriving a type from a title, the applicability
+// The editor's rules about items that need no window: the add-button rules
+// over the template match, deriving a type from a title, the applicability
 // cycles, the section flags, and building, linking and unlinking items.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dataset/data_item.h"
+#include "dataset/template_match.h"  // FindTemplateMatch, which the rules below build on
 
 namespace rurirud {
 
@@ -15,18 +16,10 @@ namespace rurirud {
 // referring to it after the editor that set it has closed.
 extern const Rgb kEditedColour;
 
-// Longest chain from an item up to the root (both included) that template
-// matching follows; longer chains have no match.
-constexpr int kMaxTemplateChain = 32;
 // Titles this long or longer never change an item's type.
 constexpr std::size_t kMaxTypedTitle = 85;
 
 bool TypeBeginsWithTbd(const std::string& type);
-
-// The framework item reached by following the types of the item's ancestors
-// from the top; nullptr for the root, for chains that are too long, or when
-// some type has no counterpart.
-const DataItem* FindTemplateMatch(const DataItem& item, const DataItem& template_root);
 
 // What "add item from template" copies after `d`, or nullptr (`m` is d's match).
 const DataItem* SiblingRule(const DataItem& d, const DataItem* m);

@@ -1,0 +1,137 @@
+#include "objectives/compliance.h"
+
+#include <algorithm>
+
+#include "dataset/dataset_reader.h"
+#include "dataset/prune.h"
+#include "docgen/section_numbering.h"
+#include "objectives/item_objectives.h"
+
+namespace rurirud {
+
+const char* StatusName(ObjectiveStatus status) {
+  switch (status) {
+    case ObjectiveStatus::kAddressed:
+      return "addressed";
+    case ObjectiveStatus::kPlaceholder:
+      return "placeholder";
+    case ObjectiveStatus::kMissing:
+      return "missing";
+    case ObjectiveStatus::kNotApplicable:
+      return "not applicable";
+  }
+  return "missing";
+}
+
+bool IsPlaceholderText(const std::string& text) {
+  const char* space = " \t\n\v\f\r";
+  const size_t first = text.find_first_not_of(space);
+  if (first == std::string::npos) return true;
+  const std::string trimmed = text.substr(first, text.find_last_not_of(space) - first + 1);
+  return trimmed == "TBD" || trimmed == "(TBD)";
+}
+
+const char* DocumentCode(int document, bool do254_mode) {
+  const DocumentKind& kind = kDocumentKinds[static_cast<size_t>(document)];
+  return do254_mode ? kind.do254_code : kind.do178b_code;
+}
+
+namespace {
+
+// Whether anything below `item` is a section of the document; iterative,
+// since depth comes from files.
+bool HasSubsection(const DataItem& item, int document) {
+  std::vector<const DataItem*> stack;
+  for (const DataItem* c = item.child; c != nullptr; c = c->next) stack.push_back(c);
+  while (!stack.empty()) {
+    const DataItem* below = stack.back();
+    stack.pop_back();
+    if (!below->section_numbers[static_cast<size_t>(document)].empty()) return true;
+    for (const DataItem* c = below->child; c != nullptr; c = c->next) stack.push_back(c);
+  }
+  return false;
+}
+
+}  // namespace
+
+ComplianceReport ComputeCompliance(DataItem& dataset_root, const DataItem& template_root,
+                                   const ObjectiveTable& table, char level, bool do254_mode) {
+  ComplianceReport report;
+  report.level = level;
+  report.do254_mode = do254_mode;
+  const int level_index = LevelIndex(level) < 0 ? 0 : LevelIndex(level);
+  PropagateApplicability(dataset_root, do254_mode);
+  PruneToLevel(&dataset_root, kFirstLevelEntry + level_index);
+  NumberSections(dataset_root);
+
+  report.objectives.resize(table.objectives.size());
+  for (size_t i = 0; i < table.objectives.size(); ++i) {
+    report.objectives[i].objective = static_cast<int>(i);
+    report.objectives[i].applicability = table.objectives[i].levels[static_cast<size_t>(level_index)];
+  }
+  // Reading order; an explicit stack, since depth comes from files.
+  std::vector<const DataItem*> order;
+  std::vector<const DataItem*> stack;
+  auto push_children = [&stack](const DataItem& parent) {
+    const size_t at = stack.size();
+    for (const DataItem* c = parent.child; c != nullptr; c = c->next) stack.push_back(c);
+    std::reverse(stack.begin() + static_cast<long>(at), stack.end());
+  };
+  push_children(dataset_root);
+  while (!stack.empty()) {
+    const DataItem* item = stack.back();
+    stack.pop_back();
+    order.push_back(item);
+    push_children(*item);
+  }
+  for (const DataItem* item : order) {
+    for (int index : ObjectivesOfItem(*item, template_root, table)) {
+      report.objectives[static_cast<size_t>(index)].carriers.push_back(item);
+    }
+    for (int d = 0; d < kDocumentCount; ++d) {
+      if (item->section_numbers[static_cast<size_t>(d)].empty()) continue;
+      DocumentProgress& progress = report.documents[static_cast<size_t>(d)];
+      ++progress.sections;
+      if (!IsPlaceholderText(item->text)) {
+        ++progress.written;
+      } else if (!HasSubsection(*item, d)) {
+        ++progress.tbd;
+      }
+    }
+  }
+  for (ObjectiveCompliance& entry : report.objectives) {
+    const Objective& objective = table.objectives[static_cast<size_t>(entry.objective)];
+    if (entry.applicability == '-') {
+      entry.status = ObjectiveStatus::kNotApplicable;
+      ++report.not_applicable;
+      continue;
+    }
+    ++report.applicable;
+    if (entry.applicability == 'I') ++report.with_independence;
+    if (objective.ToConfirm()) ++report.to_confirm;
+    if (entry.carriers.empty()) {
+      entry.status = ObjectiveStatus::kMissing;
+      ++report.missing;
+      continue;
+    }
+    entry.status = ObjectiveStatus::kPlaceholder;
+    for (const DataItem* carrier : entry.carriers) {
+      if (!IsPlaceholderText(carrier->text)) entry.status = ObjectiveStatus::kAddressed;
+    }
+    ++(entry.status == ObjectiveStatus::kAddressed ? report.addressed : report.placeholder);
+  }
+  return report;
+}
+
+std::vector<std::string> CarryingSections(const ObjectiveCompliance& objective, bool do254_mode) {
+  std::vector<std::string> sections;
+  for (const DataItem* carrier : objective.carriers) {
+    for (int d = 0; d < kDocumentCount; ++d) {
+      const std::string& number = carrier->section_numbers[static_cast<size_t>(d)];
+      if (!number.empty()) sections.push_back(std::string(DocumentCode(d, do254_mode)) + " " + number);
+    }
+  }
+  return sections;
+}
+
+}  // namespace rurirud

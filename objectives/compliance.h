@@ -1,0 +1,62 @@
+// The completion status of a dataset against a framework's objectives at one assurance level.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "dataset/data_item.h"
+#include "objectives/objective_table.h"
+
+namespace rurirud {
+
+enum class ObjectiveStatus { kAddressed, kPlaceholder, kMissing, kNotApplicable };
+
+// "addressed", "placeholder", "missing", "not applicable".
+const char* StatusName(ObjectiveStatus status);
+
+// Text that says nothing yet: empty (after white space), "TBD" or "(TBD)".
+bool IsPlaceholderText(const std::string& text);
+
+struct ObjectiveCompliance {
+  int objective = 0;        // index into the table
+  char applicability = '-';  // at the level: 'I', 'Y' or '-'
+  ObjectiveStatus status = ObjectiveStatus::kMissing;
+  std::vector<const DataItem*> carriers;  // dataset items that carry it at the level, in reading order
+};
+
+struct DocumentProgress {
+  int sections = 0;
+  int written = 0;  // sections whose own text says something
+  int tbd = 0;      // sections still "TBD": placeholder text and no sub-section to hold content
+};
+
+struct ComplianceReport {
+  char level = 'A';
+  bool do254_mode = false;  // document codes are DO-254's
+  std::vector<ObjectiveCompliance> objectives;  // in table order
+  std::array<DocumentProgress, kDocumentCount> documents{};
+  int applicable = 0;
+  int with_independence = 0;
+  int addressed = 0;
+  int placeholder = 0;
+  int missing = 0;
+  int not_applicable = 0;
+  int to_confirm = 0;  // applicable objectives whose reading is to be confirmed
+};
+
+// Prunes `dataset_root` to `level` ('A'..'D') as the program's pruning does
+// (propagating applicability first), numbers its sections, and gives each
+// objective of `table` its status there. `dataset_root` is changed: pass a
+// tree loaded for the purpose.
+ComplianceReport ComputeCompliance(DataItem& dataset_root, const DataItem& template_root,
+                                   const ObjectiveTable& table, char level, bool do254_mode);
+
+// The sections that carry an objective, e.g. "SRD 3.1", in reading order
+// and document order within an item.
+std::vector<std::string> CarryingSections(const ObjectiveCompliance& objective, bool do254_mode);
+
+// The document code of index `document` (0..13) in the mode.
+const char* DocumentCode(int document, bool do254_mode);
+
+}  // namespace rurirud

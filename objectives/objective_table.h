@@ -1,0 +1,46 @@
+// A framework's objective table: the tab-separated file beside its template.
+#pragma once
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rurirud {
+
+// One objective of a standard, as a row of the table.
+struct Objective {
+  std::string id;           // e.g. "A-3.1" or "5.1-2"
+  std::string table;        // e.g. "A-3" or "5.1"
+  std::string number;       // within the table
+  std::string description;  // in our own words
+  std::array<char, 4> levels{'-', '-', '-', '-'};  // A..D: 'I' with independence, 'Y', '-'
+  std::string output;                              // output data items
+  std::array<std::string, 4> control;              // A..D: "CC1", "HC2", "-" ...
+  std::string do178b;                              // DO-178B counterpart, if any
+  std::string confidence;                          // "high", "medium" or "low"
+  std::vector<std::string> items;                  // type chains of the template items that carry it
+
+  // Low confidence: the reading of the row is to be confirmed against the standard.
+  bool ToConfirm() const { return confidence == "low"; }
+};
+
+struct ObjectiveTable {
+  std::vector<Objective> objectives;
+  // Type chain of a template item -> indexes of the objectives it carries.
+  std::unordered_map<std::string, std::vector<int>> by_chain;
+};
+
+// Reads the table at `path`; on failure gives false with `error` naming the
+// file, the line and the cause.
+bool LoadObjectiveTable(const std::string& path, ObjectiveTable& table, std::string& error);
+
+// The table beside a template: ".xml" replaced by ".objectives.tsv".
+std::string ObjectiveTablePathFor(const std::string& template_path);
+
+// 'A'..'D' -> 0..3; anything else -> -1.
+int LevelIndex(char level);
+
+extern const char kToConfirmMark[];  // "to confirm against the standard"
+
+}  // namespace rurirud

@@ -1,0 +1,293 @@
+// The objective tables beside the templates, read row by row; the objectives
+// dataset items find through their template match; and the status computed
+// from them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataset/data_item.h"
+#include "dataset/dataset_reader.h"
+#include "dataset/template_match.h"
+#include "objectives/compliance.h"
+#include "objectives/compliance_writers.h"
+#include "objectives/item_objectives.h"
+#include "objectives/objective_table.h"
+#include "objectives/standards.h"
+#include "tests/framework/dataset_build.h"
+#include "tests/support/test_files.h"
+
+namespace rurirud::testing {
+namespace {
+
+struct TableCase {
+  const char* name;
+  const char* standard;
+  const char* test_table;  // the rows the framework's table must hold, under tests/framework
+  int rows;
+};
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<TableCase>& TableCases() {
+  static const std::vector<TableCase> cases{
+      {"DO178B", "DO-178B", "objectives-do178b.tsv", 66},
+      {"DO254", "DO-254", "objectives-do254.tsv", 43},
+  };
+  return cases;
+}
+
+std::vector<std::vector<std::string>> ReadTsv(const std::string& path) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(ReadFile(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream cells(line);
+    while (std::getline(cells, field, '\t')) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+void LoadFramework(const std::string& name, FrameworkObjectives& loaded) {
+  const Standard* standard = FindStandard(name);
+  ASSERT_NE(standard, nullptr);
+  std::string error;
+  ASSERT_TRUE(LoadFrameworkObjectives(RURIRUD_BIN_DIR, *standard, loaded, error)) << error;
+}
+
+class ObjectiveTableTest : public ::testing::TestWithParam<TableCase> {};
+
+// Row by row, not only the totals: two objectives swapped would keep them.
+TEST_P(ObjectiveTableTest, HoldsTheRowsOfItsTestTableInOrder) {
+  FrameworkObjectives framework;
+  LoadFramework(GetParam().standard, framework);
+  const std::vector<std::vector<std::string>> expected =
+      ReadTsv(std::string(RURIRUD_SOURCE_DIR) + "/tests/framework/" + GetParam().test_table);
+  ASSERT_GT(expected.size(), 1u);
+  const std::vector<std::string>& header = expected[0];
+  ASSERT_EQ(framework.table.objectives.size(), expected.size() - 1);
+  EXPECT_EQ(static_cast<int>(framework.table.objectives.size()), GetParam().rows);
+  for (size_t row = 1; row < expected.size(); ++row) {
+    const Objective& objective = framework.table.objectives[row - 1];
+    SCOPED_TRACE("row " + std::to_string(row) + " " + objective.id);
+    ASSERT_EQ(expected[row].size(), header.size());
+    for (size_t column = 0; column < header.size(); ++column) {
+      const std::string& name = header[column];
+      std::string actual;
+      if (name == "objective") actual = objective.id;
+      else if (name == "output") actual = objective.output;
+      else if (name == "confidence") actual = objective.confidence;
+      else if (name.rfind("level_", 0) == 0) actual = std::string(1, objective.levels[name[6] - 'a']);
+      else if (name.rfind("control_", 0) == 0) actual = objective.control[name[8] - 'a'];
+      else ADD_FAILURE() << "unknown column " << name;
+      EXPECT_EQ(actual, expected[row][column]) << name;
+    }
+    EXPECT_FALSE(objective.description.empty());
+    EXPECT_FALSE(objective.items.empty()) << "no item carries it";
+  }
+}
+
+// Every item the table names exists in the template, by its chain of types.
+TEST_P(ObjectiveTableTest, NamesOnlyItemsOfItsTemplate) {
+  FrameworkObjectives framework;
+  LoadFramework(GetParam().standard, framework);
+  std::vector<std::string> chains;
+  for (const DataItem* item : ItemsBelow(framework.template_root.item)) chains.push_back(TypeChain(*item));
+  for (const Objective& objective : framework.table.objectives) {
+    for (const std::string& chain : objective.items) {
+      EXPECT_NE(std::find(chains.begin(), chains.end(), chain), chains.end()) << objective.id << ": " << chain;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frameworks, ObjectiveTableTest, ::testing::ValuesIn(TableCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ObjectiveTable, PublishedTotalsOfTheDo178bLevels) {
+  FrameworkObjectives framework;
+  LoadFramework("DO-178B", framework);
+  int applicable[4] = {0, 0, 0, 0};
+  int independent[4] = {0, 0, 0, 0};
+  for (const Objective& objective : framework.table.objectives) {
+    for (int level = 0; level < 4; ++level) {
+      applicable[level] += objective.levels[level] != '-';
+      independent[level] += objective.levels[level] == 'I';
+    }
+  }
+  EXPECT_EQ(std::vector<int>(applicable, applicable + 4), (std::vector<int>{66, 65, 57, 28}));
+  EXPECT_EQ(std::vector<int>(independent, independent + 4), (std::vector<int>{25, 14, 2, 2}));
+}
+
+struct BadTable {
+  const char* name;
+  std::string contents;
+  std::string cause;  // part of the error after "FILE:"
+};
+
+void PrintTo(const BadTable& c, std::ostream* os) { *os << c.name; }
+
+class BadObjectiveTableTest : public ::testing::TestWithParam<BadTable> {};
+
+TEST_P(BadObjectiveTableTest, IsRefusedNamingTheFileAndTheCause) {
+  TempDir dir("objectives-bad");
+  const std::string path = dir.File("table.objectives.tsv");
+  if (!GetParam().contents.empty()) WriteFile(path, GetParam().contents);
+  ObjectiveTable table;
+  std::string error;
+  EXPECT_FALSE(LoadObjectiveTable(path, table, error));
+  EXPECT_EQ(error.rfind(path, 0), 0u) << error;
+  EXPECT_NE(error.find(GetParam().cause), std::string::npos) << error;
+}
+
+const std::string kHeader = "objective\tdescription\tlevel_a\tlevel_b\tlevel_c\tlevel_d\titems\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadObjectiveTableTest,
+    ::testing::Values(BadTable{"Missing", "", "cannot be opened"},
+                      BadTable{"NoItemsColumn", "objective\tdescription\tlevel_a\tlevel_b\tlevel_c\tlevel_d\n",
+                               ":1: the header has no column \"items\""},
+                      BadTable{"BadLevel", kHeader + "A-1.1\tPlan\tY\tX\tY\tY\tA/B\n", ":2: level_b of A-1.1"},
+                      BadTable{"ShortRow", kHeader + "A-1.1\tPlan\tY\n", ":2: 3 columns where the header has 7"},
+                      BadTable{"Twice", kHeader + "A-1.1\tP\tY\tY\tY\tY\tA\nA-1.1\tP\tY\tY\tY\tY\tB\n",
+                               ":3: objective A-1.1 appears twice"},
+                      BadTable{"NoRows", kHeader, "holds no objective"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ template match
+
+std::vector<std::string> Ids(const std::vector<int>& indexes, const ObjectiveTable& table) {
+  std::vector<std::string> ids;
+  for (int index : indexes) ids.push_back(table.objectives[static_cast<size_t>(index)].id);
+  return ids;
+}
+
+TEST(ItemObjectives, TemplateItemsCarryTheirOwnObjectivesAndGroupsWhatTheirChildrenDoNot) {
+  FrameworkObjectives framework;
+  LoadFramework("DO-178B", framework);
+  const DataItem& root = framework.template_root.item;
+  const DataItem* requirement =
+      FindByTitles(root, {"Software Requirements Data", "High-Level Requirements", "High-Level Requirement"});
+  ASSERT_NE(requirement, nullptr);
+  EXPECT_EQ(Ids(ObjectivesOfItem(*requirement, root, framework.table), framework.table),
+            (std::vector<std::string>{"A-2.1", "A-3.1", "A-3.2"}));
+  const DataItem* test_case = FindByTitles(*requirement, {"Test Case"});
+  ASSERT_NE(test_case, nullptr);
+  EXPECT_EQ(Ids(ObjectivesOfItem(*test_case, root, framework.table), framework.table),
+            (std::vector<std::string>{"A-6.1", "A-6.2", "A-7.3"}));
+  // The document groups carry nothing; neither does the front matter.
+  EXPECT_TRUE(ObjectivesOfItem(*FindByTitles(root, {"Software Requirements Data"}), root, framework.table).empty());
+  EXPECT_TRUE(ObjectivesOfItem(*root.child, root, framework.table).empty());
+  const DataItem* mcdc = FindByTitles(root, {"Software Verification Plan", "Verification Methods",
+                                             "Structural Coverage Analysis", "Modified Condition/Decision Coverage"});
+  ASSERT_NE(mcdc, nullptr);
+  EXPECT_EQ(Ids(ObjectivesOfItem(*mcdc, root, framework.table), framework.table),
+            (std::vector<std::string>{"A-7.5"}));
+}
+
+TEST(ItemObjectives, ADatasetMadeBeforeTheTablesFindsThemAndAddedItemsInheritTheirParents) {
+  FrameworkObjectives framework;
+  LoadFramework("DO-178B", framework);
+  RootItem dataset;
+  const std::string path = std::string(RURIRUD_SOURCE_DIR) + "/tests/objectives/data/made-before-objectives.xml";
+  ASSERT_EQ(LoadDataset(path, dataset.item, false), 0);
+  const DataItem& templates = framework.template_root.item;
+  const DataItem* requirement =
+      FindByTitles(dataset.item, {"Software Requirements Data", "High-Level Requirements", "Fuel Mass"});
+  ASSERT_NE(requirement, nullptr);
+  const std::vector<std::string> own = Ids(ObjectivesOfItem(*requirement, templates, framework.table), framework.table);
+  EXPECT_EQ(own, (std::vector<std::string>{"A-2.1", "A-3.1", "A-3.2"}));
+  const DataItem* added = FindByTitles(*requirement, {"TBD"});
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(FindTemplateMatch(*added, templates), nullptr);
+  EXPECT_EQ(Ids(ObjectivesOfItem(*added, templates, framework.table), framework.table), own);
+  const DataItem* unknown = FindByTitles(dataset.item, {"Old Appendix"});
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_TRUE(ObjectivesOfItem(*unknown, templates, framework.table).empty());
+}
+
+// ------------------------------------------------------------ status
+
+ComplianceReport StatusOf(const std::string& dataset_path, const std::string& standard_name, char level,
+                          FrameworkObjectives& framework, RootItem& dataset) {
+  LoadFramework(standard_name, framework);
+  EXPECT_EQ(LoadDataset(dataset_path, dataset.item, framework.standard->do254_mode), 0) << dataset_path;
+  return ComputeCompliance(dataset.item, framework.template_root.item, framework.table, level,
+                           framework.standard->do254_mode);
+}
+
+const ObjectiveCompliance& Entry(const ComplianceReport& report, const ObjectiveTable& table, const std::string& id) {
+  for (const ObjectiveCompliance& entry : report.objectives) {
+    if (table.objectives[static_cast<size_t>(entry.objective)].id == id) return entry;
+  }
+  static const ObjectiveCompliance none;
+  ADD_FAILURE() << "no objective " << id;
+  return none;
+}
+
+TEST(Compliance, AnUntouchedTemplateHasEveryApplicableObjectiveAsAPlaceholder) {
+  for (char level : {'A', 'B', 'C', 'D'}) {
+    SCOPED_TRACE(std::string("level ") + level);
+    FrameworkObjectives framework;
+    RootItem dataset;
+    const ComplianceReport report =
+        StatusOf(std::string(RURIRUD_BIN_DIR) + "/.template.xml", "DO-178B", level, framework, dataset);
+    const int expected[] = {66, 65, 57, 28};
+    EXPECT_EQ(report.applicable, expected[level - 'A']);
+    EXPECT_EQ(report.placeholder, report.applicable);
+    EXPECT_EQ(report.addressed, 0);
+    EXPECT_EQ(report.missing, 0);
+    EXPECT_EQ(report.not_applicable, 66 - report.applicable);
+    for (const DocumentProgress& document : report.documents) {
+      EXPECT_GT(document.sections, 0);
+      EXPECT_EQ(document.written, 0);
+      EXPECT_GT(document.tbd, 0);
+    }
+  }
+}
+
+TEST(Compliance, WrittenTextAddressesAnObjectiveAndPruningMakesItMissing) {
+  FrameworkObjectives framework;
+  RootItem dataset;
+  const std::string path = std::string(RURIRUD_SOURCE_DIR) + "/tests/objectives/data/made-before-objectives.xml";
+  ComplianceReport report = StatusOf(path, "DO-178B", 'B', framework, dataset);
+  // The requirement has text: what it carries is addressed; its test case
+  // still says TBD, so testing is a placeholder; most objectives have no item here.
+  EXPECT_EQ(Entry(report, framework.table, "A-2.1").status, ObjectiveStatus::kAddressed);
+  EXPECT_EQ(Entry(report, framework.table, "A-3.1").status, ObjectiveStatus::kAddressed);
+  EXPECT_EQ(Entry(report, framework.table, "A-6.1").status, ObjectiveStatus::kPlaceholder);
+  EXPECT_EQ(Entry(report, framework.table, "A-7.3").status, ObjectiveStatus::kPlaceholder);
+  EXPECT_EQ(Entry(report, framework.table, "A-8.1").status, ObjectiveStatus::kMissing);
+  EXPECT_EQ(Entry(report, framework.table, "A-7.5").status, ObjectiveStatus::kNotApplicable);
+  EXPECT_EQ(Entry(report, framework.table, "A-7.5").applicability, '-');
+  EXPECT_EQ(Entry(report, framework.table, "A-3.1").applicability, 'I');
+  EXPECT_EQ(report.addressed + report.placeholder + report.missing, report.applicable);
+  EXPECT_EQ(CarryingSections(Entry(report, framework.table, "A-3.1"), false),
+            (std::vector<std::string>{"SRD 1.1", "SDD 1.1", "SVCP 1.1", "SRD 1.1.1"}));  // the added item inherits
+}
+
+TEST(Compliance, CsvIsRfc4180WithTheIssuesColumnsAndTheUncertainRowsMarked) {
+  FrameworkObjectives framework;
+  RootItem dataset;
+  const std::string path = std::string(RURIRUD_SOURCE_DIR) + "/tests/objectives/data/made-before-objectives.xml";
+  const ComplianceReport report = StatusOf(path, "DO-178B", 'D', framework, dataset);
+  const std::string csv = ComplianceCsv(report, framework.table);
+  EXPECT_EQ(csv.rfind("\"Objective\",\"Description\",\"Applicability\",\"Output\",\"Sections\",\"Status\"\r\n", 0), 0u);
+  EXPECT_NE(csv.find("\"A-3.6\",\"High-level requirements are traceable to the system requirements (to confirm "
+                     "against the standard)\",\"Y\",\"SVR\",\"\",\"missing\"\r\n"),
+            std::string::npos)
+      << csv;
+  // Applicable rows come first; A-7.5 is not applicable at D and comes after them.
+  EXPECT_LT(csv.find("\"A-10.3\""), csv.find("\"A-7.5\""));
+  EXPECT_NE(csv.find("\"A-7.5\",\"Modified condition/decision coverage is achieved\",\"-\",\"SVR\",\"\",\"not "
+                     "applicable\"\r\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace rurirud::testing
