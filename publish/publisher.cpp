@@ -212,10 +212,10 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
       return;
     }
     XmlDocument doc = Copy(parsed[task.document].get());
-    const std::string extension = task.pdf ? ".pdf" : ".html";
-    TraceLinkReport links = LinkTraceReferences(
-        doc.get(), document.index, keys, anchors,
-        [&](int target) { return file_codes.count(target) ? file_codes[target] + extension : std::string(); });
+    const std::string link_ending = task.pdf ? ".pdf#dest=" : ".html#";
+    TraceLinkReport links = LinkTraceReferences(doc.get(), document.index, keys, anchors, [&](int target) {
+      return file_codes.count(target) ? file_codes.at(target) + link_ending : std::string();
+    });
     PlaceFigures(doc.get(), task.pdf ? pdf_figures : html_figures);
     if (!task.pdf) {
       std::lock_guard<std::mutex> lock(report_mutex);

@@ -39,7 +39,7 @@ struct Linker {
   int document;
   const std::vector<ReferenceKey>& keys;
   const std::vector<std::set<std::string>>& anchors;
-  const DocumentFileName& file_name;
+  const DocumentLinkPrefix& link_prefix;
   TraceLinkReport report;
 
   xmlNode* LinkNode(const ReferenceKey& key, const std::string& id, const std::string& text) {
@@ -49,7 +49,7 @@ struct Linker {
       SetAttribute(link, "linkend", id);
     } else {
       link = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>("ulink"), nullptr);
-      SetAttribute(link, "url", file_name(key.document) + "#" + id);
+      SetAttribute(link, "url", link_prefix(key.document) + id);
     }
     xmlAddChild(link, NewText(doc, text));
     return link;
@@ -140,8 +140,8 @@ bool IsTraceabilityNote(const xmlNode* note) {
 
 TraceLinkReport LinkTraceReferences(xmlDoc* doc, int document, const std::vector<ReferenceKey>& keys,
                                     const std::vector<std::set<std::string>>& anchors,
-                                    const DocumentFileName& file_name) {
-  Linker linker{doc, document, keys, anchors, file_name, {}};
+                                    const DocumentLinkPrefix& link_prefix) {
+  Linker linker{doc, document, keys, anchors, link_prefix, {}};
   xmlNode* root = xmlDocGetRootElement(doc);
   if (root != nullptr) linker.Visit(root);
   return linker.report;

@@ -17,17 +17,18 @@ struct TraceLinkReport {
   std::vector<std::string> unresolved;  // the reference texts that name no existing section
 };
 
-// Where the pages of the other documents are: the file name for a document
-// index ("SVCP.html", "SVCP.pdf").
-using DocumentFileName = std::function<std::string(int document)>;
+// How a link to another document begins, for a document index: the anchor
+// name is appended to it ("SVCP.html#", or "SVCP.pdf#dest=", which FOP makes
+// a link to that named destination of the other PDF file).
+using DocumentLinkPrefix = std::function<std::string(int document)>;
 
 // Every "LABEL section NUMBER" in the traceability notes of `doc` (the file
 // of `document`) whose section exists (its anchor is in anchors[target
 // document]) becomes a link: inside the document a DocBook link, to another
-// document a ulink to file_name(target) + "#" + anchor.
+// document a ulink to link_prefix(target) + anchor.
 TraceLinkReport LinkTraceReferences(xmlDoc* doc, int document, const std::vector<ReferenceKey>& keys,
                                     const std::vector<std::set<std::string>>& anchors,
-                                    const DocumentFileName& file_name);
+                                    const DocumentLinkPrefix& link_prefix);
 
 // The references in one text, for tests and for counting: each match's
 // offset, length, key and number (empty when the note printed none).

@@ -7,7 +7,7 @@
   <xsl:param name="section.autolabel" select="0"/>
   <xsl:param name="section.label.includes.component.label" select="0"/>
   <xsl:param name="use.extensions" select="0"/>
-  <xsl:param name="generate.toc">article toc</xsl:param>
+  <xsl:param name="generate.toc">article toc,title</xsl:param>
   <xsl:param name="toc.section.depth" select="4"/>
   <xsl:param name="toc.max.depth" select="4"/>
   <xsl:param name="admon.graphics" select="0"/>
