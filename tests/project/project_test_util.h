@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/test_files.h"
+#include "tests/support/unprivileged.h"
 
 namespace rurirud::testing {
 
@@ -20,14 +21,5 @@ std::string SourcePath(const std::string& relative);
 
 // Copies the file `from` to `to`.
 void CopyFile(const std::string& from, const std::string& to);
-
-// Runs `argv` as an unprivileged user when the tests run as root, so that
-// file permissions apply to it; otherwise as it is.
-RunResult RunWithoutPrivileges(std::vector<std::string> argv, const std::string& directory = ".",
-                               int timeout_s = 600);
-
-// Makes `path` and its parents up to the test tree enterable by the user
-// RunWithoutPrivileges runs as.
-void OpenForEveryone(const std::string& path);
 
 }  // namespace rurirud::testing
