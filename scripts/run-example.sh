@@ -2,7 +2,9 @@
 # Builds the document sets of the example projects in batch mode, as DocBook
 # SGML and as DocBook XML 4.5, validates every document with the DocBook
 # validators (onsgmls, xmllint), writes the trace matrices of each example
-# with the utility command the README gives, and prints where they are.
+# with the utility command the README gives, publishes both examples with
+# Rurirud-project (HTML for both, PDF for the DO-178B one) and prints where
+# everything is, each site by its index.html.
 # Usage: scripts/run-example.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 
@@ -10,6 +12,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
 program="$build/bin/Rurirud"
 utility="$build/bin/Rurirud-utility"
+project="$build/bin/Rurirud-project"
 output="$build/example-documents"
 
 if [ ! -x "$program" ]; then
@@ -77,6 +80,20 @@ trace_set() {
   printf '  %-28s %2d matrices in %s\n' "$example-trace" "$(ls "$work"/Rurirud-trace-*.csv | wc -l)" "$work"
 }
 
+# publish_set EXAMPLE [OPTIONS...]: the example's document set as a site (and PDF), its index printed.
+publish_set() {
+  local example=$1
+  shift
+  local site="$output/$example-published"
+  if ! "$project" publish --output="$site" "$@" "$source_dir/examples/$example/$example.xml" \
+      >"$output/$example-publish.log" 2>&1; then
+    cat "$output/$example-publish.log" >&2
+    echo "Publishing $example failed." >&2
+    return 1
+  fi
+  printf '  %-28s %s\n' "$example" "$site/html/index.html"
+}
+
 echo "Building the example projects' documents:"
 build_set fuel-quantity fuel-quantity fuel-quantity-sgml
 build_set fuel-quantity fuel-quantity fuel-quantity-xml45 --x45
@@ -87,4 +104,7 @@ build_set brake-temperature brake-temperature brake-temperature-xml45 --x45
 echo "Writing the example projects' trace matrices:"
 trace_set fuel-quantity --trace --low-section-range='^1\.' --verify-section-range='^[12]\.'
 trace_set pump-controller --DO-254 --trace --low-section-range='^1\.' --verify-section-range='^[12]\.'
+echo "Publishing the example projects (open each index.html in a browser):"
+publish_set fuel-quantity
+publish_set pump-controller --DO-254 --html
 echo "Done. Open the .sgml or .xml files with any DocBook tool chain, the .csv files with a spreadsheet."
