@@ -1,7 +1,10 @@
-// The server's event lines on standard output: one line per event.
+// The server's event lines on standard output: one line per event. Writing
+// them never holds up the event loop: lines wait in a bounded buffer while
+// the output is not read, lines beyond it are dropped and counted, and the
+// count is reported in a line of its own once writing resumes.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <string>
 
 namespace rurirud::lockserver {
@@ -11,18 +14,33 @@ namespace rurirud::lockserver {
 // can break or forge a line.
 std::string QuoteName(const std::string& name);
 
+// Lines kept while the output is not read; more are dropped.
+constexpr std::size_t kMaxBufferedEventBytes = 1 << 20;
+
 class EventLog {
  public:
-  explicit EventLog(std::FILE* out) : out_(out) {}
-  // Writes one line; a line feed is added.
+  explicit EventLog(int fd) : fd_(fd) {}
+  // Queues one line; a line feed is added.
   void Line(const std::string& line);
-  // Pushes buffered lines out; the server calls it before it waits for input.
+  // Writes out what the output takes without waiting; the server calls it
+  // before it waits for input.
   void Flush();
-  bool HasPending() const { return pending_; }
+  // Writes out everything, waiting as long as it takes (at the end).
+  void FlushWaiting();
+  // Lines are waiting to be written.
+  bool HasPending() const { return sent_ < buffer_.size(); }
+  // Lines dropped since the last report of them.
+  unsigned long long dropped() const { return dropped_; }
 
  private:
-  std::FILE* out_;
-  bool pending_ = false;
+  bool Append(const std::string& line);
+  void WriteOut(bool wait);
+
+  int fd_;
+  std::string buffer_;
+  std::size_t sent_ = 0;
+  unsigned long long dropped_ = 0;
+  bool broken_ = false;  // the output is gone: lines are discarded
 };
 
 }  // namespace rurirud::lockserver

@@ -12,12 +12,19 @@ namespace rurirud::lockserver {
 using HolderId = std::uint64_t;
 constexpr HolderId kNoHolder = 0;  // connection ids start at 1
 
-enum class LockOutcome { Granted, AlreadyHeld, Refused };
+enum class LockOutcome { Granted, AlreadyHeld, Refused, OverLimit };
+
+// What one connection may hold: far more than any author's program asks for
+// (it holds the lock of the one dataset it has open), and little enough that
+// a client asking for name after name cannot make the server grow.
+constexpr std::size_t kMaxLocksPerHolder = 256;
+constexpr std::size_t kMaxNameBytesPerHolder = 64 * 1024;
 
 class LockTable {
  public:
-  // Grants `name` to `holder` unless another holder has it; `*owner` gets
-  // the holder of the name afterwards.
+  // Grants `name` to `holder` unless another holder has it (Refused) or
+  // `holder` already holds as many locks or name bytes as it may
+  // (OverLimit); `*owner` gets the holder of the name afterwards.
   LockOutcome Lock(const std::string& name, HolderId holder, HolderId* owner);
   // Releases `name` whoever holds it; returns the holder it had, or kNoHolder.
   HolderId Release(const std::string& name);
@@ -29,7 +36,11 @@ class LockTable {
 
  private:
   std::unordered_map<std::string, HolderId> owners_;
-  std::unordered_map<HolderId, std::unordered_set<std::string>> held_;
+  struct Held {
+    std::unordered_set<std::string> names;
+    std::size_t name_bytes = 0;
+  };
+  std::unordered_map<HolderId, Held> held_;
 };
 
 }  // namespace rurirud::lockserver

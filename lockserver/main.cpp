@@ -65,14 +65,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  static char out_buffer[1 << 16];
-  std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-  EventLog log(stdout);
+  EventLog log(STDOUT_FILENO);
   for (const Listener& l : listeners) log.Line("start on " + l.address + " port " + std::to_string(l.port));
   for (const std::string& note : notes) log.Line(note);
   RunServer(listeners, signal_fd, log);
   log.Line("stop");
-  log.Flush();
+  log.FlushWaiting();
   for (const Listener& l : listeners) close(l.fd);
   close(signal_fd);
   return 0;

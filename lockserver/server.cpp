@@ -28,6 +28,8 @@ namespace {
 // a client that pipelines requests but never reads cannot make the server grow.
 constexpr std::size_t kMaxPendingOutput = 64 * 1024;
 constexpr std::size_t kReadChunk = 16 * 1024;
+// How often event lines that the output did not take are tried again.
+constexpr int kLogRetryMs = 200;
 
 std::string NumericHost(const sockaddr* address, socklen_t length, int* port) {
   char host[NI_MAXHOST] = "?";
@@ -129,7 +131,9 @@ void LockServer::Run() {
     int n = log_.HasPending() ? ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), 0) : 0;
     if (n == 0) {
       log_.Flush();
-      n = ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), -1);
+      // Lines the output did not take are tried again now and then.
+      n = ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()),
+                       log_.HasPending() || log_.dropped() > 0 ? kLogRetryMs : -1);
     }
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -252,6 +256,11 @@ void LockServer::Handle(Connection& c, const Request& request) {
       LockOutcome outcome = locks_.Lock(request.name, c.id, &owner);
       if (outcome == LockOutcome::Refused) {
         log_.Line("refuse " + who + " " + QuoteName(request.name) + " held by " + std::to_string(owner));
+        Reply(c, lockproto::kReplyRefused);
+      } else if (outcome == LockOutcome::OverLimit) {
+        log_.Line("refuse " + who + " " + QuoteName(request.name) + " over the limit of " +
+                  std::to_string(kMaxLocksPerHolder) + " locks or " + std::to_string(kMaxNameBytesPerHolder) +
+                  " name bytes per connection");
         Reply(c, lockproto::kReplyRefused);
       } else {
         log_.Line("grant " + who + " " + QuoteName(request.name) +

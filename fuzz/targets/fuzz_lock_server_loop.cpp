@@ -6,6 +6,7 @@
 // contention between the connections is decided in a known order. At the
 // end every connection releases what it holds and closes.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -49,7 +50,7 @@ int StartServer() {
     // A stop descriptor that never becomes readable: the server runs until the process ends.
     static int never[2];
     if (pipe(never) != 0) std::abort();
-    static auto* log = new EventLog(std::fopen("/dev/null", "w"));
+    static auto* log = new EventLog(::open("/dev/null", O_WRONLY | O_CLOEXEC));
     std::thread([] { RunServer(*listeners, never[0], *log); }).detach();
     return listeners->front().port;
   }();

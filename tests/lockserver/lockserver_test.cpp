@@ -361,5 +361,55 @@ TEST_F(LockServerTest, EventLinesKeepOneLinePerEvent) {
   EXPECT_TRUE(server_.WaitForLine("connect 1 from 127.0.0.1 port "));
 }
 
+// Resident memory of a process in kB, from /proc.
+long ResidentKb(pid_t pid) {
+  const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+  const auto at = status.find("VmRSS:");
+  return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+TEST_F(LockServerTest, OutputNobodyReadsHoldsUpNoOneAndDroppedLinesAreCounted) {
+  server_.PauseReading();
+  auto a = Client(), b = Client();
+  // Far more lines than the pipe and the server's buffer hold.
+  for (int i = 0; i < 20000; ++i) {
+    ASSERT_EQ(a->Ask(LockRequest("busy.xml"), 2000), kGranted) << i;
+    ASSERT_EQ(b->Ask(LockRequest("busy.xml"), 2000), kRefused) << i;
+    ASSERT_EQ(a->Ask(ReleaseRequest("busy.xml"), 2000), kReleased) << i;
+  }
+  server_.ResumeReading();
+  const std::optional<std::string> report = server_.WaitForLine("dropped ", 10000);
+  ASSERT_TRUE(report);
+  EXPECT_NE(std::string::npos, report->find(" event lines while the output was not read")) << *report;
+  EXPECT_GT(std::atol(report->c_str() + 8), 0) << *report;
+  // Lines after the report are written again.
+  ASSERT_EQ(a->Ask(LockRequest("after.xml")), kGranted);
+  EXPECT_TRUE(server_.WaitForLine("grant 1 \"after.xml\""));
+}
+
+TEST_F(LockServerTest, AHundredThousandNamesFromOneClientAreCappedAndTheServerStaysSmall) {
+  auto greedy = Client();
+  std::string requests;
+  constexpr int kNames = 100000;
+  for (int i = 0; i < kNames; ++i) requests += LockRequest("name-" + std::to_string(i) + std::string(40, 'x'));
+  std::thread sender([&] { greedy->Send(requests); });
+  int granted = 0, refused = 0;
+  for (int i = 0; i < kNames; ++i) {
+    const int code = greedy->ReceiveReplyCode(10000);
+    ASSERT_TRUE(code == kGranted || code == kRefused) << i << ": " << code;
+    (code == kGranted ? granted : refused) += 1;
+  }
+  sender.join();
+  EXPECT_LE(granted, 256);
+  EXPECT_GT(granted, 0);
+  EXPECT_EQ(kNames, granted + refused);
+  EXPECT_TRUE(server_.WaitForLine("locks or 65536 name bytes per connection"));
+  EXPECT_LT(ResidentKb(server_.pid()), 64 * 1024) << "kB resident";
+  auto modest = Client();
+  EXPECT_EQ(modest->Ask(LockRequest("project.xml")), kGranted) << "others are still served";
+  greedy->Close();
+  EXPECT_TRUE(FreeWithin("name-0" + std::string(40, 'x'), 5000));
+}
+
 }  // namespace
 }  // namespace rurirud::testing

@@ -70,9 +70,24 @@ ServerProcess::~ServerProcess() {
   if (out_fd_ >= 0) close(out_fd_);
 }
 
+void ServerProcess::PauseReading() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  paused_ = true;
+}
+
+void ServerProcess::ResumeReading() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  paused_ = false;
+  changed_.notify_all();
+}
+
 void ServerProcess::ReadOutput() {
   char buffer[65536];
   for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return !paused_; });
+    }
     ssize_t got = read(out_fd_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     std::lock_guard<std::mutex> lock(mutex_);
@@ -118,6 +133,7 @@ std::vector<std::string> ServerProcess::Lines() {
 
 int ServerProcess::Stop(int signal_number) {
   if (pid_ <= 0) return -1;
+  ResumeReading();  // the server's last lines must find a reader
   kill(pid_, signal_number);
   int status = 0;
   auto deadline = Clock::now() + std::chrono::seconds(10);

@@ -24,6 +24,10 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   bool running() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // Stops and resumes reading the server's output, so that its pipe fills.
+  void PauseReading();
+  void ResumeReading();
   int port() const { return port_; }
 
   // Waits for the first output line that contains `fragment` and that no
@@ -49,6 +53,7 @@ class ServerProcess {
   std::string partial_;
   std::vector<bool> matched_;  // lines already returned by WaitForLine
   bool eof_ = false;
+  bool paused_ = false;
 };
 
 // A plain TCP connection to 127.0.0.1 (or another loopback address).
