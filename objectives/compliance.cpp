@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "dataset/dataset_reader.h"
-#include "dataset/prune.h"
-#include "docgen/section_numbering.h"
 #include "objectives/item_objectives.h"
 
 namespace rurirud {
@@ -54,22 +51,29 @@ bool HasSubsection(const DataItem& item, int document) {
 
 }  // namespace
 
-ComplianceReport ComputeCompliance(DataItem& dataset_root, const DataItem& template_root,
+bool KeptAtEntry(const DataItem& item, size_t entry) {
+  if (item.applicability[entry] != 0) return true;
+  for (uint32_t value : item.applicability) {
+    if (value != 0) return false;
+  }
+  return true;
+}
+
+ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem& template_root,
                                    const ObjectiveTable& table, char level, bool do254_mode) {
   ComplianceReport report;
   report.level = level;
   report.do254_mode = do254_mode;
   const int level_index = LevelIndex(level) < 0 ? 0 : LevelIndex(level);
-  PropagateApplicability(dataset_root, do254_mode);
-  PruneToLevel(&dataset_root, kFirstLevelEntry + level_index);
-  NumberSections(dataset_root);
+  const size_t entry = static_cast<size_t>(kFirstLevelEntry + level_index);
 
   report.objectives.resize(table.objectives.size());
   for (size_t i = 0; i < table.objectives.size(); ++i) {
     report.objectives[i].objective = static_cast<int>(i);
     report.objectives[i].applicability = table.objectives[i].levels[static_cast<size_t>(level_index)];
   }
-  // Reading order; an explicit stack, since depth comes from files.
+  // The items the level keeps, in reading order: pruning's rule, applied to
+  // the item and its ancestors. An explicit stack, since depth comes from files.
   std::vector<const DataItem*> order;
   std::vector<const DataItem*> stack;
   auto push_children = [&stack](const DataItem& parent) {
@@ -81,6 +85,7 @@ ComplianceReport ComputeCompliance(DataItem& dataset_root, const DataItem& templ
   while (!stack.empty()) {
     const DataItem* item = stack.back();
     stack.pop_back();
+    if (!KeptAtEntry(*item, entry)) continue;  // nor anything below it
     order.push_back(item);
     push_children(*item);
   }

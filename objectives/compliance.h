@@ -45,12 +45,15 @@ struct ComplianceReport {
   int to_confirm = 0;  // applicable objectives whose reading is to be confirmed
 };
 
-// Prunes `dataset_root` to `level` ('A'..'D') as the program's pruning does
-// (propagating applicability first), numbers its sections, and gives each
-// objective of `table` its status there. `dataset_root` is changed: pass a
-// tree loaded for the purpose.
-ComplianceReport ComputeCompliance(DataItem& dataset_root, const DataItem& template_root,
+// Gives each objective of `table` its status at `level` ('A'..'D') in a
+// dataset whose sections are numbered (NumberSections, or a build) and
+// whose applicability is propagated (as loading leaves it). Only the items
+// that pruning to the level would keep count, with the numbers they have.
+ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem& template_root,
                                    const ObjectiveTable& table, char level, bool do254_mode);
+
+// Pruning's rule: the item stays at applicability entry `entry` (3..7).
+bool KeptAtEntry(const DataItem& item, size_t entry);
 
 // The sections that carry an objective, e.g. "SRD 3.1", in reading order
 // and document order within an item.

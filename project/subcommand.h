@@ -23,6 +23,7 @@ extern const Subcommand kNewCommand;
 extern const Subcommand kPruneCommand;
 extern const Subcommand kPublishCommand;
 extern const Subcommand kChangesCommand;
+extern const Subcommand kStatusCommand;
 
 // Every subcommand in the order the help lists them.
 const std::vector<const Subcommand*>& AllSubcommands();

@@ -8,6 +8,7 @@ const std::vector<const Subcommand*>& AllSubcommands() {
       &kNewCommand,
       &kPruneCommand,
       &kPublishCommand,
+      &kStatusCommand,
       &kChangesCommand,
   };
   return table;

@@ -12,6 +12,7 @@
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/template_match.h"
+#include "docgen/section_numbering.h"
 #include "objectives/compliance.h"
 #include "objectives/compliance_writers.h"
 #include "objectives/item_objectives.h"
@@ -217,6 +218,7 @@ ComplianceReport StatusOf(const std::string& dataset_path, const std::string& st
                           FrameworkObjectives& framework, RootItem& dataset) {
   LoadFramework(standard_name, framework);
   EXPECT_EQ(LoadDataset(dataset_path, dataset.item, framework.standard->do254_mode), 0) << dataset_path;
+  NumberSections(dataset.item);
   return ComputeCompliance(dataset.item, framework.template_root.item, framework.table, level,
                            framework.standard->do254_mode);
 }

@@ -1,0 +1,123 @@
+// `Rurirud-project status`: the objectives a dataset addresses at an assurance level, and its compliance matrix.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "objectives/compliance_writers.h"
+#include "objectives/status_run.h"
+#include "project/command_line.h"
+#include "project/subcommand.h"
+
+namespace rurirud::project {
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: Rurirud-project status --level=A|B|C|D [--csv=FILE] [--docbook=FILE]\n"
+    "                              [--fail-on-missing] [--standard=NAME] DATASET.xml\n"
+    "\n"
+    "Prints how many objectives of the framework apply at the level, how many of\n"
+    "them the dataset addresses (an item that carries the objective has text of\n"
+    "its own), how many are still placeholders (TBD) and how many are missing (no\n"
+    "item at the level carries them), and per document the sections written and\n"
+    "still TBD. Writes the compliance matrix beside the dataset as\n"
+    "NAME-compliance-X.csv and, as a DocBook XML 4.5 article, NAME-compliance-X.xml.\n"
+    "\n"
+    "Options:\n"
+    "  --level=A|B|C|D     the assurance level\n"
+    "  --csv=FILE          write the CSV matrix to FILE\n"
+    "  --docbook=FILE      write the DocBook article to FILE\n"
+    "  --fail-on-missing   exit with status 1 when an applicable objective is missing\n"
+    "  --standard=NAME     DO-178B, DO-254 or DO-178C; by default the framework whose\n"
+    "                      template the dataset matches best\n";
+
+const std::vector<OptionSpec> kOptions{
+    {"--level", true}, {"--csv", true}, {"--docbook", true}, {"--fail-on-missing"}, {"--standard", true}};
+
+// Writes through a temporary name, so a failed write leaves no half file.
+bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      std::remove(temporary.c_str());
+      error = "cannot write " + path + " (not writable, or the disk is full)";
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    error = "cannot write " + path + " (the name cannot be replaced)";
+    return false;
+  }
+  return true;
+}
+
+// NAME-compliance-X.EXTENSION beside the dataset, NAME its file name without ".xml".
+std::string BesideDataset(const std::string& dataset_path, char level, const std::string& extension) {
+  std::string stem = dataset_path;
+  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".xml") == 0) stem.resize(stem.size() - 4);
+  return stem + "-compliance-" + std::string(1, level) + "." + extension;
+}
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int RunStatusCommand(const std::vector<std::string>& args) {
+  const Subcommand& self = kStatusCommand;
+  ParsedArguments parsed = ParseArguments(args, kOptions);
+  if (!parsed.mistake.empty()) return UsageMistake(self, parsed.mistake);
+  if (parsed.operands.size() != 1) return UsageMistake(self, "give exactly one dataset");
+  const std::optional<std::string> level = parsed.Value("--level");
+  if (!level) return UsageMistake(self, "--level=A, B, C or D is needed");
+  if (level->size() != 1 || LevelIndex((*level)[0]) < 0) {
+    return UsageMistake(self, "unknown level '" + *level + "': give A, B, C or D");
+  }
+  for (const char* option : {"--csv", "--docbook", "--standard"}) {
+    if (parsed.Has(option) && parsed.Value(option)->empty()) {
+      return UsageMistake(self, std::string(option) + " needs a value");
+    }
+  }
+  const std::string standard = parsed.Value("--standard").value_or("");
+  if (!standard.empty() && FindStandard(standard) == nullptr) {
+    return UsageMistake(self, "unknown standard '" + standard + "': give DO-178B, DO-254 or DO-178C");
+  }
+  const std::string& dataset_path = parsed.operands[0];
+  const char level_letter = (*level)[0];
+
+  StatusRun run;
+  std::string error;
+  if (!RunStatus(dataset_path, standard, ProgramDirectory(), level_letter, run, error)) return Failure(self, error);
+
+  ComplianceContext context;
+  context.project = FileName(dataset_path);
+  context.standard = run.framework.standard->name;
+  const std::string csv_path = parsed.Value("--csv").value_or(BesideDataset(dataset_path, level_letter, "csv"));
+  const std::string docbook_path =
+      parsed.Value("--docbook").value_or(BesideDataset(dataset_path, level_letter, "xml"));
+  if (!WriteWhole(csv_path, ComplianceCsv(run.report, run.framework.table), error)) return Failure(self, error);
+  if (!WriteWhole(docbook_path, ComplianceDocbook(run.report, run.framework.table, context), error)) {
+    return Failure(self, error);
+  }
+  std::cout << ComplianceSummary(run.report, context);
+  std::cout << "Compliance matrix: " << csv_path << "\nDocBook article: " << docbook_path << "\n";
+  if (parsed.Has("--fail-on-missing") && run.report.missing > 0) {
+    std::cerr << "Rurirud-project status: " << run.report.missing << " applicable objective"
+              << (run.report.missing == 1 ? " is" : "s are") << " missing at level " << level_letter << "\n";
+    return kFailure;
+  }
+  return kSuccess;
+}
+
+}  // namespace
+
+const Subcommand kStatusCommand{"status", "Show which objectives a dataset addresses at a level; write the matrix",
+                                kUsage, RunStatusCommand};
+
+}  // namespace rurirud::project

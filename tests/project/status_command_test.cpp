@@ -1,0 +1,242 @@
+// `Rurirud-project status`: the summary and the compliance matrix of the examples at every level,
+// the CSV read strictly, the DocBook article validated, and the exit statuses.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "objectives/objective_table.h"
+#include "tests/project/project_test_util.h"
+#include "tests/support/docbook_validation.h"
+
+namespace rurirud {
+namespace {
+
+using testing::CopyFile;
+using testing::FileExists;
+using testing::ReadFile;
+using testing::RunProject;
+using testing::RunResult;
+using testing::SourcePath;
+using testing::TempDir;
+
+// RFC 4180 as the matrix writes it, and nothing looser: every field quoted,
+// quotes inside doubled, every record ended by CRLF. Fails the test on
+// anything else.
+std::vector<std::vector<std::string>> ParseCsvStrictly(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  size_t i = 0;
+  while (i < text.size()) {
+    std::vector<std::string> record;
+    while (true) {
+      if (text[i] != '"') {
+        ADD_FAILURE() << "field without quotes at byte " << i;
+        return records;
+      }
+      ++i;
+      std::string field;
+      while (true) {
+        if (i >= text.size()) {
+          ADD_FAILURE() << "unterminated field";
+          return records;
+        }
+        if (text[i] == '"') {
+          if (i + 1 < text.size() && text[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += text[i++];
+      }
+      record.push_back(field);
+      if (text.compare(i, 2, "\r\n") == 0) {
+        i += 2;
+        break;
+      }
+      if (i >= text.size() || text[i] != ',') {
+        ADD_FAILURE() << "a field ends without a comma or CRLF at byte " << i;
+        return records;
+      }
+      ++i;
+    }
+    records.push_back(record);
+  }
+  return records;
+}
+
+struct StatusCase {
+  const char* name;
+  const char* dataset;  // below examples/
+  const char* table;    // the framework's objective table, in the build's bin folder
+  char level;
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<StatusCase> StatusCases() {
+  std::vector<StatusCase> cases;
+  for (char level : {'A', 'B', 'C', 'D'}) {
+    cases.push_back({"", "fuel-quantity/fuel-quantity.xml", ".template.objectives.tsv", level});
+    cases.push_back({"", "pump-controller/pump-controller.xml", ".template254.objectives.tsv", level});
+  }
+  return cases;
+}
+
+// The number before `words` in the summary, e.g. "31 addressed".
+int CountBefore(const std::string& summary, const std::string& words) {
+  const size_t at = summary.find(" " + words);
+  if (at == std::string::npos) return -1;
+  size_t begin = summary.find_last_not_of("0123456789", at - 1);
+  begin = begin == std::string::npos ? 0 : begin + 1;
+  return std::stoi(summary.substr(begin, at - begin));
+}
+
+class StatusCommandTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(StatusCommandTest, SummaryAndMatrixAgreeWithTheFrameworkTable) {
+  const StatusCase& c = GetParam();
+  const std::string level(1, c.level);
+  TempDir dir("status");
+  const std::string name = std::string(c.dataset).substr(std::string(c.dataset).find('/') + 1);
+  CopyFile(SourcePath("examples/" + std::string(c.dataset)), dir.File(name));
+  const RunResult run = RunProject({"status", "--level=" + level, "--csv=matrix.csv", "--docbook=matrix.xml", name},
+                                   dir.path());
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("at level " + level + ":"), std::string::npos) << run.out;
+
+  ObjectiveTable table;
+  std::string error;
+  ASSERT_TRUE(LoadObjectiveTable(testing::BinPath(c.table), table, error)) << error;
+  const std::vector<std::vector<std::string>> records = ParseCsvStrictly(ReadFile(dir.File("matrix.csv")));
+  ASSERT_EQ(records.size(), table.objectives.size() + 1);
+  EXPECT_EQ(records[0], (std::vector<std::string>{"Objective", "Description", "Applicability", "Output", "Sections",
+                                                  "Status"}));
+  // Every objective once: the applicable ones in table order, then the others.
+  std::vector<std::string> expected_order;
+  for (bool applicable : {true, false}) {
+    for (const Objective& objective : table.objectives) {
+      if ((objective.levels[c.level - 'A'] != '-') == applicable) expected_order.push_back(objective.id);
+    }
+  }
+  std::map<std::string, int> statuses;
+  int independent = 0;
+  for (size_t row = 1; row < records.size(); ++row) {
+    const std::vector<std::string>& record = records[row];
+    ASSERT_EQ(record.size(), 6u) << "row " << row;
+    EXPECT_EQ(record[0], expected_order[row - 1]);
+    const Objective* objective = nullptr;
+    for (const Objective& o : table.objectives) {
+      if (o.id == record[0]) objective = &o;
+    }
+    ASSERT_NE(objective, nullptr) << record[0];
+    EXPECT_EQ(record[2], std::string(1, objective->levels[c.level - 'A'])) << record[0];
+    EXPECT_EQ(record[3], objective->output);
+    EXPECT_EQ(record[1].find(kToConfirmMark) != std::string::npos, objective->ToConfirm()) << record[0];
+    static const std::set<std::string> kStatuses{"addressed", "placeholder", "missing", "not applicable"};
+    EXPECT_EQ(kStatuses.count(record[5]), 1u) << record[5];
+    EXPECT_EQ(record[5] == "not applicable", record[2] == "-") << record[0];
+    // A missing objective has no section at this level; an addressed one has.
+    if (record[5] == "missing") {
+      EXPECT_EQ(record[4], "") << record[0];
+    }
+    if (record[5] == "addressed" || record[5] == "placeholder") {
+      EXPECT_NE(record[4], "") << record[0];
+    }
+    ++statuses[record[5]];
+    independent += record[2] == "I";
+  }
+  EXPECT_EQ(CountBefore(run.out, "addressed"), statuses["addressed"]) << run.out;
+  EXPECT_EQ(CountBefore(run.out, "placeholder"), statuses["placeholder"]);
+  EXPECT_EQ(CountBefore(run.out, "missing"), statuses["missing"]);
+  EXPECT_EQ(CountBefore(run.out, "with independence"), independent);
+  EXPECT_EQ(testing::ValidateDocbookFile(dir.File("matrix.xml")), "");
+  const std::string article = ReadFile(dir.File("matrix.xml"));
+  EXPECT_NE(article.find("Objectives Not Applicable at Level " + level), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, StatusCommandTest, ::testing::ValuesIn(StatusCases()), [](const auto& info) {
+  const std::string dataset = info.param.dataset;
+  std::string name = dataset.substr(0, dataset.find('/')) + "_level_" + info.param.level;
+  for (char& ch : name) {
+    if (ch == '-') ch = '_';
+  }
+  return name;
+});
+
+TEST(StatusCommand, WritesBesideTheDatasetByDefault) {
+  TempDir dir("status-default");
+  CopyFile(SourcePath("examples/fuel-quantity/fuel-quantity.xml"), dir.File("fuel-quantity.xml"));
+  const RunResult run = RunProject({"status", "--level=C", "fuel-quantity.xml"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir.File("fuel-quantity-compliance-C.csv"))
+                .rfind("\"Objective\",\"Description\",\"Applicability\",\"Output\",\"Sections\",\"Status\"\r\n", 0),
+            0u);
+  EXPECT_EQ(testing::ValidateDocbookFile(dir.File("fuel-quantity-compliance-C.xml")), "");
+  EXPECT_NE(run.out.find("fuel-quantity-compliance-C.csv"), std::string::npos) << run.out;
+}
+
+TEST(StatusCommand, FailsOnMissingObjectivesOnlyWhenAsked) {
+  TempDir dir("status-missing");
+  CopyFile(testing::BinPath(".template254.xml"), dir.File("fresh.xml"));
+  // The whole template misses nothing at any level: every objective has its items.
+  for (const char* level : {"--level=A", "--level=D"}) {
+    const RunResult run = RunProject({"status", level, "--fail-on-missing", "fresh.xml"}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(" 0 missing"), std::string::npos) << run.out;
+  }
+  // Pruned to level C, it has lost what only levels A and B need.
+  ASSERT_EQ(RunProject({"prune", "--level=C", "--DO-254", "fresh.xml"}, dir.path()).status, 0);
+  RunResult run = RunProject({"status", "--level=A", "fresh.xml"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadFile(dir.File("fresh-compliance-A.csv"))
+                .find("\"B-1\",\"Functional failure path analysis of the level A and B functions\",\"Y\",\"PHAC\",\"\","
+                      "\"missing\"\r\n"),
+            std::string::npos);
+  run = RunProject({"status", "--level=A", "--fail-on-missing", "fresh.xml"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("missing at level A"), std::string::npos) << run.err;
+  // At its own level nothing is missing.
+  EXPECT_EQ(RunProject({"status", "--level=C", "--fail-on-missing", "fresh.xml"}, dir.path()).status, 0);
+}
+
+struct MistakeCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* message;
+};
+
+void PrintTo(const MistakeCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusMistakeTest : public ::testing::TestWithParam<MistakeCase> {};
+
+TEST_P(StatusMistakeTest, IsReportedWithItsStatus) {
+  TempDir dir("status-mistake");
+  CopyFile(SourcePath("examples/pump-controller/pump-controller.xml"), dir.File("p.xml"));
+  std::vector<std::string> args{"status"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const RunResult run = RunProject(args, dir.path());
+  EXPECT_EQ(run.status, GetParam().status) << run.err;
+  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusMistakeTest,
+    ::testing::Values(MistakeCase{"NoLevel", {"p.xml"}, 2, "--level=A, B, C or D is needed"},
+                      MistakeCase{"LevelE", {"--level=E", "p.xml"}, 2, "unknown level 'E'"},
+                      MistakeCase{"UnknownStandard", {"--level=B", "--standard=DO-999", "p.xml"}, 2,
+                                  "unknown standard 'DO-999'"},
+                      MistakeCase{"TwoDatasets", {"--level=B", "p.xml", "p.xml"}, 2, "give exactly one dataset"},
+                      MistakeCase{"NoSuchDataset", {"--level=B", "missing.xml"}, 1, "missing.xml"},
+                      MistakeCase{"UnwritableMatrix", {"--level=B", "--csv=no/such/dir/m.csv", "p.xml"}, 1,
+                                  "cannot write no/such/dir/m.csv"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rurirud
