@@ -7,6 +7,7 @@
 #include "project/command_line.h"
 #include "project/shaping_options.h"
 #include "project/subcommand.h"
+#include "publish/compliance_page.h"
 #include "publish/publisher.h"
 
 namespace rurirud::project {
@@ -14,7 +15,7 @@ namespace rurirud::project {
 namespace {
 
 const std::string kUsage = std::string(
-    "usage: Rurirud-project publish [--html] [--pdf] [--output=DIR] [--jobs=N]\n"
+    "usage: Rurirud-project publish [--html] [--pdf] [--output=DIR] [--jobs=N] [--level=A|B|C|D]\n"
     "                               [shaping options] DATASET.xml\n"
     "\n"
     "Builds the document set of DATASET.xml and renders it as a linked HTML site\n"
@@ -27,11 +28,13 @@ const std::string kUsage = std::string(
     "  --html              the HTML site\n"
     "  --pdf               the PDF files (Apache FOP, Debian package fop)\n"
     "  --output=DIR        publish into DIR (replaced when it exists)\n"
-    "  --jobs=N            render N documents at a time (default: one per core)\n") +
+    "  --jobs=N            render N documents at a time (default: one per core)\n"
+    "  --level=A|B|C|D     add the objective compliance matrix of the level to the site\n"
+    "                      (compliance-X.html, listed on the index page)\n") +
     kShapingOptionsUsage;
 
 std::vector<OptionSpec> PublishOptions() {
-  std::vector<OptionSpec> options{{"--html"}, {"--pdf"}, {"--output", true}, {"--jobs", true}};
+  std::vector<OptionSpec> options{{"--html"}, {"--pdf"}, {"--output", true}, {"--jobs", true}, {"--level", true}};
   for (const OptionSpec& shaping : ShapingOptions()) options.push_back(shaping);
   return options;
 }
@@ -58,6 +61,13 @@ int RunPublish(const std::vector<std::string>& args) {
   }
   request.shaping = ShapingSettings(parsed);
   request.resource_directory = ProgramDirectory() + "/publish";
+  if (parsed.Has("--level")) {
+    const std::string level = *parsed.Value("--level");
+    if (level.size() != 1 || level[0] < 'A' || level[0] > 'D') {
+      return UsageMistake(self, "unknown level '" + level + "': give A, B, C or D");
+    }
+    request.extra_pages.push_back(publish::CompliancePageSource(level[0], ProgramDirectory(), request.shaping));
+  }
 
   const publish::PublishOutcome outcome = publish::Publish(request, std::cerr);
   for (const std::string& warning : outcome.warnings) std::cerr << "warning: " << warning << '\n';

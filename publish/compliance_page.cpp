@@ -1,0 +1,75 @@
+#include "publish/compliance_page.h"
+
+#include <map>
+
+#include "objectives/compliance_writers.h"
+#include "objectives/status_run.h"
+#include "publish/reference_keys.h"
+
+namespace rurirud::publish {
+
+namespace {
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+
+// A page that says why there is no matrix, so the site still shows the gap.
+std::string ProblemArticle(char level, const std::string& problem) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
+         "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">\n"
+         "<article>\n <articleinfo>\n  <title>Objective Compliance Matrix, Level " +
+         std::string(1, level) + "</title>\n </articleinfo>\n <para>No matrix: " + Escaped(problem) +
+         "</para>\n</article>\n";
+}
+
+}  // namespace
+
+ExtraPageSource CompliancePageSource(char level, const std::string& program_directory, const AppSettings& settings) {
+  return [level, program_directory, settings](const DocbookSet& set, const DataItem& root) {
+    ExtraPage page;
+    page.name = std::string("compliance-") + level;
+    page.title = std::string("Objective compliance matrix, level ") + level;
+    const Standard* standard = DetectStandard(root, program_directory);
+    FrameworkObjectives framework;
+    std::string error;
+    if (standard == nullptr) {
+      error = "no framework template in " + program_directory + " matches the dataset";
+    } else if (standard->do254_mode != settings.do254_mode) {
+      error = std::string("the dataset looks like a ") + standard->name + " project, published in the other mode";
+    }
+    if (!error.empty() || !LoadFrameworkObjectives(program_directory, *standard, framework, error)) {
+      page.docbook = ProblemArticle(level, error);
+      return std::vector<ExtraPage>{page};
+    }
+    const ComplianceReport report =
+        ComputeCompliance(root, framework.template_root.item, framework.table, level, settings.do254_mode);
+    std::map<int, std::string> file_codes;
+    for (const GeneratedDocument& document : set.documents) file_codes[document.index] = document.names.file_code;
+    const std::vector<ReferenceKey> keys = ReferenceKeysFor(settings);
+    ComplianceContext context;
+    context.project = set.product;
+    context.standard = standard->name;
+    // The first key that prints a document's numbers names the anchor, as the section labels do.
+    context.section_url = [keys, file_codes](const DataItem& item, int document) {
+      for (const ReferenceKey& key : keys) {
+        if (key.number_index != document || file_codes.count(key.document) == 0) continue;
+        const std::string& number = item.section_numbers[static_cast<size_t>(document)];
+        return file_codes.at(key.document) + ".html#" + AnchorId(key.label, number);
+      }
+      return std::string();
+    };
+    page.docbook = ComplianceDocbook(report, framework.table, context);
+    return std::vector<ExtraPage>{page};
+  };
+}
+
+}  // namespace rurirud::publish
