@@ -74,6 +74,13 @@ void LayOutFlat(Baseline& baseline) {
     baseline.parent.push_back(parent);
     if (item->child != nullptr) stack.push_back(Level{item->child, static_cast<int>(baseline.items.size()) - 1});
   }
+  const size_t count = baseline.items.size();
+  baseline.child_begin.assign(count + 1, 0);
+  for (size_t i = 1; i < count; ++i) ++baseline.child_begin[baseline.parent[i] + 1];
+  for (size_t i = 1; i <= count; ++i) baseline.child_begin[i] += baseline.child_begin[i - 1];
+  baseline.children.resize(count - 1);
+  std::vector<int> fill(baseline.child_begin.begin(), baseline.child_begin.end() - 1);
+  for (size_t i = 1; i < count; ++i) baseline.children[fill[baseline.parent[i]]++] = static_cast<int>(i);
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ struct Baseline {
   // index into items (-1 for the root).
   std::vector<DataItem*> items;
   std::vector<int> parent;
+  // The children of item i, in order: children[child_begin[i]] up to,
+  // not including, children[child_begin[i + 1]].
+  std::vector<int> child_begin;
+  std::vector<int> children;
 };
 
 // What a name on the command line stands for: a documents folder gives

@@ -2,6 +2,7 @@
 #include "baseline/changes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <tuple>
 #include <unordered_set>
@@ -29,18 +30,29 @@ bool InDocument(const DataItem& item, int document) {
   return document == kNoDocument ? InNoDocument(item) : item.documents[document] != 0;
 }
 
-const std::string& NumberIn(const DataItem& item, int document) {
-  static const std::string kNone;
-  return document == kNoDocument ? kNone : item.section_numbers[document];
+std::string_view NumberIn(const DataItem& item, int document) {
+  return document == kNoDocument ? std::string_view() : std::string_view(item.section_numbers[document]);
 }
 
-// One entry of a document's list, with where it sorts: the position in
-// the new baseline, and removed items right after the item that preceded
-// them in the old one.
-struct Placed {
-  int anchor;
-  int after;  // 0 for items of the new baseline, 1 + old index for removed ones
-  SectionChange change;
+// Bit j set: the item is in document j; bit kNoDocument: in none. Kept
+// apart from the items, so that each document's pass reads a small array.
+uint16_t DocumentMask(const DataItem& item) {
+  uint16_t mask = 0;
+  for (int j = 0; j < kDocumentCount; ++j) {
+    if (item.documents[j]) mask = static_cast<uint16_t>(mask | (1u << j));
+  }
+  return mask != 0 ? mask : static_cast<uint16_t>(1u << kNoDocument);
+}
+
+// A section of a document's list: an item of the new baseline, or one of
+// the old that is gone, which stands right after the item that preceded it
+// in the old baseline.
+struct Entry {
+  int anchor;  // new item it stands at or after
+  int after;   // 0 for items of the new baseline, 1 + old index for removed ones
+  int new_item;
+  int old_item;
+  uint32_t kinds;
 };
 
 class Comparer {
@@ -55,73 +67,92 @@ class Comparer {
       if (out.match.new_of_old[o] >= 0) last = out.match.new_of_old[o];
       anchor_of_old_[o] = last;
     }
-    // What changed in each matched item, whatever document shows it.
+    // What changed in each matched item, whatever document shows it: one
+    // visit to each item.
     item_kinds_.assign(new_b.items.size(), 0);
+    renumbered_.assign(new_b.items.size(), 0);
+    new_masks_.assign(new_b.items.size(), 0);
+    old_masks_.assign(old_b.items.size(), 0);
+    for (size_t o = 1; o < old_b.items.size(); ++o) {
+      if (out.match.new_of_old[o] < 0) old_masks_[o] = DocumentMask(*old_b.items[o]);
+    }
     for (size_t n = 1; n < new_b.items.size(); ++n) {
+      const DataItem& b = *new_b.items[n];
+      new_masks_[n] = DocumentMask(b);
       const int o = out.match.old_of_new[n];
       if (o < 0) continue;
       const DataItem& a = *old_b.items[o];
-      const DataItem& b = *new_b.items[n];
+      old_masks_[o] = DocumentMask(a);
       uint32_t kinds = 0;
       if (out.match.moved[n]) kinds |= Bit(ChangeKind::Moved);
-      if (a.title != b.title) kinds |= Bit(ChangeKind::Retitled);
-      if (a.text != b.text) kinds |= Bit(ChangeKind::Text);
+      if (!out.match.same[n]) {
+        if (a.title != b.title) kinds |= Bit(ChangeKind::Retitled);
+        if (a.text != b.text) kinds |= Bit(ChangeKind::Text);
+      }
       if (a.documents != b.documents) kinds |= Bit(ChangeKind::Documents);
       if (a.applicability != b.applicability) kinds |= Bit(ChangeKind::Applicability);
       item_kinds_[n] = kinds;
+      // Documents in which it kept its place but not its number, for all
+      // documents at once while the item is at hand.
+      uint16_t renumbered = 0;
+      for (int j = 0; j < kDocumentCount; ++j) {
+        if (a.documents[j] && b.documents[j] && a.section_numbers[j] != b.section_numbers[j]) {
+          renumbered = static_cast<uint16_t>(renumbered | (1u << j));
+        }
+      }
+      renumbered_[n] = renumbered;
     }
     text_diffs_.resize(new_b.items.size());
   }
 
   void Document(int j) {
-    std::vector<Placed> placed;
-    for (size_t n = 1; n < new_.items.size(); ++n) {
-      const DataItem& b = *new_.items[n];
-      const int o = out_.match.old_of_new[n];
-      const DataItem* a = o >= 0 ? old_.items[o] : nullptr;
-      const bool in_new = InDocument(b, j);
-      const bool in_old = a != nullptr && InDocument(*a, j);
-      if (!in_new && !in_old) continue;
-      // Leaving the items in no document is joining a document, told there.
-      if (j == kNoDocument && a != nullptr && in_new != in_old) continue;
-      SectionChange change;
-      change.new_item = static_cast<int>(n);
-      change.old_item = o;
-      if (in_new) change.section = NumberIn(b, j);
-      if (in_old) change.old_section = NumberIn(*a, j);
-      if (in_new && !in_old) {
-        change.kinds = Bit(ChangeKind::Added);
-      } else if (!in_new) {
-        change.kinds = Bit(ChangeKind::Removed);
-      } else {
-        change.kinds = item_kinds_[n];
-        if (!change.Has(ChangeKind::Moved) && change.section != change.old_section) {
-          change.kinds |= Bit(ChangeKind::Renumbered);
-        }
-        if (change.Has(ChangeKind::Documents)) {
-          for (int d = 0; d < kDocumentCount; ++d) {
-            if (b.documents[d] && !a->documents[d]) change.documents_gained.push_back(d);
-            if (!b.documents[d] && a->documents[d]) change.documents_lost.push_back(d);
-          }
-        }
-        if (change.Has(ChangeKind::Text)) change.text_diff = TextDiffOf(static_cast<int>(n));
-      }
-      if (change.kinds == 0) continue;
-      placed.push_back(Placed{static_cast<int>(n), 0, std::move(change)});
-    }
+    // Removed items first, in the order in which they take their places.
+    removed_.clear();
     for (size_t o = 1; o < old_.items.size(); ++o) {
-      if (out_.match.new_of_old[o] >= 0 || !InDocument(*old_.items[o], j)) continue;
-      SectionChange change;
-      change.old_item = static_cast<int>(o);
-      change.old_section = NumberIn(*old_.items[o], j);
-      change.kinds = Bit(ChangeKind::Removed);
-      placed.push_back(Placed{anchor_of_old_[o], 1 + static_cast<int>(o), std::move(change)});
+      if (out_.match.new_of_old[o] >= 0 || !((old_masks_[o] >> j) & 1u)) continue;
+      removed_.push_back(Entry{anchor_of_old_[o], 1 + static_cast<int>(o), -1, static_cast<int>(o),
+                               Bit(ChangeKind::Removed)});
     }
-    if (placed.empty()) return;
-    std::sort(placed.begin(), placed.end(),
-              [](const Placed& x, const Placed& y) { return std::tie(x.anchor, x.after) < std::tie(y.anchor, y.after); });
+    std::sort(removed_.begin(), removed_.end(),
+              [](const Entry& x, const Entry& y) { return std::tie(x.anchor, x.after) < std::tie(y.anchor, y.after); });
     DocumentChanges document;
     document.document = j;
+    size_t next_removed = 0;
+    auto flush_removed_up_to = [&](int anchor) {
+      while (next_removed < removed_.size() && removed_[next_removed].anchor < anchor) {
+        Add(document, removed_[next_removed++], j);
+      }
+    };
+    for (size_t n = 1; n < new_.items.size(); ++n) {
+      flush_removed_up_to(static_cast<int>(n));
+      const int o = out_.match.old_of_new[n];
+      const bool in_new = (new_masks_[n] >> j) & 1u;
+      const bool in_old = o >= 0 && ((old_masks_[o] >> j) & 1u);
+      // Leaving the items in no document is joining a document, told there.
+      if ((!in_new && !in_old) || (j == kNoDocument && o >= 0 && in_new != in_old)) {
+        flush_removed_up_to(static_cast<int>(n) + 1);
+        continue;
+      }
+      uint32_t kinds;
+      if (in_new && !in_old) {
+        kinds = Bit(ChangeKind::Added);
+      } else if (!in_new) {
+        kinds = Bit(ChangeKind::Removed);
+      } else {
+        kinds = item_kinds_[n];
+        if (!(kinds & Bit(ChangeKind::Moved)) && ((renumbered_[n] >> j) & 1u)) kinds |= Bit(ChangeKind::Renumbered);
+      }
+      if (kinds != 0) Add(document, Entry{static_cast<int>(n), 0, static_cast<int>(n), o, kinds}, j);
+      flush_removed_up_to(static_cast<int>(n) + 1);
+    }
+    flush_removed_up_to(INT32_MAX);
+    if (document.changes.empty() && document.renumbered.empty()) return;
+    for (RenumberedRun& run : document.renumbered) {
+      run.first = NumberIn(*new_.items[run.first_item], j);
+      run.last = NumberIn(*new_.items[run.last_item], j);
+      run.old_first = NumberIn(*old_.items[run.first_old_item], j);
+      run.old_last = NumberIn(*old_.items[run.last_old_item], j);
+    }
     if (j == kNoDocument) {
       document.code = "-";
       document.title = "Items in no document (the front matter among them)";
@@ -129,12 +160,6 @@ class Comparer {
       const DocumentNames names = DocumentNamesFor(j, settings_);
       document.code = names.code;
       document.title = names.title;
-    }
-    for (Placed& p : placed) {
-      for (int k = 0; k < kChangeKindCount; ++k) {
-        if (p.change.Has(static_cast<ChangeKind>(k))) ++document.counts[k];
-      }
-      document.changes.push_back(std::move(p.change));
     }
     out_.documents.push_back(std::move(document));
   }
@@ -146,7 +171,6 @@ class Comparer {
     std::vector<std::pair<int, int>> items;
     for (const DocumentChanges& document : out_.documents) {
       for (const SectionChange& change : document.changes) {
-        if (change.kinds == Bit(ChangeKind::Renumbered)) continue;
         const DataItem* b = change.new_item >= 0 ? new_.items[change.new_item] : nullptr;
         const DataItem* a = change.old_item >= 0 ? old_.items[change.old_item] : nullptr;
         if (!(b != nullptr && TraceReviewed(*b)) && !(a != nullptr && TraceReviewed(*a))) continue;
@@ -155,14 +179,67 @@ class Comparer {
       }
     }
     if (items.empty()) return;
-    const TraceIndex old_index(old_);
-    const TraceIndex new_index(new_);
+    // Only the names of the changed items are looked for.
+    std::vector<std::string> names;
     for (const auto& item : items) {
-      out_.impact.push_back(ImpactOf(item.first, item.second, old_index, new_index, out_.match));
+      for (const auto& side : {std::make_pair(&new_, item.first), std::make_pair(&old_, item.second)}) {
+        if (side.second < 0) continue;
+        const DataItem& changed = *side.first->items[side.second];
+        for (std::string& name : ItemLabels(changed)) names.push_back(std::move(name));
+        for (std::string& name : TracedNames(changed.text)) names.push_back(std::move(name));
+      }
+    }
+    const std::unordered_set<std::string_view> wanted(names.begin(), names.end());
+    const TraceIndex old_index(old_, wanted);
+    const TraceIndex new_index(new_, wanted);
+    for (const auto& item : items) {
+      out_.impact.push_back(ImpactOf(item.first, item.second, old_, new_, old_index, new_index, out_.match));
     }
   }
 
  private:
+  void Add(DocumentChanges& document, const Entry& entry, int j) {
+    for (int k = 0; k < kChangeKindCount; ++k) {
+      if ((entry.kinds >> k) & 1u) ++document.counts[k];
+    }
+    if (entry.kinds == Bit(ChangeKind::Renumbered)) {
+      // The numbers of a run are read when the document is done.
+      const bool continues = !document.renumbered.empty() &&
+                             document.renumbered.back().before == document.changes.size() &&
+                             document.renumbered.back().last_old_item < entry.old_item;
+      if (continues) {
+        RenumberedRun& run = document.renumbered.back();
+        ++run.count;
+        run.last_item = entry.new_item;
+        run.last_old_item = entry.old_item;
+      } else {
+        RenumberedRun run;
+        run.before = document.changes.size();
+        run.count = 1;
+        run.first_item = run.last_item = entry.new_item;
+        run.first_old_item = run.last_old_item = entry.old_item;
+        document.renumbered.push_back(run);
+      }
+      return;
+    }
+    const DataItem* b = entry.new_item >= 0 ? new_.items[entry.new_item] : nullptr;
+    const DataItem* a = entry.old_item >= 0 ? old_.items[entry.old_item] : nullptr;
+    SectionChange change;
+    change.new_item = entry.new_item;
+    change.old_item = entry.old_item;
+    change.kinds = entry.kinds;
+    if (b != nullptr && InDocument(*b, j)) change.section = NumberIn(*b, j);
+    if (a != nullptr && InDocument(*a, j)) change.old_section = NumberIn(*a, j);
+    if (a != nullptr && b != nullptr && change.Has(ChangeKind::Documents)) {
+      for (int d = 0; d < kDocumentCount; ++d) {
+        if (b->documents[d] && !a->documents[d]) change.documents_gained.push_back(d);
+        if (!b->documents[d] && a->documents[d]) change.documents_lost.push_back(d);
+      }
+    }
+    if (change.Has(ChangeKind::Text)) change.text_diff = TextDiffOf(entry.new_item);
+    document.changes.push_back(std::move(change));
+  }
+
   std::shared_ptr<const std::vector<DiffLine>> TextDiffOf(int n) {
     if (!text_diffs_[n]) {
       text_diffs_[n] = std::make_shared<const std::vector<DiffLine>>(
@@ -178,15 +255,16 @@ class Comparer {
   std::vector<int> anchor_of_old_;
   std::vector<uint32_t> item_kinds_;
   std::vector<std::shared_ptr<const std::vector<DiffLine>>> text_diffs_;
+  std::vector<Entry> removed_;
+  std::vector<uint16_t> renumbered_;  // per new item: bit j, its number in document j changed
+  std::vector<uint16_t> new_masks_;  // per item: bit j for document j, bit 14 for none
+  std::vector<uint16_t> old_masks_;
 };
 
 }  // namespace
 
 const char* ChangeKindName(ChangeKind kind) { return kKindNames[static_cast<int>(kind)]; }
 
-const char* ChangeKindCsvName(ChangeKind kind) {
-  return kind == ChangeKind::Renumbered ? kKindNames[static_cast<int>(ChangeKind::Moved)] : ChangeKindName(kind);
-}
 
 Comparison Compare(const Baseline& old_baseline, const Baseline& new_baseline, const CompareOptions& options) {
   Comparison out;

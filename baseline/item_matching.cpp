@@ -30,20 +30,10 @@ struct PlaceKeyHash {
   }
 };
 
-struct Group {
-  std::vector<int> members;  // in sibling order
-  bool paired = false;       // the new side's group has been paired
-};
+using Groups = std::unordered_map<PlaceKey, std::vector<int>, PlaceKeyHash>;
 
-using Groups = std::unordered_map<PlaceKey, Group, PlaceKeyHash>;
-
-Groups GroupSiblings(const Baseline& b) {
-  Groups groups;
-  groups.reserve(b.items.size());
-  for (size_t i = 1; i < b.items.size(); ++i) {
-    groups[PlaceKey{b.parent[i], b.items[i]->title, b.items[i]->type}].members.push_back(static_cast<int>(i));
-  }
-  return groups;
+bool SameItem(const DataItem& a, const DataItem& b) {
+  return a.title == b.title && a.type == b.type && a.text == b.text;
 }
 
 // Text with, for texts that several items share, the title and type.
@@ -71,9 +61,8 @@ class Matcher {
     match_.new_of_old.assign(old_b.items.size(), -1);
     match_.kind.assign(new_b.items.size(), MatchKind::None);
     match_.moved.assign(new_b.items.size(), false);
+    match_.same.assign(new_b.items.size(), false);
     Pair(0, 0, MatchKind::Place);
-    old_groups_ = GroupSiblings(old_b);
-    new_groups_ = GroupSiblings(new_b);
   }
 
   ItemMatch Run() {
@@ -94,26 +83,61 @@ class Matcher {
     match_.kind[n] = kind;
   }
 
-  // In writing order, so that a match reaches down a whole subtree. Where
-  // several siblings share a title and type, those whose text stayed pair
-  // first and the rest in their order.
+  // In writing order, so that a match reaches down a whole subtree.
   void BelowMatchedParents(MatchKind kind) {
-    for (size_t n = 1; n < new_.items.size(); ++n) {
-      if (match_.old_of_new[n] >= 0) continue;
-      const int old_parent = match_.old_of_new[new_.parent[n]];
-      if (old_parent < 0) continue;
-      const DataItem& item = *new_.items[n];
-      auto old_group = old_groups_.find(PlaceKey{old_parent, item.title, item.type});
-      if (old_group == old_groups_.end()) continue;
-      const std::vector<int>& olds = old_group->second.members;
-      Group& new_group = new_groups_.find(PlaceKey{new_.parent[n], item.title, item.type})->second;
-      if (olds.size() == 1 && new_group.members.size() == 1) {
-        if (match_.new_of_old[olds[0]] < 0) Pair(static_cast<int>(n), olds[0], kind);
-        continue;
-      }
-      if (new_group.paired) continue;
-      new_group.paired = true;
-      PairGroup(new_group.members, olds, kind);
+    for (size_t p = 0; p < new_.items.size(); ++p) {
+      const int op = match_.old_of_new[p];
+      if (op >= 0) PairChildren(static_cast<int>(p), op, kind);
+    }
+  }
+
+  // The children of a matched pair that are still unmatched: the runs at
+  // either end that stayed as they were pair in order; in between, siblings
+  // pair by title and type, and where several share those, by unchanged
+  // text first and then in their order.
+  void PairChildren(int p, int op, MatchKind kind) {
+    news_.clear();
+    olds_.clear();
+    for (int k = new_.child_begin[p]; k < new_.child_begin[p + 1]; ++k) {
+      if (match_.old_of_new[new_.children[k]] < 0) news_.push_back(new_.children[k]);
+    }
+    if (news_.empty()) return;
+    for (int k = old_.child_begin[op]; k < old_.child_begin[op + 1]; ++k) {
+      if (match_.new_of_old[old_.children[k]] < 0) olds_.push_back(old_.children[k]);
+    }
+    if (olds_.empty()) return;
+    size_t front = 0;
+    while (front < news_.size() && front < olds_.size() &&
+           SameItem(*new_.items[news_[front]], *old_.items[olds_[front]])) {
+      Pair(news_[front], olds_[front], kind);
+      match_.same[news_[front]] = true;
+      ++front;
+    }
+    size_t back = 0;
+    while (back < news_.size() - front && back < olds_.size() - front &&
+           SameItem(*new_.items[news_[news_.size() - 1 - back]], *old_.items[olds_[olds_.size() - 1 - back]])) {
+      Pair(news_[news_.size() - 1 - back], olds_[olds_.size() - 1 - back], kind);
+      match_.same[news_[news_.size() - 1 - back]] = true;
+      ++back;
+    }
+    if (front + back >= news_.size() || front + back >= olds_.size()) return;
+    Groups old_groups;
+    for (size_t i = front; i < olds_.size() - back; ++i) {
+      const DataItem& item = *old_.items[olds_[i]];
+      old_groups[PlaceKey{0, item.title, item.type}].push_back(olds_[i]);
+    }
+    Groups new_groups;
+    std::vector<const std::vector<int>*> order;
+    for (size_t i = front; i < news_.size() - back; ++i) {
+      const DataItem& item = *new_.items[news_[i]];
+      std::vector<int>& group = new_groups[PlaceKey{0, item.title, item.type}];
+      group.push_back(news_[i]);
+      if (group.size() == 1) order.push_back(&group);
+    }
+    for (const std::vector<int>* group : order) {
+      const DataItem& item = *new_.items[group->front()];
+      auto olds = old_groups.find(PlaceKey{0, item.title, item.type});
+      if (olds != old_groups.end()) PairGroup(*group, olds->second, kind);
     }
   }
 
@@ -182,31 +206,26 @@ class Matcher {
 
   void FindMoves() {
     const size_t count = new_.items.size();
-    // Children of every new item, in order (compressed rows).
-    std::vector<int> first(count + 1, 0);
-    for (size_t n = 1; n < count; ++n) ++first[new_.parent[n] + 1];
-    for (size_t i = 1; i <= count; ++i) first[i] += first[i - 1];
-    std::vector<int> children(count > 0 ? count - 1 : 0);
-    std::vector<int> fill(first.begin(), first.end() - 1);
-    for (size_t n = 1; n < count; ++n) children[fill[new_.parent[n]]++] = static_cast<int>(n);
-
     std::vector<int> stayed;    // children still below the same parent
     std::vector<int> tails;     // longest increasing run: last positions
     std::vector<int> previous;  // predecessor in the run, per entry of `stayed`
+    std::vector<char> in_run;
     for (size_t p = 0; p < count; ++p) {
       const int old_parent = match_.old_of_new[p];
       stayed.clear();
-      for (int k = first[p]; k < first[p + 1]; ++k) {
-        const int n = children[k];
+      bool in_order = true;
+      for (int k = new_.child_begin[p]; k < new_.child_begin[p + 1]; ++k) {
+        const int n = new_.children[k];
         const int o = match_.old_of_new[n];
         if (o < 0) continue;
         if (old_parent < 0 || old_.parent[o] != old_parent) {
           match_.moved[n] = true;
-        } else {
-          stayed.push_back(n);
+          continue;
         }
+        if (!stayed.empty() && match_.old_of_new[stayed.back()] > o) in_order = false;
+        stayed.push_back(n);
       }
-      if (stayed.size() < 2) continue;
+      if (in_order) continue;
       // Those outside one longest run of increasing old positions moved.
       tails.clear();
       previous.assign(stayed.size(), -1);
@@ -222,8 +241,8 @@ class Matcher {
           *at = static_cast<int>(i);
         }
       }
-      std::vector<bool> in_run(stayed.size(), false);
-      for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = previous[i]) in_run[i] = true;
+      in_run.assign(stayed.size(), 0);
+      for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = previous[i]) in_run[i] = 1;
       for (size_t i = 0; i < stayed.size(); ++i) {
         if (!in_run[i]) match_.moved[stayed[i]] = true;
       }
@@ -233,8 +252,8 @@ class Matcher {
   const Baseline& old_;
   const Baseline& new_;
   ItemMatch match_;
-  Groups old_groups_;
-  Groups new_groups_;
+  std::vector<int> news_;  // scratch lists of PairChildren
+  std::vector<int> olds_;
 };
 
 }  // namespace

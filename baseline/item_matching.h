@@ -25,6 +25,9 @@ struct ItemMatch {
   // Per new item: it stands below another parent than its old self, or its
   // order among the siblings that stayed with it changed.
   std::vector<bool> moved;
+  // Per new item: paired with an old item of the same title, type and text
+  // (known while matching, so that nobody compares the texts again).
+  std::vector<bool> same;
 };
 
 // Linear in the items, with hash maps (no pairwise comparison).

@@ -1,5 +1,7 @@
 // The report as a page: a table of documents, each document's changes with
 // the changed words marked, and the trace impact.
+#include <cstdint>
+
 #include "baseline/report_parts.h"
 #include "baseline/reports.h"
 
@@ -122,7 +124,7 @@ void WriteHtmlReport(const Comparison& comparison, std::ostream& out, const std:
   out << "<p>Old baseline: <code>" << Escaped(comparison.old_baseline->file) << "</code><br>New baseline: <code>"
       << Escaped(comparison.new_baseline->file) << "</code><br>Standard: " << StandardName(comparison.standard)
       << "</p>\n";
-  if (!comparison.Changed()) {
+  if (comparison.documents.empty()) {
     out << "<p>No section changed.</p>\n</body>\n</html>\n";
     return;
   }
@@ -136,19 +138,32 @@ void WriteHtmlReport(const Comparison& comparison, std::ostream& out, const std:
   for (const DocumentChanges& document : comparison.documents) {
     out << "<h2 id=\"doc-" << document.document << "\">" << Escaped(document.code) << " " << Escaped(document.title)
         << "</h2>\n<table class=\"changes\">\n<tr><th>Section</th><th>Change</th><th>Title</th></tr>\n";
-    for (const SectionChange& change : document.changes) {
-      out << "<tr><td class=\"number\">" << Escaped(change.section.empty() ? "\xE2\x80\x94" : change.section)
+    size_t next_run = 0;
+    auto runs_before = [&](size_t position) {
+      for (; next_run < document.renumbered.size() && document.renumbered[next_run].before <= position; ++next_run) {
+        const RenumberedRun& run = document.renumbered[next_run];
+        out << "<tr class=\"renumbered\"><td class=\"number\">" << Escaped(std::string(run.first))
+            << "</td><td class=\"kind\">renumbered</td><td class=\"notes\">" << Escaped(RunText(comparison, run))
+            << "</td></tr>\n";
+      }
+    };
+    for (size_t i = 0; i < document.changes.size(); ++i) {
+      runs_before(i);
+      const SectionChange& change = document.changes[i];
+      out << "<tr><td class=\"number\">"
+          << Escaped(change.section.empty() ? std::string("\xE2\x80\x94") : std::string(change.section))
           << "</td><td class=\"kind\">" << Escaped(KindsText(change)) << "</td><td>"
           << Escaped(ChangeTitle(comparison, change));
       const std::vector<std::string> notes = ChangeNotes(comparison, change);
       if (!notes.empty()) {
         out << " <span class=\"notes\">(";
-        for (size_t i = 0; i < notes.size(); ++i) out << (i == 0 ? "" : "; ") << Escaped(notes[i]);
+        for (size_t n = 0; n < notes.size(); ++n) out << (n == 0 ? "" : "; ") << Escaped(notes[n]);
         out << ")</span>";
       }
       if (change.text_diff) WriteDiff(*change.text_diff, out);
       out << "</td></tr>\n";
     }
+    runs_before(SIZE_MAX);
     out << "</table>\n";
   }
   if (!comparison.impact.empty()) {

@@ -41,9 +41,9 @@ std::vector<std::string> ChangeNotes(const Comparison& comparison, const Section
   std::vector<std::string> notes;
   if (change.new_item >= 0 && change.old_item >= 0 && !change.old_section.empty() &&
       change.old_section != change.section) {
-    notes.push_back("was " + change.old_section);
+    notes.push_back("was " + std::string(change.old_section));
   } else if (change.Has(ChangeKind::Removed) && !change.old_section.empty()) {
-    notes.push_back("was " + change.old_section);
+    notes.push_back("was " + std::string(change.old_section));
   }
   if (change.Has(ChangeKind::Retitled)) {
     notes.push_back("title was \"" + comparison.old_baseline->items[change.old_item]->title + "\"");
@@ -65,6 +65,14 @@ std::vector<std::string> ChangeNotes(const Comparison& comparison, const Section
   if (change.Has(ChangeKind::Added) && change.old_item >= 0) notes.push_back("joined this document");
   if (change.Has(ChangeKind::Removed) && change.new_item >= 0) notes.push_back("left this document");
   return notes;
+}
+
+std::string RunText(const Comparison& comparison, const RenumberedRun& run) {
+  if (run.count == 1) {
+    return comparison.new_baseline->items[run.first_item]->title + " (was " + std::string(run.old_first) + ")";
+  }
+  return std::to_string(run.count) + " sections, " + std::string(run.first) + " to " + std::string(run.last) +
+         " (were " + std::string(run.old_first) + " to " + std::string(run.old_last) + ")";
 }
 
 std::string CountsText(const DocumentChanges& document) {

@@ -18,6 +18,10 @@ const std::string& ChangeTitle(const Comparison& comparison, const SectionChange
 // in SVCP", "no longer in SDD", "applicability BB Y1 -> I1".
 std::vector<std::string> ChangeNotes(const Comparison& comparison, const SectionChange& change);
 
+// A run of renumbered sections: "Title (was 3.2)" for one, "4 sections,
+// 3.3 to 3.5 (were 3.2 to 3.4)" for more.
+std::string RunText(const Comparison& comparison, const RenumberedRun& run);
+
 // "1 added, 2 text": a document's counts, kinds with none left out.
 std::string CountsText(const DocumentChanges& document);
 

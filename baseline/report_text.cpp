@@ -1,5 +1,6 @@
 // The plain-text report: a stat line per document, then the details.
 #include <algorithm>
+#include <cstdint>
 
 #include "baseline/report_parts.h"
 #include "baseline/reports.h"
@@ -66,7 +67,7 @@ void WriteParties(const Comparison& comparison, const char* heading, const std::
 }  // namespace
 
 void WriteTextReport(const Comparison& comparison, std::ostream& out) {
-  if (!comparison.Changed()) return;
+  if (comparison.documents.empty()) return;
   out << "Comparing " << comparison.old_baseline->file << " with " << comparison.new_baseline->file << " ("
       << StandardName(comparison.standard) << ")\n";
   size_t code_width = 0;
@@ -89,21 +90,32 @@ void WriteTextReport(const Comparison& comparison, std::ostream& out) {
   for (const DocumentChanges& document : comparison.documents) {
     out << '\n' << document.code << "  " << document.title << '\n';
     size_t number_width = 1;
-    size_t kinds_width = 0;
+    size_t kinds_width = document.renumbered.empty() ? 0 : std::string("renumbered").size();
     for (const SectionChange& change : document.changes) {
       number_width = std::max(number_width, change.section.size());
       kinds_width = std::max(kinds_width, KindsText(change).size());
     }
-    for (const SectionChange& change : document.changes) {
-      out << "  " << Padded(change.section.empty() ? "-" : change.section, number_width) << "  "
-          << Padded(KindsText(change), kinds_width) << "  "
-          << ChangeTitle(comparison, change);
+    for (const RenumberedRun& run : document.renumbered) number_width = std::max(number_width, run.first.size());
+    size_t next_run = 0;
+    auto runs_before = [&](size_t position) {
+      for (; next_run < document.renumbered.size() && document.renumbered[next_run].before <= position; ++next_run) {
+        const RenumberedRun& run = document.renumbered[next_run];
+        out << "  " << Padded(std::string(run.first), number_width) << "  " << Padded("renumbered", kinds_width) << "  "
+            << RunText(comparison, run) << '\n';
+      }
+    };
+    for (size_t i = 0; i < document.changes.size(); ++i) {
+      runs_before(i);
+      const SectionChange& change = document.changes[i];
+      out << "  " << Padded(change.section.empty() ? "-" : std::string(change.section), number_width) << "  "
+          << Padded(KindsText(change), kinds_width) << "  " << ChangeTitle(comparison, change);
       const std::vector<std::string> notes = ChangeNotes(comparison, change);
-      for (size_t i = 0; i < notes.size(); ++i) out << (i == 0 ? " (" : "; ") << notes[i];
+      for (size_t n = 0; n < notes.size(); ++n) out << (n == 0 ? " (" : "; ") << notes[n];
       if (!notes.empty()) out << ')';
       out << '\n';
       if (change.text_diff) WriteDiff(*change.text_diff, out);
     }
+    runs_before(SIZE_MAX);
   }
 
   if (comparison.impact.empty()) return;

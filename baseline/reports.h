@@ -15,7 +15,8 @@ namespace rurirud {
 void WriteTextReport(const Comparison& comparison, std::ostream& out);
 
 // One row per change (a section with several kinds of change has one row
-// per kind), RFC 4180: every field quoted, CRLF line ends, header first.
+// per kind; a renumbering shows only as the old number beside the new),
+// RFC 4180: every field quoted, CRLF line ends, header first.
 void WriteCsvReport(const Comparison& comparison, std::ostream& out);
 
 // A page of its own, with the site's style sheet linked when

@@ -41,8 +41,11 @@ const char* StandardName(Standard standard) {
 Standard DetectStandard(const DataItem& root) {
   int hardware = 0;
   int software = 0;
+  // The identifiers stand in the front-matter group.
   std::vector<const DataItem*> stack;
-  if (root.child != nullptr) stack.push_back(root.child);
+  for (const DataItem* top = root.child; top != nullptr; top = top->next) {
+    if (top->type == "Project_Overall_Information" && top->child != nullptr) stack.push_back(top->child);
+  }
   while (!stack.empty()) {
     const DataItem* item = stack.back();
     stack.pop_back();

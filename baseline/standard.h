@@ -11,8 +11,8 @@ enum class Standard { Unknown, Do178b, Do178c, Do254 };
 const char* StandardName(Standard standard);
 
 // The dataset file does not record its standard, so it is told from what the
-// frameworks leave in every dataset: the document identifiers of the front
-// matter (PHAC_Identifier and the other hardware codes only in DO-254
+// frameworks leave in every dataset: the document identifiers in the
+// front-matter group (PHAC_Identifier and the other hardware codes only in DO-254
 // datasets) and the DO-178C framework's root. Unknown when nothing tells.
 Standard DetectStandard(const DataItem& root);
 

@@ -1,6 +1,8 @@
 // Names of items and of trace blocks, and the links between them.
 #include "baseline/trace_impact.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -13,12 +15,11 @@ constexpr int kRequirements = 8;
 constexpr int kDesign = 9;
 constexpr int kVerification = 10;
 
-const std::vector<std::string> kNoNames;
 const std::vector<int> kNoItems;
 
-std::string WithoutBrackets(std::string_view name) {
+std::string_view WithoutBrackets(std::string_view name) {
   if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-  return std::string(name);
+  return name;
 }
 
 bool IsLabelCharacter(char c) {
@@ -61,67 +62,98 @@ void AddUnique(std::vector<std::string>& names, std::string name) {
   if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
 }
 
-}  // namespace
-
-std::vector<std::string> TraceNames(std::string_view trace) {
-  std::vector<std::string> names;
+template <typename Visit>
+void ForEachTraceName(std::string_view trace, Visit visit) {
   size_t start = 0;
   auto separator = [](char c) { return c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (start < trace.size()) {
     while (start < trace.size() && separator(trace[start])) ++start;
     size_t end = start;
     while (end < trace.size() && !separator(trace[end])) ++end;
-    if (end > start) AddUnique(names, WithoutBrackets(trace.substr(start, end - start)));
+    if (end > start) visit(WithoutBrackets(trace.substr(start, end - start)));
     start = end;
   }
+}
+
+bool HasTraceBlock(std::string_view text) {
+  return ::memmem(text.data(), text.size(), "<trace>", 7) != nullptr;
+}
+
+template <typename Visit>
+void ForEachTracedName(std::string_view text, Visit visit) {
+  if (!HasTraceBlock(text)) return;
+  for (std::string_view block : TraceBlocks(text)) ForEachTraceName(block, visit);
+}
+
+// Labels stand at the start of a line, after spaces or tabs at most; the
+// scan goes from one "[" to the next, which are rare in texts.
+template <typename Visit>
+void ForEachLabel(const DataItem& item, Visit visit) {
+  const std::string_view text = item.text;
+  size_t at = text.find('[');
+  while (at != std::string_view::npos) {
+    size_t before = at;
+    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
+    if (before == 0 || text[before - 1] == '\n') {
+      size_t end = at + 1;
+      while (end < text.size() && IsLabelCharacter(text[end])) ++end;
+      if (end < text.size() && text[end] == ']' && end > at + 1) visit(text.substr(at + 1, end - at - 1));
+    }
+    at = text.find('[', at + 1);
+  }
+  const std::string_view title = item.title;
+  const std::string_view first_word = title.substr(0, title.find(' '));
+  if (LooksLikeIdentifier(first_word)) visit(first_word);
+}
+
+void AddUniqueItem(std::vector<int>& items, int i) {
+  if (items.empty() || items.back() != i) items.push_back(i);
+}
+
+}  // namespace
+
+std::vector<std::string> TraceNames(std::string_view trace) {
+  std::vector<std::string> names;
+  ForEachTraceName(trace, [&names](std::string_view name) { AddUnique(names, std::string(name)); });
+  return names;
+}
+
+std::vector<std::string> TracedNames(std::string_view text) {
+  std::vector<std::string> names;
+  ForEachTracedName(text, [&names](std::string_view name) { AddUnique(names, std::string(name)); });
   return names;
 }
 
 std::vector<std::string> ItemLabels(const DataItem& item) {
   std::vector<std::string> labels;
-  const std::string_view text = item.text;
-  size_t line = 0;
-  while (line < text.size()) {
-    size_t at = line;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-    if (at < text.size() && text[at] == '[') {
-      size_t end = at + 1;
-      while (end < text.size() && IsLabelCharacter(text[end])) ++end;
-      if (end < text.size() && text[end] == ']' && end > at + 1) AddUnique(labels, std::string(text.substr(at + 1, end - at - 1)));
-    }
-    const size_t next = text.find('\n', at);
-    if (next == std::string_view::npos) break;
-    line = next + 1;
-  }
-  const std::string_view title = item.title;
-  const std::string_view first_word = title.substr(0, title.find(' '));
-  if (LooksLikeIdentifier(first_word)) AddUnique(labels, std::string(first_word));
+  ForEachLabel(item, [&labels](std::string_view label) { AddUnique(labels, std::string(label)); });
   return labels;
 }
 
-TraceIndex::TraceIndex(const Baseline& baseline)
-    : labels_(baseline.items.size()), traces_(baseline.items.size()) {
+TraceIndex::TraceIndex(const Baseline& baseline, const std::unordered_set<std::string_view>& names) {
+  if (names.empty()) return;
   for (size_t i = 1; i < baseline.items.size(); ++i) {
     const DataItem& item = *baseline.items[i];
-    labels_[i] = ItemLabels(item);
-    for (const std::string& label : labels_[i]) by_label_[label].push_back(static_cast<int>(i));
-    if (item.text.find("<trace>") == std::string::npos) continue;
-    for (std::string_view block : TraceBlocks(item.text)) {
-      for (std::string& name : TraceNames(block)) AddUnique(traces_[i], std::move(name));
-    }
-    for (const std::string& name : traces_[i]) by_trace_[name].push_back(static_cast<int>(i));
+    // Generation reads trace blocks only in traceable items.
+    if (item.type.compare(0, 3, "TBD") != 0) continue;
+    const int index = static_cast<int>(i);
+    ForEachLabel(item, [&](std::string_view label) {
+      auto wanted = names.find(label);
+      if (wanted != names.end()) AddUniqueItem(by_label_[*wanted], index);
+    });
+    ForEachTracedName(item.text, [&](std::string_view name) {
+      auto wanted = names.find(name);
+      if (wanted != names.end()) AddUniqueItem(by_trace_[*wanted], index);
+    });
   }
 }
 
-const std::vector<std::string>& TraceIndex::LabelsOf(int i) const { return i >= 0 ? labels_[i] : kNoNames; }
-const std::vector<std::string>& TraceIndex::TracesOf(int i) const { return i >= 0 ? traces_[i] : kNoNames; }
-
-const std::vector<int>& TraceIndex::ItemsLabelled(const std::string& name) const {
+const std::vector<int>& TraceIndex::ItemsLabelled(std::string_view name) const {
   auto found = by_label_.find(name);
   return found == by_label_.end() ? kNoItems : found->second;
 }
 
-const std::vector<int>& TraceIndex::ItemsTracing(const std::string& name) const {
+const std::vector<int>& TraceIndex::ItemsTracing(std::string_view name) const {
   auto found = by_trace_.find(name);
   return found == by_trace_.end() ? kNoItems : found->second;
 }
@@ -132,8 +164,8 @@ bool TraceReviewed(const DataItem& item) {
          item.text.find("<trace>") != std::string::npos;
 }
 
-TraceImpact ImpactOf(int new_item, int old_item, const TraceIndex& old_index, const TraceIndex& new_index,
-                     const ItemMatch& match) {
+TraceImpact ImpactOf(int new_item, int old_item, const Baseline& old_baseline, const Baseline& new_baseline,
+                     const TraceIndex& old_index, const TraceIndex& new_index, const ItemMatch& match) {
   TraceImpact impact;
   impact.new_item = new_item;
   impact.old_item = old_item;
@@ -150,13 +182,14 @@ TraceImpact ImpactOf(int new_item, int old_item, const TraceIndex& old_index, co
     TraceParty& party = parties[inserted.first->second];
     (old_side ? party.in_old : party.in_new) = true;
   };
-  auto side = [&](const TraceIndex& index, int self, bool old_side) {
+  auto side = [&](const Baseline& baseline, const TraceIndex& index, int self, bool old_side) {
     if (self < 0) return;
+    const DataItem& item = *baseline.items[self];
     auto both = [&](int i, int& n, int& o) {
       n = old_side ? match.new_of_old[i] : i;
       o = old_side ? i : match.old_of_new[i];
     };
-    for (const std::string& name : index.TracesOf(self)) {
+    for (const std::string& name : TracedNames(item.text)) {
       const std::vector<int>& items = index.ItemsLabelled(name);
       if (items.empty()) note(impact.names, names_at, -1, -1, name, old_side);
       for (int i : items) {
@@ -166,7 +199,7 @@ TraceImpact ImpactOf(int new_item, int old_item, const TraceIndex& old_index, co
         note(impact.names, names_at, n, o, name, old_side);
       }
     }
-    for (const std::string& label : index.LabelsOf(self)) {
+    for (const std::string& label : ItemLabels(item)) {
       for (int i : index.ItemsTracing(label)) {
         if (i == self) continue;
         int n, o;
@@ -175,8 +208,8 @@ TraceImpact ImpactOf(int new_item, int old_item, const TraceIndex& old_index, co
       }
     }
   };
-  side(old_index, old_item, true);
-  side(new_index, new_item, false);
+  side(old_baseline, old_index, old_item, true);
+  side(new_baseline, new_index, new_item, false);
   return impact;
 }
 

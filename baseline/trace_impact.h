@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "baseline/baseline.h"
@@ -12,25 +13,21 @@
 
 namespace rurirud {
 
-// The names in one baseline: what each item is called (the labels at the
-// start of its text's lines, such as "[SR1]", and an identifier that begins
-// its title, such as "TC-001") and what its trace blocks name.
+// Which items of one baseline carry some names as labels (at the start of
+// a line of their text, such as "[SR1]", or beginning their title, such as
+// "TC-001") and which name them in their trace blocks. Only the names asked
+// for are kept, so that a few changed items do not index a whole dataset.
+// As in generation, only traceable items (type beginning with "TBD") take
+// part.
 class TraceIndex {
  public:
-  explicit TraceIndex(const Baseline& baseline);
-  // Labels of item `i`, without brackets.
-  const std::vector<std::string>& LabelsOf(int i) const;
-  // Names in the trace blocks of item `i`, without brackets.
-  const std::vector<std::string>& TracesOf(int i) const;
-  // Items that carry label `name` / whose trace blocks name `name`.
-  const std::vector<int>& ItemsLabelled(const std::string& name) const;
-  const std::vector<int>& ItemsTracing(const std::string& name) const;
+  TraceIndex(const Baseline& baseline, const std::unordered_set<std::string_view>& names);
+  const std::vector<int>& ItemsLabelled(std::string_view name) const;
+  const std::vector<int>& ItemsTracing(std::string_view name) const;
 
  private:
-  std::vector<std::vector<std::string>> labels_;
-  std::vector<std::vector<std::string>> traces_;
-  std::unordered_map<std::string, std::vector<int>> by_label_;
-  std::unordered_map<std::string, std::vector<int>> by_trace_;
+  std::unordered_map<std::string_view, std::vector<int>> by_label_;
+  std::unordered_map<std::string_view, std::vector<int>> by_trace_;
 };
 
 // The names of one trace text, split at commas, semicolons and white space.
@@ -38,6 +35,9 @@ std::vector<std::string> TraceNames(std::string_view trace);
 
 // The labels that begin the lines of an item's text and its title.
 std::vector<std::string> ItemLabels(const DataItem& item);
+
+// The names in every trace block of a text.
+std::vector<std::string> TracedNames(std::string_view text);
 
 // The other end of a trace link.
 struct TraceParty {
@@ -61,8 +61,9 @@ struct TraceImpact {
 bool TraceReviewed(const DataItem& item);
 
 // The impact of one changed item, given by its index on either side (-1
-// where it has none).
-TraceImpact ImpactOf(int new_item, int old_item, const TraceIndex& old_index, const TraceIndex& new_index,
-                     const ItemMatch& match);
+// where it has none). The indexes must hold the item's labels and traced
+// names.
+TraceImpact ImpactOf(int new_item, int old_item, const Baseline& old_baseline, const Baseline& new_baseline,
+                     const TraceIndex& old_index, const TraceIndex& new_index, const ItemMatch& match);
 
 }  // namespace rurirud

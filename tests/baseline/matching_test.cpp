@@ -55,18 +55,21 @@ TEST(BaselineMatching, InsertionsRenumberWithoutReadingAsChanges) {
   const Comparison comparison = Compare(*loaded.old_side.baseline, *loaded.new_side.baseline, {});
   EXPECT_EQ((std::map<std::string, int>{{"added", 2}, {"renumbered", 31}}), Kinds(comparison));
   ASSERT_EQ(1u, comparison.documents.size());
-  for (const SectionChange& change : comparison.documents[0].changes) {
-    if (!change.Has(ChangeKind::Renumbered)) continue;
-    const std::string& title = loaded.new_side.baseline->items[change.new_item]->title;
-    if (title == "Chapter") {
-      EXPECT_EQ("1", change.old_section);
-      EXPECT_EQ("2", change.section);
-      continue;
-    }
-    const int i = std::stoi(title.substr(title.find(' ') + 1));
-    EXPECT_EQ("1." + std::to_string(i), change.old_section) << title;
-    EXPECT_EQ("2." + std::to_string(i + 1), change.section) << title;
-  }
+  const DocumentChanges& document = comparison.documents[0];
+  ASSERT_EQ(2u, document.changes.size());
+  ASSERT_EQ(2u, document.renumbered.size());
+  // Preface, then the chapter's new number, then the inserted section and
+  // the thirty that follow it, in one run.
+  EXPECT_EQ(1u, document.renumbered[0].before);
+  EXPECT_EQ(1, document.renumbered[0].count);
+  EXPECT_EQ("2", document.renumbered[0].first);
+  EXPECT_EQ("1", document.renumbered[0].old_first);
+  EXPECT_EQ(2u, document.renumbered[1].before);
+  EXPECT_EQ(30, document.renumbered[1].count);
+  EXPECT_EQ("2.2", document.renumbered[1].first);
+  EXPECT_EQ("2.31", document.renumbered[1].last);
+  EXPECT_EQ("1.1", document.renumbered[1].old_first);
+  EXPECT_EQ("1.30", document.renumbered[1].old_last);
 }
 
 TEST(BaselineMatching, SiblingsOfOneTitleAreToldApartByText) {
