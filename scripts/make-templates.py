@@ -60,6 +60,7 @@ import examples  # noqa: E402
 OBJECTIVE_TABLES = [
     ("framework/.template.objectives.tsv", do178b_outline, "tests/framework/objectives-do178b.tsv"),
     ("framework/.template254.objectives.tsv", do254_outline, "tests/framework/objectives-do254.tsv"),
+    ("framework/do178c/.template.objectives.tsv", do178c_outline, "tests/framework/objectives-do178c.tsv"),
 ]
 
 

@@ -279,22 +279,19 @@ def S(title, docs, objectives, hint, *children, type=None, text=None, e=False,
     """One item: `docs` and `objectives` ("table.number") are space-separated
     lists."""
     doc_list = docs.split()
-    item = Item(title, hint=hint, type=type,
+    # Independence alone addresses no objective; such an item serves none.
+    served = [] if independent_only else ["A-" + key for key in objectives.split()]
+    return Item(title, hint=hint, type=type,
                 text=("TBD" if not children or (type or "").startswith("TBD") else "") if text is None else text,
                 documents=[DO178B_CODES.index(d) for d in doc_list],
                 entries=applicability(doc_list, objectives.split(), independent_only, e, explicit),
-                children=children)
-    # Independence alone addresses no objective; such an item serves none.
-    item.objectives = [] if independent_only else ["A-" + key for key in objectives.split()]
-    return item
+                children=children, objectives=served)
 
 
 def G(title, hint, *children):
     """A top-level group: one document's outline, or a supplement's branch.
     It is itself no section, so a document's sections start at 1."""
-    item = Item(title, hint=hint, children=children)
-    item.objectives = []
-    return item
+    return Item(title, hint=hint, children=children)
 
 
 STANDARD_SCOPE_AT_D = {"D": "N2"}
@@ -1255,10 +1252,9 @@ def check_every_objective_carried(root):
     known = {row[0] for row in OBJECTIVE_TABLE}
     carried = set()
     for item in root.walk():
-        served = getattr(item, "objectives", [])
-        if set(served) - known:
-            raise ValueError("%r serves unknown objectives %s" % (item.title, sorted(set(served) - known)))
-        carried.update(served)
+        if set(item.objectives) - known:
+            raise ValueError("%r serves unknown objectives %s" % (item.title, sorted(set(item.objectives) - known)))
+        carried.update(item.objectives)
     missing = [row[0] for row in OBJECTIVE_TABLE if row[0] not in carried]
     if missing:
         raise ValueError("DO-178C objectives carried by no item: " + ", ".join(missing))

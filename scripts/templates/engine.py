@@ -280,7 +280,7 @@ OBJECTIVE_COLUMNS = ["objective", "table", "number", "description",
 # The columns that state a standard's facts; a framework's test table holds
 # them row by row and `make-templates.py --check` compares them.
 CHECKED_COLUMNS = ["objective", "level_a", "level_b", "level_c", "level_d", "output",
-                   "control_a", "control_b", "control_c", "control_d", "confidence"]
+                   "control_a", "control_b", "control_c", "control_d", "do178b", "confidence"]
 
 
 def carried_objectives(root):

@@ -37,6 +37,7 @@ const std::vector<TableCase>& TableCases() {
   static const std::vector<TableCase> cases{
       {"DO178B", "DO-178B", "objectives-do178b.tsv", 66},
       {"DO254", "DO-254", "objectives-do254.tsv", 43},
+      {"DO178C", "DO-178C", "objectives-do178c.tsv", 71},
   };
   return cases;
 }
@@ -84,6 +85,7 @@ TEST_P(ObjectiveTableTest, HoldsTheRowsOfItsTestTableInOrder) {
       if (name == "objective") actual = objective.id;
       else if (name == "output") actual = objective.output;
       else if (name == "confidence") actual = objective.confidence;
+      else if (name == "do178b") actual = objective.do178b;
       else if (name.rfind("level_", 0) == 0) actual = std::string(1, objective.levels[name[6] - 'a']);
       else if (name.rfind("control_", 0) == 0) actual = objective.control[name[8] - 'a'];
       else ADD_FAILURE() << "unknown column " << name;
@@ -110,19 +112,30 @@ TEST_P(ObjectiveTableTest, NamesOnlyItemsOfItsTemplate) {
 INSTANTIATE_TEST_SUITE_P(Frameworks, ObjectiveTableTest, ::testing::ValuesIn(TableCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ObjectiveTable, PublishedTotalsOfTheDo178bLevels) {
-  FrameworkObjectives framework;
-  LoadFramework("DO-178B", framework);
-  int applicable[4] = {0, 0, 0, 0};
-  int independent[4] = {0, 0, 0, 0};
-  for (const Objective& objective : framework.table.objectives) {
-    for (int level = 0; level < 4; ++level) {
-      applicable[level] += objective.levels[level] != '-';
-      independent[level] += objective.levels[level] == 'I';
+// The published totals per level A to D: objectives, and those with independence.
+TEST(ObjectiveTable, PublishedTotalsOfTheLevels) {
+  struct Totals {
+    const char* standard;
+    std::vector<int> applicable, independent;
+  };
+  const Totals cases[] = {
+      {"DO-178B", {66, 65, 57, 28}, {25, 14, 2, 2}},
+      {"DO-178C", {71, 69, 62, 26}, {30, 18, 5, 2}},
+  };
+  for (const Totals& totals : cases) {
+    SCOPED_TRACE(totals.standard);
+    FrameworkObjectives framework;
+    LoadFramework(totals.standard, framework);
+    std::vector<int> applicable(4, 0), independent(4, 0);
+    for (const Objective& objective : framework.table.objectives) {
+      for (int level = 0; level < 4; ++level) {
+        applicable[level] += objective.levels[level] != '-';
+        independent[level] += objective.levels[level] == 'I';
+      }
     }
+    EXPECT_EQ(applicable, totals.applicable);
+    EXPECT_EQ(independent, totals.independent);
   }
-  EXPECT_EQ(std::vector<int>(applicable, applicable + 4), (std::vector<int>{66, 65, 57, 28}));
-  EXPECT_EQ(std::vector<int>(independent, independent + 4), (std::vector<int>{25, 14, 2, 2}));
 }
 
 struct BadTable {
