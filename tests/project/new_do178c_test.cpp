@@ -66,6 +66,18 @@ TEST(ProjectNewDo178c, CreatesTheDatasetWithTheFrameworkBesideItAndRurirudBuilds
             std::string::npos);
 }
 
+TEST(ProjectNewDo178c, StatusReportsTheDo178cObjectivesUnlessAnotherStandardIsNamed) {
+  TempDir dir("project-new-do178c-status");
+  ASSERT_EQ(RunProject({"new", "--DO-178C", dir.File("brake.xml")}).status, 0);
+  RunResult found = RunProject({"status", "--level=A", "brake.xml"}, dir.path());
+  ASSERT_EQ(found.status, 0) << found.err;
+  EXPECT_NE(found.out.find("(DO-178C) at level A:\n  71 objectives apply, 30 with independence"), std::string::npos)
+      << found.out;
+  RunResult named = RunProject({"status", "--level=A", "--standard=DO-178B", "brake.xml"}, dir.path());
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_NE(named.out.find("(DO-178B) at level A:\n  66 objectives apply"), std::string::npos) << named.out;
+}
+
 TEST(ProjectNewDo178c, ASecondDatasetSharesTheFrameworkAlreadyThere) {
   TempDir dir("project-new-do178c-second");
   ASSERT_EQ(RunProject({"new", "--DO-178C", dir.File("one.xml")}).status, 0);

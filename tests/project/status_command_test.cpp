@@ -84,6 +84,7 @@ std::vector<StatusCase> StatusCases() {
   for (char level : {'A', 'B', 'C', 'D'}) {
     cases.push_back({"", "fuel-quantity/fuel-quantity.xml", ".template.objectives.tsv", level});
     cases.push_back({"", "pump-controller/pump-controller.xml", ".template254.objectives.tsv", level});
+    cases.push_back({"", "brake-temperature/brake-temperature.xml", "do178c/.template.objectives.tsv", level});
   }
   return cases;
 }
