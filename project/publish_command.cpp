@@ -30,11 +30,14 @@ const std::string kUsage = std::string(
     "  --output=DIR        publish into DIR (replaced when it exists)\n"
     "  --jobs=N            render N documents at a time (default: one per core)\n"
     "  --level=A|B|C|D     add the objective compliance matrix of the level to the site\n"
-    "                      (compliance-X.html, listed on the index page)\n") +
+    "                      (compliance-X.html, listed on the index page)\n"
+    "  --keep-work         keep DIR/.work: the prepared DocBook of each page and the\n"
+    "                      FO of each PDF\n") +
     kShapingOptionsUsage;
 
 std::vector<OptionSpec> PublishOptions() {
-  std::vector<OptionSpec> options{{"--html"}, {"--pdf"}, {"--output", true}, {"--jobs", true}, {"--level", true}};
+  std::vector<OptionSpec> options{{"--html"},       {"--pdf"},          {"--output", true},
+                                  {"--jobs", true}, {"--level", true}, {"--keep-work"}};
   for (const OptionSpec& shaping : ShapingOptions()) options.push_back(shaping);
   return options;
 }
@@ -59,6 +62,7 @@ int RunPublish(const std::vector<std::string>& args) {
     }
     request.jobs = static_cast<unsigned>(value);
   }
+  request.keep_work = parsed.Has("--keep-work");
   request.shaping = ShapingSettings(parsed);
   request.resource_directory = ProgramDirectory() + "/publish";
   if (parsed.Has("--level")) {

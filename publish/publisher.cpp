@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -192,12 +194,21 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     bool pdf;
   };
   std::vector<Task> tasks;
+  std::error_code ec;
   if (request.html) {
     for (size_t i = 0; i < count; ++i) tasks.push_back({i, false});
   }
   if (request.pdf) {
     for (size_t i = 0; i < count; ++i) tasks.push_back({i, true});
   }
+  // Largest first, so that the longest renderings do not start last; PDF
+  // tasks after the pages, since each waits for a FOP.
+  std::vector<std::uintmax_t> sizes(count, 0);
+  for (size_t i = 0; i < count; ++i) sizes[i] = std::filesystem::file_size(documents[i].source_path, ec);
+  std::stable_sort(tasks.begin(), tasks.end(), [&](const Task& a, const Task& b) {
+    if (a.pdf != b.pdf) return !a.pdf;
+    return sizes[a.document] > sizes[b.document];
+  });
   std::mutex fop_mutex;
   std::condition_variable fop_free;
   unsigned fop_running = 0;
@@ -211,7 +222,8 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
       failures.Add(name + ": " + parse_errors[task.document]);
       return;
     }
-    XmlDocument doc = Copy(parsed[task.document].get());
+    // With one kind of output the parsed document itself is used; with two, a copy each.
+    XmlDocument doc = request.html && request.pdf ? Copy(parsed[task.document].get()) : std::move(parsed[task.document]);
     const std::string link_ending = task.pdf ? ".pdf#dest=" : ".html#";
     TraceLinkReport links = LinkTraceReferences(doc.get(), document.index, keys, anchors, [&](int target) {
       return file_codes.count(target) ? file_codes.at(target) + link_ending : std::string();
@@ -226,6 +238,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     }
     std::string why;
     if (!task.pdf) {
+      if (request.keep_work) xmlSaveFile((work + "/" + name + ".xml").c_str(), doc.get());
       StylesheetParameters parameters{{"rurirud.index.href", "index.html"}};
       if (request.pdf) parameters["rurirud.pdf.href"] = "../pdf/" + document.names.file_code + ".pdf";
       if (!html_style->Render(doc.get(), parameters, html_folder + "/" + name, why)) {
@@ -255,7 +268,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
       --fop_running;
     }
     fop_free.notify_one();
-    ::unlink(fo.c_str());
+    if (!request.keep_work) ::unlink(fo.c_str());
     if (!formatted) {
       failures.Add(name + ": " + why);
       return;
@@ -307,9 +320,8 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     if (!request.html) outcome.warnings.push_back(line);
   }
 
-  // The DocBook sources stay beside the site as "docbook", the scratch work goes.
-  RemoveTree(work);
-  std::error_code ec;
+  // The DocBook sources stay beside the site as "docbook", the scratch work goes (unless kept).
+  if (!request.keep_work) RemoveTree(work);
   std::filesystem::rename(set.directory, folder.path() + "/docbook", ec);
   if (!ec) std::filesystem::rename(folder.path() + "/generation.log", folder.path() + "/docbook/generation.log", ec);
   if (!folder.Commit(error)) return fail(error);

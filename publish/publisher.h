@@ -31,6 +31,10 @@ struct PublishRequest {
   AppSettings shaping;             // the mode and the shaping switches
   std::string resource_directory;  // our stylesheets and CSS
   unsigned jobs = 0;               // 0: one per core
+  // Keep DIR/.work: the prepared DocBook of each page (NAME.html.xml) and
+  // the FO of each PDF (NAME.fo), for looking into a rendering and for
+  // timing other tools on exactly the same input.
+  bool keep_work = false;
   std::vector<ExtraPageSource> extra_pages;
 };
 
