@@ -237,9 +237,13 @@ TEST_P(ExampleMatrixTest, ReadmeCommandGivesTheExamplesOwnTraceRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleMatrixTest,
-                         ::testing::Values(MatrixCase{"fuel-quantity", false}, MatrixCase{"pump-controller", true}),
+                         ::testing::Values(MatrixCase{"fuel-quantity", false}, MatrixCase{"pump-controller", true},
+                                           MatrixCase{"brake-temperature", false}),
                          [](const auto& info) {
-                           return std::string(info.param.do254 ? "PumpController" : "FuelQuantity");
+                           const std::string name = info.param.name;
+                           return std::string(name == "fuel-quantity"     ? "FuelQuantity"
+                                              : name == "pump-controller" ? "PumpController"
+                                                                          : "BrakeTemperature");
                          });
 
 }  // namespace

@@ -21,6 +21,7 @@ const PublishCase kMatrixCases[] = {
     {"FuelQuantityMerged", "examples/fuel-quantity/fuel-quantity.xml", {"--level=B", "--combine-srd-sdd"}, false,
      true},
     {"PumpController", "examples/pump-controller/pump-controller.xml", {"--level=C", "--DO-254"}, true},
+    {"BrakeTemperature", "examples/brake-temperature/brake-temperature.xml", {"--level=C"}},
 };
 
 class PublishedMatrix : public ::testing::TestWithParam<PublishCase> {};

@@ -28,6 +28,7 @@ const PublishCase kSiteCases[] = {
     {"PumpController", "examples/pump-controller/pump-controller.xml", {"--DO-254"}, true},
     {"PumpControllerMerged", "examples/pump-controller/pump-controller.xml", {"--DO-254", "--combine-srd-sdd"}, true,
      true},
+    {"BrakeTemperature", "examples/brake-temperature/brake-temperature.xml", {}},
     {"Everything", "tests/docgen/fixtures/everything/dataset.xml", {}},
     {"EverythingMerged", "tests/docgen/fixtures/everything/dataset.xml", {"--combine-srd-sdd"}, false, true},
     {"EverythingNoForwardTrace", "tests/docgen/fixtures/everything/dataset.xml", {"--no-forward-trace"}},
