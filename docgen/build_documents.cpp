@@ -108,8 +108,14 @@ std::string CompletionMessage(const std::string& directory, const AppSettings& s
   return buffer.data();
 }
 
-int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings) {
-  GenerationContext context{settings, OutputFormatFor(settings), output_directory};
+std::string DatasetDirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
+                     const std::string& dataset_directory) {
+  GenerationContext context{settings, OutputFormatFor(settings), output_directory, dataset_directory, {}};
   std::vector<SectionIndexEntry> sections;
   NumberSections(root, &sections);
   // The snapshot and the log print nothing and only read the numbered tree,
@@ -161,7 +167,7 @@ int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& setti
   const std::string with_slash = directory + "/";
   int result = 0;
   try {
-    result = WriteDocumentSet(dataset.root.item, with_slash, settings);
+    result = WriteDocumentSet(dataset.root.item, with_slash, settings, DatasetDirectoryOf(dataset.path));
   } catch (const std::bad_alloc&) {
     return Fail(batch, dialogs, kOutOfMemoryMessage);
   }

@@ -19,7 +19,14 @@ int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& setti
 std::string CompletionMessage(const std::string& directory, const AppSettings& settings);
 
 // Writes every document of the mode into `output_directory` (ending in "/").
+// Graphics are looked for in `dataset_directory` (ending in "/"; empty for
+// none) before the working directory.
 // 0, or the failing document's index * 256 + 2 (cannot open) or + 3 (write failed).
-int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings);
+int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
+                     const std::string& dataset_directory = "");
+
+// The folder of the dataset at `path`, ending in "/", for looking up its
+// graphics; empty when the path names no folder (the working directory).
+std::string DatasetDirectoryOf(const std::string& path);
 
 }  // namespace rurirud

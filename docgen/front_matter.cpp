@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "docgen/graphic_lookup.h"
 #include "docgen/text_conversion.h"
 
 namespace rurirud {
@@ -122,7 +123,7 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
     out.Write("  </legalnotice>\n");
   }
   if (!values.graphic.empty()) {
-    CopyGraphic(values.graphic, context.output_directory);
+    CopyReferencedGraphic(values.graphic, context, "the title page's Figure item");
     out.Write("  <graphic fileref=\"");
     WriteAttributeValue(out, values.graphic);
     out.Write("\" align=\"center\"></graphic>\n");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "interfaces/settings.h"
@@ -22,6 +23,12 @@ struct GenerationContext {
   const AppSettings& settings;
   OutputFormat format;
   std::string output_directory;  // ends in "/"
+  // Where graphics are looked for before the working directory: the
+  // dataset's folder, ending in "/"; empty when that is the working directory.
+  std::string dataset_directory;
+  // Missing graphics already warned of in this build, each with the item
+  // that refers to it, so a graphic of every document is named once.
+  mutable std::set<std::string> missing_graphics;
 };
 
 }  // namespace rurirud

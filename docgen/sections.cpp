@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docgen/document_set.h"
+#include "docgen/graphic_lookup.h"
 #include "docgen/text_conversion.h"
 #include "docgen/trace_notes.h"
 
@@ -16,7 +17,7 @@ constexpr int kRequirements = 8;
 constexpr int kDesign = 9;
 
 // Gives false when the line feed that ends the figure could not be written.
-bool WriteFigure(OutputFile& out, int indent, const DataItem& figure, const GenerationContext& context) {
+bool WriteFigure(OutputFile& out, int indent, int document, const DataItem& figure, const GenerationContext& context) {
   const std::string* file_name = nullptr;
   const std::string* caption = nullptr;
   for (const DataItem* c = figure.child; c != nullptr; c = c->next) {
@@ -31,7 +32,8 @@ bool WriteFigure(OutputFile& out, int indent, const DataItem& figure, const Gene
     WriteInlineText(out, *caption, context.format, "the caption of figure " + figure.title);
     out.Write("</title>");
   }
-  CopyGraphic(*file_name, context.output_directory);
+  CopyReferencedGraphic(*file_name, context,
+                        "figure \"" + figure.title + "\" in the " + DocumentNamesFor(document, context.settings).file_code);
   out.Write("<graphic fileref=\"");
   WriteAttributeValue(out, *file_name);
   out.Write("\" align=\"center\"></graphic>");
@@ -87,7 +89,7 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     }
     const int at = indent + static_cast<int>(open.size());
     if (entry.figure) {
-      if (!WriteFigure(out, at, *entry.item, context)) return 3;
+      if (!WriteFigure(out, at, document, *entry.item, context)) return 3;
       i = entry.end;
       continue;
     }

@@ -12,6 +12,7 @@
 
 #include "base/ascii.h"
 #include "docgen/entity_table.h"
+#include "docgen/graphic_lookup.h"
 #include "docgen/inline_tags.h"
 #include "docgen/output_guard.h"
 #include "docgen/tag_pairing.h"
@@ -138,9 +139,11 @@ class DocBookBlocks {
  public:
   // A `dry` copy only finds where the blocks end: it warns of nothing and
   // copies no graphics.
-  DocBookBlocks(OutputFile& out, std::string_view text, const GenerationContext& context, bool dry = false)
-      : out_(out), text_(text), context_(context), xml_(context.format.xml), dry_(dry), tag_end_(text, ">"),
-        comment_end_(text, "-->"), pi_end_(text, "?>") {}
+  // `where` names the item for the warning about a graphic that is not found.
+  DocBookBlocks(OutputFile& out, std::string_view text, const GenerationContext& context, bool dry = false,
+                std::string_view where = {})
+      : out_(out), text_(text), context_(context), where_(where), xml_(context.format.xml), dry_(dry),
+        tag_end_(text, ">"), comment_end_(text, "-->"), pi_end_(text, "?>") {}
 
   // Copies the block that starts at `pos` (just after "<DocBook>"); gives
   // the position after its "</DocBook>", or the end of the text.
@@ -319,7 +322,8 @@ class DocBookBlocks {
       }
       WriteTagText(text_.substr(p, end + 1 - p));
       if (!dry_ && quote == '"' && StartsNoCase(text_, start, "fileref=\"") && start + 8 == p) {
-        CopyGraphic(std::string(text_.substr(p + 1, end - p - 1)), context_.output_directory);
+        CopyReferencedGraphic(std::string(text_.substr(p + 1, end - p - 1)), context_,
+                              where_.empty() ? std::string("an item's text") : std::string(where_));
       }
       return end + 1;
     }
@@ -334,6 +338,7 @@ class DocBookBlocks {
   OutputFile& out_;
   std::string_view text_;
   const GenerationContext& context_;
+  std::string_view where_;
   bool xml_;
   bool dry_;
   ForwardSearch tag_end_;
@@ -536,11 +541,11 @@ namespace {
 // One pass over an item text; the planning pass writes to nowhere and only
 // tells the pairing about the inline tags.
 int ConvertWalk(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                InlineTags& tags) {
+                InlineTags& tags, std::string_view where) {
   int paragraphs = 0;
   bool in_paragraph = false;
   bool in_listing = false;
-  DocBookBlocks blocks(out, text, context, tags.planning);
+  DocBookBlocks blocks(out, text, context, tags.planning, where);
   size_t pos = 0;
   while (pos < text.size()) {
     char c = text[pos];
@@ -644,12 +649,12 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
   if (MayHoldTags(text)) {
     OutputFile nowhere;
     InlineTags planning{pairing, true, {}};
-    ConvertWalk(nowhere, indent, text, context, planning);
+    ConvertWalk(nowhere, indent, text, context, planning, where);
     pairing.Finish();
     pairing.Warn(where);
   }
   InlineTags writing{pairing, false, {}};
-  return ConvertWalk(out, indent, text, context, writing);
+  return ConvertWalk(out, indent, text, context, writing, where);
 }
 
 
@@ -664,7 +669,7 @@ bool FileNameTaken(const std::string& path) {
 
 }  // namespace
 
-void CopyGraphic(const std::string& name, const std::string& output_directory) {
+int CopyGraphic(const std::string& name, const std::string& output_directory, const std::string& source_directory) {
   // The copy goes below the output directory only.
   bool leaves = !name.empty() && name[0] == '/';
   for (size_t start = 0; !leaves && start <= name.size();) {
@@ -675,16 +680,19 @@ void CopyGraphic(const std::string& name, const std::string& output_directory) {
   }
   if (leaves) {
     std::printf("Graphic \"%s\" not copied: its name leads outside the output directory.\n", name.c_str());
-    return;
+    return -1;
   }
   if (PassesThroughLink(output_directory, name)) {
     std::printf("Graphic \"%s\" not copied: its folder in the output directory is a symbolic link.\n",
                 name.c_str());
-    return;
+    return -1;
   }
+  // Variants that are there, copied or refused with a message: a graphic
+  // with one is not looked for elsewhere.
+  int found = 0;
   static char buffer[16284];
   for (const char* suffix : {".jpg", ".eps", ""}) {
-    std::string source = name + suffix;
+    std::string source = source_directory + name + suffix;
     if (IsOutputName(name + suffix)) {
       std::printf("Graphic \"%s\" not copied: the build writes a file of that name itself.\n", source.c_str());
       continue;
@@ -694,9 +702,11 @@ void CopyGraphic(const std::string& name, const std::string& output_directory) {
     if (in < 0) {
       if (!regular && FileNameTaken(source)) {
         std::printf("Graphic \"%s\" not copied: it is not a regular file.\n", source.c_str());
+        ++found;
       }
       continue;
     }
+    ++found;
     if (!StaysInsideItsFolder(source, name + suffix)) {
       std::printf("Graphic \"%s\" not copied: a symbolic link leads it out of its folder.\n", source.c_str());
       ::close(in);
@@ -706,7 +716,7 @@ void CopyGraphic(const std::string& name, const std::string& output_directory) {
     int dest = OpenOutputWithoutLinks(destination);
     if (dest < 0) {
       ::close(in);
-      return;
+      return found;
     }
     long total = 0;
     for (;;) {
@@ -725,6 +735,7 @@ void CopyGraphic(const std::string& name, const std::string& output_directory) {
     ::close(in);
     ::close(dest);
   }
+  return found;
 }
 
 }  // namespace rurirud

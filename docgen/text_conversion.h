@@ -33,8 +33,12 @@ void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat&
 void WriteAttributeValue(OutputFile& out, std::string_view value);
 
 // Copies the graphic `name` (tried with ".jpg", ".eps" and as it is) from
-// the working directory into `output_directory` (ending in "/").
-void CopyGraphic(const std::string& name, const std::string& output_directory);
+// `source_directory` (ending in "/"; empty for the working directory) into
+// `output_directory` (ending in "/"). Gives the number of variants found in
+// `source_directory` (copied, or tried), or -1 when the name may not be
+// copied at all.
+int CopyGraphic(const std::string& name, const std::string& output_directory,
+                const std::string& source_directory = "");
 
 // The lower-case form of the inline tag name at text[pos] ("emphasis" for
 // "<EMPHASIS>" or "</Emphasis>" at pos), or "" when none starts there.

@@ -44,7 +44,7 @@ build_set() {
   local work="$output/$label"
   rm -rf "$work"
   mkdir -p "$work"
-  # The graphics lie beside the dataset; the build copies them from its working folder.
+  # The output folder is made beside the dataset, so the example is copied first.
   cp "$source_dir/examples/$example"/* "$work"/
   if ! (cd "$work" && "$program" -l=0 --batch "$@" -o "$name.xml") >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2

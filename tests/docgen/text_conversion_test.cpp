@@ -106,7 +106,7 @@ class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 TEST_P(ConversionTest, Sgml) {
   const ConversionCase& c = GetParam();
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
   int result = -1;
   EXPECT_EQ(c.sgml, Capture([&](OutputFile& out) { result = ConvertItemText(out, 1, c.text, context); }));
   EXPECT_EQ(c.paragraphs, result);
@@ -115,7 +115,7 @@ TEST_P(ConversionTest, Sgml) {
 TEST_P(ConversionTest, Xml) {
   const ConversionCase& c = GetParam();
   AppSettings settings = SettingsFor("4.5");
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
   int result = -1;
   const std::string expected = c.xml == "=" ? c.sgml : c.xml;
   EXPECT_EQ(expected, Capture([&](OutputFile& out) { result = ConvertItemText(out, 1, c.text, context); }));
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ConversionTest, ::testing::ValuesIn(kCases),
 
 std::string ConvertCapturingStdout(const std::string& text, std::string& printed) {
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
   ::testing::internal::CaptureStdout();
   std::string written = Capture([&](OutputFile& out) { ConvertItemText(out, 1, text, context); });
   std::fflush(stdout);
@@ -190,7 +190,7 @@ TEST(InlineText, TitlesAreWrittenLikePlainText) {
 TEST(Conversion, LongHostileTextsStayLinear) {
   // Many unterminated markers: each search must not start over.
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
   std::string text = "<docbook>";
   for (int i = 0; i < 200000; ++i) text += "<!--<?<";
   for (int i = 0; i < 100000; ++i) text += "</docbook>x<docbook><!--<?<";
@@ -218,9 +218,9 @@ TEST(CopyGraphic, CopiesEveryVariantButNothingOutsideTheOutputDirectory) {
   ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
   ASSERT_EQ(0, chdir(work.File("src").c_str()));
   ::testing::internal::CaptureStdout();
-  CopyGraphic("pic", out);
-  CopyGraphic("missing", out);
-  CopyGraphic("../secret", out);
+  EXPECT_EQ(2, CopyGraphic("pic", out));
+  EXPECT_EQ(0, CopyGraphic("missing", out));
+  EXPECT_EQ(-1, CopyGraphic("../secret", out));
   CopyGraphic(work.File("secret"), out);
   CopyGraphic("sub/../../secret", out);
   const std::string printed = ::testing::internal::GetCapturedStdout();
@@ -245,7 +245,7 @@ namespace {
 // offset of a long run must still be seen.
 TEST(Conversion, SpecialBytesAtEveryOffsetOfALongRun) {
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/"};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
   const std::pair<std::string, std::string> specials[] = {
       {"<", "&#60;"}, {">", "&#62;"}, {"&", "&#38;"}, {"\x01", " "}, {"\xE9", "&eacute;"},
       {"\t", "\t"},   {"\n", "</para>\n  <para>"}, {"\x7F", " "},
