@@ -217,7 +217,7 @@ int OpenForReading(const std::string& path) {
   return fd;
 }
 
-int LoadInto(ByteSource& in, DataItem& root, bool do254_mode) {
+int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings) {
   std::string tag;
   long tag_position = -1;
   if (ReadTag(in, tag, tag_position) != TagResult::kTag) return 102;
@@ -246,6 +246,7 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode) {
     return 107;
   }
   if (end_name != root.type) return 107;
+  if (markings != nullptr) *markings = CountMarkings(root);
   PropagateApplicability(root, do254_mode);
   return 0;
 }
@@ -263,7 +264,7 @@ void ResetTextBufferForTesting() {
   std::string().swap(g_text_bytes);
 }
 
-int LoadDataset(const std::string& path, DataItem& root, bool do254_mode) {
+int LoadDataset(const std::string& path, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings) {
   const int fd = OpenForReading(path);
   FreeSubtree(&root);
   if (fd < 0) return 101;
@@ -271,7 +272,7 @@ int LoadDataset(const std::string& path, DataItem& root, bool do254_mode) {
   int code;
   try {
     ByteSource in(fd);
-    code = LoadInto(in, root, do254_mode);
+    code = LoadInto(in, root, do254_mode, markings);
   } catch (const std::bad_alloc&) {
     code = 102;  // not even the read buffer could be had
   }

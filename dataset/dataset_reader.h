@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "dataset/applicability_markings.h"
 #include "dataset/data_item.h"
 
 namespace rurirud {
@@ -17,8 +18,10 @@ LoadErrorRecord& LastLoadError();
 void ClearLoadError();
 
 // Loads `path` into `root`; returns 0 or an error code (2..13, 101..107).
-// On failure the root is left empty. `do254_mode` clears objective values.
-int LoadDataset(const std::string& path, DataItem& root, bool do254_mode);
+// On failure the root is left empty. `do254_mode` clears objective values;
+// `markings`, when given, receives what the file's entries held before that.
+int LoadDataset(const std::string& path, DataItem& root, bool do254_mode,
+                ApplicabilityMarkings* markings = nullptr);
 
 class ByteSource;
 

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
 
-  rurirud::StartDecision decision = rurirud::ReadCommandLine(words, context, std::cout);
+  rurirud::StartDecision decision = rurirud::ReadCommandLine(words, context, std::cout, std::cerr);
   switch (decision.mode) {
     case rurirud::StartMode::Exit:
       return decision.exit_status;

@@ -7,6 +7,7 @@
 
 #include "interfaces/dialogs.h"
 #include "interfaces/settings.h"
+#include "dataset/applicability_markings.h"
 #include "dataset/data_item.h"
 #include "lock/lock_client.h"
 
@@ -23,6 +24,7 @@ struct AppContext {
   // Kept only while start-up runs.
   std::string command_line_dataset_path;
   bool command_line_dataset_loaded = false;
+  ApplicabilityMarkings command_line_dataset_markings;  // as its file held them
 };
 
 }  // namespace rurirud

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -94,6 +95,9 @@ const char* const kDo254EntryLines[] = {
 };
 
 const char kUnknownArgument[] = "Unknown argument:  \"";
+// A mistyped option would otherwise vanish as a dataset that did not load.
+const char kIgnoredArgumentFormat[] =
+    "Warning: \"%s\" is not an option and not a dataset file that could be loaded; ignored.\n";
 
 // ---------------------------------------------------------------------------
 // Argument tests.
@@ -277,7 +281,8 @@ void PrintUsage(std::ostream& out, const AppSettings& s) {
   out << rule << '\n';
 }
 
-StartDecision ReadCommandLine(const std::vector<std::string>& words, AppContext& context, std::ostream& out) {
+StartDecision ReadCommandLine(const std::vector<std::string>& words, AppContext& context, std::ostream& out,
+                              std::ostream& err) {
   AppSettings& s = context.settings;
   const std::string program_path = words.empty() ? std::string() : words[0];
   out << program_path << '\n';
@@ -314,13 +319,16 @@ StartDecision ReadCommandLine(const std::vector<std::string>& words, AppContext&
       return {StartMode::Exit, 0};
     } else {
       out.flush();
-      if (LoadDataset(arg, context.dataset.root.item, s.do254_mode) == 0) {
+      if (LoadDataset(arg, context.dataset.root.item, s.do254_mode, &context.command_line_dataset_markings) == 0) {
         context.command_line_dataset_path = arg;
         context.command_line_dataset_loaded = true;
       } else {
-        // Ignored without a word; the failure must not linger in the
+        // Ignored, with one line; the failure must not linger in the
         // record that the Open command later shows.
         ClearLoadError();
+        std::vector<char> line(arg.size() + sizeof kIgnoredArgumentFormat);
+        std::snprintf(line.data(), line.size(), kIgnoredArgumentFormat, arg.c_str());
+        err << line.data() << std::flush;
       }
     }
   }

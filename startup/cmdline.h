@@ -40,7 +40,9 @@ void PrintUsage(std::ostream& out, const AppSettings& settings);
 // prints the program path, sets the program directory, applies every option
 // in order and loads a dataset argument into context.dataset when it is read.
 // "-p=" changes the process's working directory. The usage text and the
-// "Unknown argument" line go to `out`.
-StartDecision ReadCommandLine(const std::vector<std::string>& words, AppContext& context, std::ostream& out);
+// "Unknown argument" line go to `out`; the warning about an argument that is
+// neither an option nor a dataset that loads goes to `err`.
+StartDecision ReadCommandLine(const std::vector<std::string>& words, AppContext& context, std::ostream& out,
+                              std::ostream& err);
 
 }  // namespace rurirud

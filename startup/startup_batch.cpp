@@ -1,7 +1,9 @@
 #include "startup/startup_batch.h"
 
 #include <cstdio>
+#include <string>
 
+#include "dataset/applicability_markings.h"
 #include "docgen/build_documents.h"
 
 namespace rurirud {
@@ -10,6 +12,24 @@ namespace {
 const char kNoDataset[] = "Rurirud database not specified or not found.\n";
 const char kSuccess[] = "Success!\n";
 const char kBuildFailed[] = "There was an error building the documents.\n";
+
+// A dataset made for the other standard still builds, into documents of the
+// wrong set with the wrong levels: said once, before the build.
+void WarnOfOtherStandard(const AppContext& context, std::ostream& err) {
+  const MarkedStandard marked = StandardOf(context.command_line_dataset_markings);
+  const std::string& path = context.command_line_dataset_path;
+  if (!context.settings.do254_mode && marked == MarkedStandard::Do254) {
+    err << "Warning: \"" << path
+        << "\" holds DO-254 markings (control categories and no objective value), but the documents are built "
+           "for DO-178B; give --DO-254 before the dataset to build its DO-254 documents.\n";
+  } else if (context.settings.do254_mode && marked == MarkedStandard::Do178) {
+    err << "Warning: \"" << path
+        << "\" holds DO-178B objective values, but the documents are built for DO-254 (--DO-254); leave "
+           "--DO-254 out to build its DO-178B documents.\n";
+  }
+  err << std::flush;
+}
+
 }  // namespace
 
 Answer BatchDialogs::Message(const std::string&, const std::string&, MessageStyle style) {
@@ -37,6 +57,7 @@ int RunBatch(AppContext& context, std::ostream& err) {
     return 1;
   }
   context.dataset.path = context.command_line_dataset_path;
+  WarnOfOtherStandard(context, err);
   BatchDialogs dialogs;
   int result = BuildDocuments(true, context.dataset, context.settings, dialogs);
   std::fflush(stdout);  // the build's own lines come before the status line

@@ -75,9 +75,33 @@ TEST(RurirudProgram, BatchWithoutLoadableDatasetEndsWithOne) {
     SCOPED_TRACE(args.back());
     RunResult r = RunProgram(Command(args), dir.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Rurirud database not specified or not found.\n");
+    // Each argument that did not load was named as it was read.
+    const std::string ignored = args.back() == "--batch" && args.size() > 1 ? args.front() : args.back();
+    const std::string warning =
+        args.size() == 1 ? "" : "Warning: \"" + ignored + "\" is not an option and not a dataset file that could be loaded; ignored.\n";
+    EXPECT_EQ(r.err, warning + "Rurirud database not specified or not found.\n");
     EXPECT_EQ(FirstLine(r.out), BinPath("Rurirud"));
   }
+}
+
+// The mistyped switch of a DO-254 build: the warning about it comes before
+// anything else on standard error, then the one about the dataset's standard,
+// and the build still runs as the Part of the command line says.
+TEST(RurirudProgram, MistypedDo254SwitchIsNoticed) {
+  TempDir dir("rurirud-mistyped");
+  const std::string example = std::string(RURIRUD_SOURCE_DIR) + "/examples/pump-controller/pump-controller.xml";
+  if (!FileExists(example)) GTEST_SKIP() << "no example project";
+  testing::WriteFile(dir.File("pump.xml"), testing::ReadFile(example));
+  RunResult r = RunProgram(Command({"-l=0", "--batch", "--DO254", "-o", "pump.xml"}), dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "Warning: \"--DO254\" is not an option and not a dataset file that could be loaded; ignored.\n"
+            "Warning: \"pump.xml\" holds DO-254 markings (control categories and no objective value), but the "
+            "documents are built for DO-178B; give --DO-254 before the dataset to build its DO-254 documents.\n"
+            "Success!\n");
+  EXPECT_TRUE(FileExists(dir.File("pump.documents/PSAC.sgml")));
+  r = RunProgram(Command({"-l=0", "--batch", "--DO-254", "-o", "pump.xml"}), dir.path());
+  EXPECT_EQ(r.err, "Success!\n");
 }
 
 TEST(RurirudProgram, BatchBuildFailureIsReported) {

@@ -47,14 +47,16 @@ std::string Cwd() {
 struct Outcome {
   StartDecision decision;
   std::string out;
+  std::string err;
 };
 
 Outcome Read(AppContext& context, std::vector<std::string> args) {
   args.insert(args.begin(), kProgram);
-  std::ostringstream out;
+  std::ostringstream out, err;
   Outcome run;
-  run.decision = ReadCommandLine(args, context, out);
+  run.decision = ReadCommandLine(args, context, out, err);
   run.out = out.str();
+  run.err = err.str();
   return run;
 }
 
@@ -174,8 +176,8 @@ TEST(CommandLine, ProgramDirectory) {
 
 TEST(CommandLine, EmptyArgumentVectorDoesNotCrash) {
   AppContext context;
-  std::ostringstream out;
-  StartDecision d = ReadCommandLine({}, context, out);
+  std::ostringstream out, err;
+  StartDecision d = ReadCommandLine({}, context, out, err);
   EXPECT_EQ(d.mode, StartMode::Gui);
   EXPECT_EQ(out.str(), "\n");
   EXPECT_EQ(context.settings.program_directory, ProgramDirectoryOf(""));
@@ -376,17 +378,18 @@ TEST(CommandLine, DatasetArguments) {
     std::vector<std::string> args;
     std::string loaded;    // "" when none
     bool unknown = false;  // the last argument is reported as unknown
+    std::string ignored;   // the argument warned of as neither option nor dataset
   };
   const std::vector<Case> cases = {
-      {{a}, a},
-      {{missing}, ""},
-      {{missing, a}, a},
-      {{broken, a}, a},
-      {{"--do-254", a}, a},  // a path that does not load, then a dataset
-      {{a, b}, a, true},
-      {{a, missing}, a, true},  // any further path is unknown, loadable or not
-      {{a, "--do-254"}, a, true},
-      {{a, "-l=0", "--batch"}, a},
+      {{a}, a, false, ""},
+      {{missing}, "", false, missing},
+      {{missing, a}, a, false, missing},
+      {{broken, a}, a, false, broken},
+      {{"--do-254", a}, a, false, "--do-254"},  // a path that does not load, then a dataset
+      {{a, b}, a, true, ""},
+      {{a, missing}, a, true, ""},  // any further path is unknown, loadable or not
+      {{a, "--do-254"}, a, true, ""},
+      {{a, "-l=0", "--batch"}, a, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -401,6 +404,9 @@ TEST(CommandLine, DatasetArguments) {
     } else {
       EXPECT_EQ(context.dataset.root.item.child, nullptr);
     }
+    EXPECT_EQ(run.err, c.ignored.empty() ? "" : "Warning: \"" + c.ignored +
+                                                    "\" is not an option and not a dataset file that could be "
+                                                    "loaded; ignored.\n");
     if (c.unknown) {
       EXPECT_EQ(run.decision.mode, StartMode::Exit);
       EXPECT_EQ(run.decision.exit_status, 0);
@@ -411,6 +417,27 @@ TEST(CommandLine, DatasetArguments) {
       EXPECT_NE(run.decision.mode, StartMode::Exit);
       EXPECT_EQ(run.out, std::string(kProgram) + "\n");
     }
+  }
+}
+
+// Mistyped options: each is warned of by name, once, as it is read, and
+// changes nothing; the options around it still apply.
+TEST(CommandLine, MistypedOptionsAreWarnedOfAndIgnored) {
+  const std::vector<std::string> mistyped = {"--DO254", "--do-254", "--x46", "--X45", "-l0",
+                                             "--batch=yes", "-o=dir", "--help-me", "-", ""};
+  for (const std::string& arg : mistyped) {
+    SCOPED_TRACE(arg);
+    AppContext context;
+    Outcome run = Read(context, {"-l=0", arg, "--x45"});
+    EXPECT_EQ(run.err, "Warning: \"" + arg + "\" is not an option and not a dataset file that could be loaded; ignored.\n");
+    EXPECT_EQ(run.out, std::string(kProgram) + "\n");
+    AppSettings want;
+    want.program_directory = context.settings.program_directory;
+    want.lock_server_port = 0;
+    want.docbook_xml = true;
+    want.xml_public_version = want.xml_system_version = "4.5";
+    ExpectSameSettings(want, context.settings);
+    EXPECT_FALSE(context.command_line_dataset_loaded);
   }
 }
 
@@ -454,6 +481,55 @@ TEST(Batch, WithoutDatasetEndsWithOne) {
   std::ostringstream err;
   EXPECT_EQ(RunBatch(context, err), 1);
   EXPECT_EQ(err.str(), "Rurirud database not specified or not found.\n");
+}
+
+// A batch build says when the dataset was made for the other standard: its
+// file's entries hold objective values (DO-178B) or control categories only
+// (DO-254). A dataset that marks nothing says nothing.
+TEST(Batch, WarnsOfADatasetMadeForTheOtherStandard) {
+  TempDir dir("cmdline-standard");
+  const std::string do178 = dir.File("software.xml"), do254 = dir.File("hardware.xml");
+  const std::string unmarked = dir.File("unmarked.xml");
+  testing::WriteFile(do178, test::SmallDataset());
+  std::string hardware = test::SmallDataset();
+  hardware.replace(hardware.find("BB=\"Y2\""), 7, "BB=\"N2\"");
+  testing::WriteFile(do254, hardware);
+  std::string nothing = test::SmallDataset();
+  nothing.replace(nothing.find(" BB=\"Y2\""), 8, "");
+  testing::WriteFile(unmarked, nothing);
+  const std::string to_178 = "\" holds DO-254 markings (control categories and no objective value), but the "
+                             "documents are built for DO-178B; give --DO-254 before the dataset to build its "
+                             "DO-254 documents.\n";
+  const std::string to_254 = "\" holds DO-178B objective values, but the documents are built for DO-254 "
+                             "(--DO-254); leave --DO-254 out to build its DO-178B documents.\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string warning;  // "" for none
+  };
+  const std::vector<Case> cases = {
+      {{do178}, ""},
+      {{"--DO-254", do254}, ""},
+      {{do254}, "Warning: \"" + do254 + to_178},
+      {{"--DO254", do254}, "Warning: \"" + do254 + to_178},  // the mistyped switch leaves DO-178B
+      {{"--DO-254", do178}, "Warning: \"" + do178 + to_254},
+      {{do178, "--DO-254"}, "Warning: \"" + do178 + to_254},  // loaded with its objectives, built for DO-254
+      {{unmarked}, ""},
+      {{"--DO-254", unmarked}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    AppContext context;
+    std::vector<std::string> args{"-l=0", "-o", "--batch"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Outcome read = Read(context, args);
+    ASSERT_EQ(read.decision.mode, StartMode::Batch);
+    std::ostringstream err;
+    ::testing::internal::CaptureStdout();
+    const int status = RunBatch(context, err);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err.str(), c.warning + "Success!\n");
+  }
 }
 
 TEST(Batch, DialogsDeclineEverything) {
