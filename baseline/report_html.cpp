@@ -9,59 +9,22 @@ namespace rurirud {
 
 namespace {
 
-// Length of the UTF-8 sequence that starts at `s[i]`, 0 when it is not one.
-size_t Utf8Length(const std::string& s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || i + length > s.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return 0;
-  }
-  return length;
-}
+std::string Escaped(const std::string& text) { return MarkupEscaped(text); }
 
-// Texts are bytes: UTF-8 where the editor wrote them, single bytes from
-// 160 to 255 where the file had character references; both reach the page
-// as the characters they stand for.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const char c = text[i];
-    switch (c) {
-      case '&': out += "&amp;"; ++i; continue;
-      case '<': out += "&lt;"; ++i; continue;
-      case '>': out += "&gt;"; ++i; continue;
-      case '"': out += "&quot;"; ++i; continue;
-      default: break;
-    }
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 && c != '\n' && c != '\t') {
-      out += ' ';
-      ++i;
-      continue;
-    }
-    const size_t length = Utf8Length(text, i);
-    if (length == 0) {
-      out += "&#" + std::to_string(byte) + ";";
-      ++i;
-    } else {
-      out.append(text, i, length);
-      i += length;
-    }
-  }
-  return out;
-}
-
+// A page of its own when the site's style sheet is not at hand.
 constexpr const char kPageStyle[] = R"(body{font-family:sans-serif;max-width:60em;margin:1em auto;padding:0 1em;color:#222;line-height:1.4}
 h1{font-size:1.5em}h2{font-size:1.25em;border-bottom:1px solid #ccc;margin-top:2em}
 table{border-collapse:collapse;margin:.5em 0}th,td{border:1px solid #ccc;padding:.2em .5em;text-align:left;vertical-align:top}
-th{background:#f2f2f2}td.number{white-space:nowrap;font-variant-numeric:tabular-nums}
-.notes{color:#555}.kind{white-space:nowrap}
-pre.diff{margin:.3em 0;padding:.3em .5em;background:#fafafa;border-left:3px solid #ccc;white-space:pre-wrap}
-del{background:#fdd;text-decoration:line-through}ins{background:#dfd;text-decoration:none}
-.removed{background:#fee}.added{background:#efe}.gap{color:#888}
-@media print{body{max-width:none}pre.diff{border-left-color:#888}}
+th{background:#f2f2f2}
+)";
+
+// What the changes add to either style sheet.
+constexpr const char kChangesStyle[] = R"(td.number{white-space:nowrap;font-variant-numeric:tabular-nums}
+.notes{color:#57606a}.kind{white-space:nowrap}tr.renumbered td{color:#57606a}
+pre.diff{margin:.3em 0;padding:.3em .5em;background:#f6f8fa;border-left:3px solid #d0d7de;white-space:pre-wrap;font-size:.88rem}
+del{background:#ffebe9;text-decoration:line-through}ins{background:#dafbe1;text-decoration:none}
+.gap{color:#888}
+@media print{pre.diff{border-left-color:#888}}
 )";
 
 void WriteDiff(const std::vector<DiffLine>& lines, std::ostream& out) {
@@ -112,14 +75,10 @@ void WriteParties(const Comparison& comparison, const std::vector<TraceParty>& p
 
 }  // namespace
 
-void WriteHtmlReport(const Comparison& comparison, std::ostream& out, const std::string& stylesheet_href) {
+void WriteHtmlReport(const Comparison& comparison, std::ostream& out, const std::string& site_css) {
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       << "<title>Changes between baselines</title>\n";
-  if (stylesheet_href.empty()) {
-    out << "<style>\n" << kPageStyle << "</style>\n";
-  } else {
-    out << "<link rel=\"stylesheet\" href=\"" << Escaped(stylesheet_href) << "\">\n";
-  }
+  out << "<style>\n" << (site_css.empty() ? std::string(kPageStyle) : site_css) << kChangesStyle << "</style>\n";
   out << "</head>\n<body class=\"changes\">\n<h1>Changes between baselines</h1>\n";
   out << "<p>Old baseline: <code>" << Escaped(comparison.old_baseline->file) << "</code><br>New baseline: <code>"
       << Escaped(comparison.new_baseline->file) << "</code><br>Standard: " << StandardName(comparison.standard)

@@ -8,6 +8,11 @@
 
 namespace rurirud {
 
+// Text for HTML or XML: markup characters escaped, control characters as
+// spaces, and the bytes that are no UTF-8 taken as the Latin-1 characters
+// they are where the file had character references.
+std::string MarkupEscaped(const std::string& text);
+
 // "retitled, text": the kinds of one section change in their order.
 std::string KindsText(const SectionChange& change);
 

@@ -2,8 +2,10 @@
 // spreadsheet of the changes, and a page for the published site.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "baseline/changes.h"
 
@@ -19,8 +21,19 @@ void WriteTextReport(const Comparison& comparison, std::ostream& out);
 // RFC 4180: every field quoted, CRLF line ends, header first.
 void WriteCsvReport(const Comparison& comparison, std::ostream& out);
 
-// A page of its own, with the site's style sheet linked when
-// `stylesheet_href` is given and a small one inside the page otherwise.
-void WriteHtmlReport(const Comparison& comparison, std::ostream& out, const std::string& stylesheet_href = "");
+// A page of its own, styled by `site_css` (the published site's style
+// sheet, written into the page) or by a small sheet of its own when that is
+// empty.
+void WriteHtmlReport(const Comparison& comparison, std::ostream& out, const std::string& site_css = "");
+
+// Where a section of a document is published ("SRD.html#SRD_3.1"); "" for
+// none.
+using SectionHref = std::function<std::string(int document, std::string_view number)>;
+
+// The report as a DocBook XML 4.5 article titled `title`, for the published
+// site: a summary table, a table of changes per document with the changed
+// words marked (phrases of role "deleted" and "inserted"), and the trace
+// impact; section numbers link where `href` gives a place.
+std::string DocbookReport(const Comparison& comparison, const std::string& title, const SectionHref& href);
 
 }  // namespace rurirud

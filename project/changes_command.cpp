@@ -65,6 +65,13 @@ bool WriteReportFile(const std::string& path, const std::string& bytes) {
   return true;
 }
 
+std::string ReadSiteStylesheet() {
+  std::ifstream in(ProgramDirectory() + "/publish/rurirud.css", std::ios::binary);
+  std::ostringstream css;
+  css << in.rdbuf();
+  return in ? css.str() : std::string();
+}
+
 int Trouble(const std::string& message) {
   Failure(kChangesCommand, message);
   return kTrouble;
@@ -127,7 +134,8 @@ int RunChanges(const std::vector<std::string>& args) {
   }
   if (const std::optional<std::string> html = parsed.Value("--html")) {
     std::ostringstream bytes;
-    WriteHtmlReport(comparison, bytes);
+    // In the published site's style when its style sheet lies beside the program.
+    WriteHtmlReport(comparison, bytes, ReadSiteStylesheet());
     if (!WriteReportFile(*html, bytes.str())) return Trouble("cannot write " + *html);
   }
   WriteTextReport(comparison, std::cout);

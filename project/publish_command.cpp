@@ -7,6 +7,7 @@
 #include "project/command_line.h"
 #include "project/shaping_options.h"
 #include "project/subcommand.h"
+#include "publish/changes_page.h"
 #include "publish/compliance_page.h"
 #include "publish/publisher.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 const std::string kUsage = std::string(
     "usage: Rurirud-project publish [--html] [--pdf] [--output=DIR] [--jobs=N] [--level=A|B|C|D]\n"
-    "                               [shaping options] DATASET.xml\n"
+    "                               [--changes-since=OLD] [shaping options] DATASET.xml\n"
     "\n"
     "Builds the document set of DATASET.xml and renders it as a linked HTML site\n"
     "(DIR/html/index.html and one page per document) and as one PDF per document\n"
@@ -32,12 +33,16 @@ const std::string kUsage = std::string(
     "  --level=A|B|C|D     add the objective compliance matrix of the level to the site\n"
     "                      (compliance-X.html, listed on the index page)\n"
     "  --keep-work         keep DIR/.work: the prepared DocBook of each page and the\n"
-    "                      FO of each PDF\n") +
+    "                      FO of each PDF\n"
+    "  --changes-since=OLD add what changed since the baseline OLD (a dataset file, a\n"
+    "                      documents folder or a snapshot file) to the site\n"
+    "                      (changes.html, listed on the index page)\n") +
     kShapingOptionsUsage;
 
 std::vector<OptionSpec> PublishOptions() {
   std::vector<OptionSpec> options{{"--html"},       {"--pdf"},          {"--output", true},
-                                  {"--jobs", true}, {"--level", true}, {"--keep-work"}};
+                                  {"--jobs", true}, {"--level", true}, {"--keep-work"},
+                                  {"--changes-since", true}};
   for (const OptionSpec& shaping : ShapingOptions()) options.push_back(shaping);
   return options;
 }
@@ -71,6 +76,12 @@ int RunPublish(const std::vector<std::string>& args) {
       return UsageMistake(self, "unknown level '" + level + "': give A, B, C or D");
     }
     request.extra_pages.push_back(publish::CompliancePageSource(level[0], ProgramDirectory(), request.shaping));
+  }
+
+  if (parsed.Has("--changes-since")) {
+    const std::string old_baseline = *parsed.Value("--changes-since");
+    if (old_baseline.empty()) return UsageMistake(self, "--changes-since needs a baseline");
+    request.extra_pages.push_back(publish::ChangesPageSource(old_baseline, request.dataset_path, request.shaping));
   }
 
   const publish::PublishOutcome outcome = publish::Publish(request, std::cerr);

@@ -210,6 +210,27 @@ TEST_F(ExampleBuilds, AChangedRequirementShowsWhatTracesToItAndFromIt) {
       << lines;
 }
 
+TEST_F(ExampleBuilds, ThePublishedSiteListsTheChangesWithLinksToTheSections) {
+  WriteFile(dir_.File("old.xml"), ReadFile(dir_.File(dataset_name_)));
+  EditAndRebuild();
+  const RunResult run = RunProgram({BinPath("Rurirud-project"), "publish", "--html", "--changes-since=old.xml",
+                                    "--output=site", dataset_name_},
+                                   dir_.path());
+  ASSERT_EQ(0, run.status) << run.err;
+  const std::string page = ReadFile(dir_.File("site/html/changes.html"));
+  EXPECT_NE(std::string::npos, page.find("<span class=\"deleted\">+/-10</span>")) << page;
+  EXPECT_NE(std::string::npos, page.find("<span class=\"inserted\">+/-15</span>")) << page;
+  EXPECT_NE(std::string::npos, page.find("TC-002 Attitude Compensation, via SR2")) << page;
+  // The new requirement's number links to its section in the SRD page.
+  const std::string srd = ReadFile(dir_.File("site/html/SRD.html"));
+  const size_t link = page.find("href=\"SRD.html#SRD_");
+  ASSERT_NE(std::string::npos, link) << page;
+  const size_t start = link + std::string("href=\"SRD.html#").size();
+  const std::string anchor = page.substr(start, page.find('"', start) - start);
+  EXPECT_NE(std::string::npos, srd.find("id=\"" + anchor + "\"")) << anchor;
+  EXPECT_NE(std::string::npos, ReadFile(dir_.File("site/html/index.html")).find("href=\"changes.html\""));
+}
+
 TEST(ChangesProgram, TroubleIsStatusTwoAndNamesTheFile) {
   TempDir dir("baseline-trouble");
   const std::string examples = std::string(RURIRUD_SOURCE_DIR) + "/examples/";

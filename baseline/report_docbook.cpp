@@ -1,0 +1,136 @@
+// The report as a DocBook article, for a page of the published site.
+#include <cstdint>
+#include <sstream>
+
+#include "baseline/report_parts.h"
+#include "baseline/reports.h"
+
+namespace rurirud {
+
+namespace {
+
+std::string X(const std::string& text) { return MarkupEscaped(text); }
+
+std::string Number(const SectionHref& href, int document, std::string_view number) {
+  if (number.empty()) return "\xE2\x80\x94";
+  const std::string target = href && document < kDocumentCount ? href(document, number) : std::string();
+  const std::string shown = X(std::string(number));
+  return target.empty() ? shown : "<ulink url=\"" + X(target) + "\">" + shown + "</ulink>";
+}
+
+void Diff(const std::vector<DiffLine>& lines, std::ostream& out) {
+  out << "<programlisting>";
+  for (const DiffLine* line : ShownDiffLines(lines)) {
+    if (line == nullptr) {
+      out << "\xE2\x80\xA6\n";
+      continue;
+    }
+    switch (line->kind) {
+      case DiffLine::Same: out << "  " << X(line->new_text); break;
+      case DiffLine::Removed: out << "- <phrase role=\"deleted\">" << X(line->old_text) << "</phrase>"; break;
+      case DiffLine::Added: out << "+ <phrase role=\"inserted\">" << X(line->new_text) << "</phrase>"; break;
+      case DiffLine::Changed:
+        out << "~ ";
+        for (const WordPiece& piece : line->words) {
+          if (piece.kind == WordPiece::Same) out << X(piece.text);
+          if (piece.kind == WordPiece::Removed) out << "<phrase role=\"deleted\">" << X(piece.text) << "</phrase>";
+          if (piece.kind == WordPiece::Added) out << "<phrase role=\"inserted\">" << X(piece.text) << "</phrase>";
+        }
+        break;
+    }
+    out << '\n';
+  }
+  out << "</programlisting>";
+}
+
+void Parties(const Comparison& comparison, const char* heading, const std::vector<TraceParty>& parties,
+             std::ostream& out) {
+  if (parties.empty()) return;
+  out << "<para>" << heading << ":</para><itemizedlist>";
+  for (const TraceParty& party : parties) {
+    out << "<listitem><para>";
+    if (party.new_item < 0 && party.old_item < 0) {
+      out << X(party.name) << " (no item of the dataset)";
+    } else {
+      out << X(PartyText(comparison, party.new_item, party.old_item)) << ", via " << X(party.name);
+    }
+    const std::string presence = LinkPresence(party);
+    if (!presence.empty()) out << " (" << presence << ")";
+    out << "</para></listitem>";
+  }
+  out << "</itemizedlist>";
+}
+
+void TableStart(std::ostream& out, const char* a, const char* b, const char* c) {
+  out << " <informaltable frame=\"all\"><tgroup cols=\"3\"><thead><row><entry>" << a << "</entry><entry>" << b
+      << "</entry><entry>" << c << "</entry></row></thead><tbody>\n";
+}
+
+const char kTableEnd[] = " </tbody></tgroup></informaltable>\n";
+
+}  // namespace
+
+std::string DocbookReport(const Comparison& comparison, const std::string& title, const SectionHref& href) {
+  std::ostringstream out;
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
+         "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">\n"
+      << "<article>\n <articleinfo>\n  <title>" << X(title) << "</title>\n </articleinfo>\n";
+  out << " <para>Old baseline: <filename>" << X(comparison.old_baseline->file) << "</filename>. New baseline: <filename>"
+      << X(comparison.new_baseline->file) << "</filename>. Standard: " << StandardName(comparison.standard)
+      << ".</para>\n";
+  if (comparison.documents.empty()) {
+    out << " <para>No section changed.</para>\n</article>\n";
+    return out.str();
+  }
+  TableStart(out, "Document", "Sections changed", "Changes");
+  for (const DocumentChanges& document : comparison.documents) {
+    out << "  <row><entry>" << X(document.code) << " " << X(document.title) << "</entry><entry>"
+        << document.changes.size() << "</entry><entry>" << X(CountsText(document)) << "</entry></row>\n";
+  }
+  out << kTableEnd;
+  for (const DocumentChanges& document : comparison.documents) {
+    out << " <section>\n  <title>" << X(document.code) << " " << X(document.title) << "</title>\n";
+    TableStart(out, "Section", "Change", "Title");
+    size_t next_run = 0;
+    auto runs_before = [&](size_t position) {
+      for (; next_run < document.renumbered.size() && document.renumbered[next_run].before <= position; ++next_run) {
+        const RenumberedRun& run = document.renumbered[next_run];
+        out << "  <row><entry>" << Number(href, document.document, run.first)
+            << "</entry><entry>renumbered</entry><entry>" << X(RunText(comparison, run)) << "</entry></row>\n";
+      }
+    };
+    for (size_t i = 0; i < document.changes.size(); ++i) {
+      runs_before(i);
+      const SectionChange& change = document.changes[i];
+      out << "  <row><entry>" << Number(href, document.document, change.section) << "</entry><entry>"
+          << X(KindsText(change)) << "</entry><entry><para>" << X(ChangeTitle(comparison, change));
+      const std::vector<std::string> notes = ChangeNotes(comparison, change);
+      for (size_t n = 0; n < notes.size(); ++n) out << (n == 0 ? " (" : "; ") << X(notes[n]);
+      if (!notes.empty()) out << ")";
+      out << "</para>";
+      if (change.text_diff) Diff(*change.text_diff, out);
+      out << "</entry></row>\n";
+    }
+    runs_before(SIZE_MAX);
+    out << kTableEnd << " </section>\n";
+  }
+  if (!comparison.impact.empty()) {
+    out << " <section>\n  <title>Trace impact</title>\n  <variablelist>\n";
+    for (const TraceImpact& impact : comparison.impact) {
+      out << "   <varlistentry><term>" << X(PartyText(comparison, impact.new_item, impact.old_item));
+      if (impact.new_item < 0) out << " (removed)";
+      if (impact.old_item < 0) out << " (added)";
+      out << "</term><listitem>";
+      if (impact.names.empty() && impact.named_by.empty()) out << "<para>No trace links.</para>";
+      Parties(comparison, "Traces to", impact.names, out);
+      Parties(comparison, "Traced from", impact.named_by, out);
+      out << "</listitem></varlistentry>\n";
+    }
+    out << "  </variablelist>\n </section>\n";
+  }
+  out << "</article>\n";
+  return out.str();
+}
+
+}  // namespace rurirud

@@ -1,0 +1,76 @@
+// The change list page: a comparison of baselines in the site's DocBook.
+#include "publish/changes_page.h"
+
+#include <map>
+
+#include "baseline/baseline.h"
+#include "baseline/changes.h"
+#include "baseline/reports.h"
+#include "publish/reference_keys.h"
+
+namespace rurirud::publish {
+
+namespace {
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+
+std::string ProblemArticle(const std::string& title, const std::string& problem) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
+         "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">\n"
+         "<article>\n <articleinfo>\n  <title>" + Escaped(title) + "</title>\n </articleinfo>\n <para>No change list: " +
+         Escaped(problem) + "</para>\n</article>\n";
+}
+
+}  // namespace
+
+ExtraPageSource ChangesPageSource(const std::string& old_baseline, const std::string& dataset_path,
+                                  const AppSettings& settings) {
+  return [old_baseline, dataset_path, settings](const DocbookSet& set, const DataItem&) {
+    ExtraPage page;
+    page.name = "changes";
+    page.title = "Changes since " + old_baseline;
+    const LoadOutcome old_side = LoadBaseline(old_baseline, BaselineFile(old_baseline));
+    if (!old_side.baseline) {
+      page.docbook = ProblemArticle(page.title, old_side.error);
+      return std::vector<ExtraPage>{page};
+    }
+    // The dataset as it is published, numbered as the build numbered it.
+    const LoadOutcome new_side = LoadBaseline(dataset_path, dataset_path);
+    if (!new_side.baseline) {
+      page.docbook = ProblemArticle(page.title, new_side.error);
+      return std::vector<ExtraPage>{page};
+    }
+    if (!StandardsComparable(old_side.baseline->standard, new_side.baseline->standard)) {
+      page.docbook = ProblemArticle(page.title, old_side.baseline->file + " is a " +
+                                                    StandardName(old_side.baseline->standard) +
+                                                    " dataset: baselines of different standards are not compared");
+      return std::vector<ExtraPage>{page};
+    }
+    const Comparison comparison = Compare(*old_side.baseline, *new_side.baseline, {});
+    std::map<int, std::string> file_codes;
+    for (const GeneratedDocument& document : set.documents) file_codes[document.index] = document.names.file_code;
+    const std::vector<ReferenceKey> keys = ReferenceKeysFor(settings);
+    // The first key that prints a document's numbers names the anchor, as the section labels do.
+    const SectionHref href = [keys, file_codes](int document, std::string_view number) {
+      for (const ReferenceKey& key : keys) {
+        if (key.number_index != document || file_codes.count(key.document) == 0) continue;
+        return file_codes.at(key.document) + ".html#" + AnchorId(key.label, std::string(number));
+      }
+      return std::string();
+    };
+    page.docbook = DocbookReport(comparison, page.title, href);
+    return std::vector<ExtraPage>{page};
+  };
+}
+
+}  // namespace rurirud::publish

@@ -1,0 +1,18 @@
+// What changed since an earlier baseline, as a further page of the published site.
+#pragma once
+
+#include <string>
+
+#include "interfaces/settings.h"
+#include "publish/publisher.h"
+
+namespace rurirud::publish {
+
+// A page "changes" comparing `old_baseline` (a dataset file, a documents
+// folder or a snapshot file) with the dataset being published, its
+// sections linked to their anchors. When the old baseline cannot be read,
+// or is of another standard, the page says so.
+ExtraPageSource ChangesPageSource(const std::string& old_baseline, const std::string& dataset_path,
+                                  const AppSettings& settings);
+
+}  // namespace rurirud::publish
