@@ -126,7 +126,9 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
       try {
         WriteSnapshotAndLog(root, output_directory);
       } catch (...) {
-        // Like any other failure of these two files: not reported, the build goes on.
+        // Like any other failure of these two files: the build goes on, with a warning.
+        std::fprintf(stderr, "Warning: %sSections.xml and Sections.log were not written: out of memory\n",
+                     output_directory.c_str());
       }
     });
   } catch (const std::system_error&) {

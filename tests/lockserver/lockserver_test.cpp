@@ -389,6 +389,7 @@ TEST_F(LockServerTest, OutputNobodyReadsHoldsUpNoOneAndDroppedLinesAreCounted) {
 
 TEST_F(LockServerTest, AHundredThousandNamesFromOneClientAreCappedAndTheServerStaysSmall) {
   auto greedy = Client();
+  const long resident_at_start = ResidentKb(server_.pid());
   std::string requests;
   constexpr int kNames = 100000;
   for (int i = 0; i < kNames; ++i) requests += LockRequest("name-" + std::to_string(i) + std::string(40, 'x'));
@@ -404,7 +405,10 @@ TEST_F(LockServerTest, AHundredThousandNamesFromOneClientAreCappedAndTheServerSt
   EXPECT_GT(granted, 0);
   EXPECT_EQ(kNames, granted + refused);
   EXPECT_TRUE(server_.WaitForLine("locks or 65536 name bytes per connection"));
-  EXPECT_LT(ResidentKb(server_.pid()), 64 * 1024) << "kB resident";
+#if !defined(__SANITIZE_ADDRESS__)
+  // (AddressSanitizer keeps freed memory in quarantine: no measure there.)
+  EXPECT_LT(ResidentKb(server_.pid()) - resident_at_start, 8 * 1024) << "kB more resident";
+#endif
   auto modest = Client();
   EXPECT_EQ(modest->Ask(LockRequest("project.xml")), kGranted) << "others are still served";
   greedy->Close();
