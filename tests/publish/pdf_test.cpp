@@ -1,5 +1,6 @@
 // The PDF files of the DO-178B example: each opens, shows its title page and
-// its section titles with "page N of M", and every link goes somewhere that exists.
+// its section titles and figures with "page N of M", and every link goes
+// somewhere that exists.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +57,7 @@ TEST(PublishPdf, EachDocumentOpensWithTitlePageSectionsPagesAndLinks) {
     }
   }
 
+  const std::regex image_row("\n +[0-9]+ +[0-9]+ +image ");
   std::map<std::string, testing::PdfFile> files;
   for (const auto& entry : std::filesystem::directory_iterator(pdf_folder)) {
     files[entry.path().filename().string()] = testing::ReadPdf(entry.path().string());
@@ -92,6 +94,17 @@ TEST(PublishPdf, EachDocumentOpensWithTitlePageSectionsPagesAndLinks) {
     EXPECT_NE(text.find("page 1 of " + pages), std::string::npos);
     EXPECT_NE(text.find("page " + pages + " of " + pages), std::string::npos);
     EXPECT_NE(text.find("Table of Contents"), std::string::npos);
+
+    // Every figure of the document is an image of the PDF (the example's graphics all exist).
+    RunResult images = RunProgram({"/usr/bin/pdfimages", "-list", path});
+    ASSERT_EQ(images.status, 0);
+    size_t image_rows = 0;
+    for (std::sregex_iterator it(images.out.begin(), images.out.end(), image_row), end; it != end; ++it) ++image_rows;
+    const std::string fileref = "fileref=\"";
+    size_t figures = 0;
+    for (size_t at = source.find(fileref); at != std::string::npos; at = source.find(fileref, at + 1)) ++figures;
+    EXPECT_EQ(image_rows, figures);
+    EXPECT_GT(figures, 0u) << "the title page shows the logo";
 
     // Links: into the file to a page of it, into another file to one of its named destinations.
     EXPECT_GT(pdf.link_annotations, 0u);
