@@ -224,6 +224,33 @@ TEST_F(RealProgram, AcceptingTheAdvisoryOpensTheWindow) {
   EXPECT_EQ(0, program.get().status);
 }
 
+// A project folder holding the DO-178C framework as its .template.xml (as
+// `Rurirud-project new --DO-178C` leaves it): -p= makes that the framework,
+// found without asking, and the editor shows a DO-178C dataset with it.
+TEST_F(RealProgram, AProjectFolderWithTheDo178cFrameworkEditsWithIt) {
+  TempDir project("program-do178c");
+  WriteFile(project.File(".template.xml"), ReadFile(BinPath("do178c/.template.xml")));
+  WriteFile(project.File("brakes.xml"),
+            ReadFile(std::string(RURIRUD_SOURCE_DIR) + "/examples/brake-temperature/brake-temperature.xml"));
+  auto program = Start({"-c", "-l=0", "-p=" + project.path(), "brakes.xml"}, without_template.path());
+  std::string frame = WaitForWindow("DO-178B Rurirud");
+  ASSERT_NE("", frame);
+  EXPECT_TRUE(WaitUntilGone("Please locate hidden file .template.xml"));
+  Keys(frame, {"F10", "Right", "Down", "Return"});  // Edit, Edit data
+  std::string editor = WaitForWindow("DO-178B documentation dataset editor");
+  ASSERT_NE("", editor);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  ExpectShowsWindow(Screenshot(editor, "do178c-editor.png"), editor);
+  // Its close box is the only way out of it.
+  const std::string close_window = std::string(RURIRUD_SOURCE_DIR) + "/tests/support/close-window.py";
+  EXPECT_EQ(0, RunProgram({"/usr/bin/python3", close_window, editor}, ".", "", false, 30).status);
+  EXPECT_TRUE(WaitUntilGone("DO-178B documentation dataset editor"));
+  Keys(frame, {"F10", "Up", "Return"});
+  ASSERT_TRUE(Ended(program));
+  RunResult r = program.get();
+  EXPECT_EQ(0, r.status) << r.err;
+}
+
 // The dataset named on the command line, with the real lock server: opened
 // only with its lock, and the lock given back when the program ends.
 TEST_F(RealProgram, ACommandLineDatasetNeedsItsLock) {
