@@ -2,20 +2,20 @@
 #include "baseline/changes.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cctype>
+#include <cstdint>
 #include <tuple>
 #include <unordered_set>
 
-#include "interfaces/settings.h"
 #include "docgen/document_set.h"
+#include "interfaces/settings.h"
 
 namespace rurirud {
 
 namespace {
 
-constexpr const char* kKindNames[kChangeKindCount] = {"added",   "removed", "moved",     "renumbered",
-                                                     "retitled", "text",    "documents", "applicability"};
+constexpr const char* kKindNames[kChangeKindCount] = {"added",    "removed", "moved",     "renumbered",
+                                                      "retitled", "text",    "documents", "applicability"};
 
 uint32_t Bit(ChangeKind kind) { return 1u << static_cast<int>(kind); }
 
@@ -110,8 +110,8 @@ class Comparer {
     removed_.clear();
     for (size_t o = 1; o < old_.items.size(); ++o) {
       if (out_.match.new_of_old[o] >= 0 || !((old_masks_[o] >> j) & 1u)) continue;
-      removed_.push_back(Entry{anchor_of_old_[o], 1 + static_cast<int>(o), -1, static_cast<int>(o),
-                               Bit(ChangeKind::Removed)});
+      removed_.push_back(
+          Entry{anchor_of_old_[o], 1 + static_cast<int>(o), -1, static_cast<int>(o), Bit(ChangeKind::Removed)});
     }
     std::sort(removed_.begin(), removed_.end(),
               [](const Entry& x, const Entry& y) { return std::tie(x.anchor, x.after) < std::tie(y.anchor, y.after); });
@@ -257,14 +257,13 @@ class Comparer {
   std::vector<std::shared_ptr<const std::vector<DiffLine>>> text_diffs_;
   std::vector<Entry> removed_;
   std::vector<uint16_t> renumbered_;  // per new item: bit j, its number in document j changed
-  std::vector<uint16_t> new_masks_;  // per item: bit j for document j, bit 14 for none
+  std::vector<uint16_t> new_masks_;   // per item: bit j for document j, bit 14 for none
   std::vector<uint16_t> old_masks_;
 };
 
 }  // namespace
 
 const char* ChangeKindName(ChangeKind kind) { return kKindNames[static_cast<int>(kind)]; }
-
 
 Comparison Compare(const Baseline& old_baseline, const Baseline& new_baseline, const CompareOptions& options) {
   Comparison out;

@@ -31,13 +31,13 @@ constexpr int kNoDocument = kDocumentCount;
 
 // Section numbers and titles are views into the two baselines.
 struct SectionChange {
-  int new_item = -1;  // -1: removed
-  int old_item = -1;  // -1: added
-  std::string_view section;      // number in the new baseline ("" when none)
-  std::string_view old_section;  // number in the old baseline
-  uint32_t kinds = 0;            // bit per ChangeKind
+  int new_item = -1;                                       // -1: removed
+  int old_item = -1;                                       // -1: added
+  std::string_view section;                                // number in the new baseline ("" when none)
+  std::string_view old_section;                            // number in the old baseline
+  uint32_t kinds = 0;                                      // bit per ChangeKind
   std::shared_ptr<const std::vector<DiffLine>> text_diff;  // with Text
-  std::vector<int> documents_gained;  // with Documents: document indexes
+  std::vector<int> documents_gained;                       // with Documents: document indexes
   std::vector<int> documents_lost;
   bool Has(ChangeKind kind) const { return (kinds >> static_cast<int>(kind)) & 1u; }
 };
@@ -56,8 +56,8 @@ struct RenumberedRun {
 };
 
 struct DocumentChanges {
-  int document = 0;   // 0..13 or kNoDocument
-  std::string code;   // in the names of the mode; "-" for no document
+  int document = 0;  // 0..13 or kNoDocument
+  std::string code;  // in the names of the mode; "-" for no document
   std::string title;
   std::vector<SectionChange> changes;  // in the order of the new baseline
   std::vector<RenumberedRun> renumbered;
@@ -74,7 +74,7 @@ struct Comparison {
   Standard standard = Standard::Unknown;
   ItemMatch match;
   std::vector<DocumentChanges> documents;  // those with changes, in the table's order
-  std::vector<TraceImpact> impact;          // per changed traced item, in report order
+  std::vector<TraceImpact> impact;         // per changed traced item, in report order
   // Some section changed (renumbering alone is not a change).
   bool Changed() const {
     for (const DocumentChanges& document : documents) {

@@ -12,10 +12,10 @@ namespace rurirud {
 
 enum class MatchKind : uint8_t {
   None,
-  Place,   // the same chain of titles and types from the root
-  Text,    // the same text, found among the items left over
-  Parent,  // the same title and type below a parent matched otherwise
-  Children // the same type, holding the children of the other
+  Place,    // the same chain of titles and types from the root
+  Text,     // the same text, found among the items left over
+  Parent,   // the same title and type below a parent matched otherwise
+  Children  // the same type, holding the children of the other
 };
 
 struct ItemMatch {

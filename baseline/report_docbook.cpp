@@ -26,9 +26,15 @@ void Diff(const std::vector<DiffLine>& lines, std::ostream& out) {
       continue;
     }
     switch (line->kind) {
-      case DiffLine::Same: out << "  " << X(line->new_text); break;
-      case DiffLine::Removed: out << "- <phrase role=\"deleted\">" << X(line->old_text) << "</phrase>"; break;
-      case DiffLine::Added: out << "+ <phrase role=\"inserted\">" << X(line->new_text) << "</phrase>"; break;
+      case DiffLine::Same:
+        out << "  " << X(line->new_text);
+        break;
+      case DiffLine::Removed:
+        out << "- <phrase role=\"deleted\">" << X(line->old_text) << "</phrase>";
+        break;
+      case DiffLine::Added:
+        out << "+ <phrase role=\"inserted\">" << X(line->new_text) << "</phrase>";
+        break;
       case DiffLine::Changed:
         out << "~ ";
         for (const WordPiece& piece : line->words) {
@@ -76,9 +82,9 @@ std::string DocbookReport(const Comparison& comparison, const std::string& title
          "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
          "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">\n"
       << "<article>\n <articleinfo>\n  <title>" << X(title) << "</title>\n </articleinfo>\n";
-  out << " <para>Old baseline: <filename>" << X(comparison.old_baseline->file) << "</filename>. New baseline: <filename>"
-      << X(comparison.new_baseline->file) << "</filename>. Standard: " << StandardName(comparison.standard)
-      << ".</para>\n";
+  out << " <para>Old baseline: <filename>" << X(comparison.old_baseline->file)
+      << "</filename>. New baseline: <filename>" << X(comparison.new_baseline->file)
+      << "</filename>. Standard: " << StandardName(comparison.standard) << ".</para>\n";
   if (comparison.documents.empty()) {
     out << " <para>No section changed.</para>\n</article>\n";
     return out.str();

@@ -12,7 +12,8 @@ namespace {
 std::string Escaped(const std::string& text) { return MarkupEscaped(text); }
 
 // A page of its own when the site's style sheet is not at hand.
-constexpr const char kPageStyle[] = R"(body{font-family:sans-serif;max-width:60em;margin:1em auto;padding:0 1em;color:#222;line-height:1.4}
+constexpr const char kPageStyle[] =
+    R"(body{font-family:sans-serif;max-width:60em;margin:1em auto;padding:0 1em;color:#222;line-height:1.4}
 h1{font-size:1.5em}h2{font-size:1.25em;border-bottom:1px solid #ccc;margin-top:2em}
 table{border-collapse:collapse;margin:.5em 0}th,td{border:1px solid #ccc;padding:.2em .5em;text-align:left;vertical-align:top}
 th{background:#f2f2f2}
@@ -35,9 +36,15 @@ void WriteDiff(const std::vector<DiffLine>& lines, std::ostream& out) {
       continue;
     }
     switch (line->kind) {
-      case DiffLine::Same: out << "  " << Escaped(line->new_text); break;
-      case DiffLine::Removed: out << "<span class=\"removed\">- <del>" << Escaped(line->old_text) << "</del></span>"; break;
-      case DiffLine::Added: out << "<span class=\"added\">+ <ins>" << Escaped(line->new_text) << "</ins></span>"; break;
+      case DiffLine::Same:
+        out << "  " << Escaped(line->new_text);
+        break;
+      case DiffLine::Removed:
+        out << "<span class=\"removed\">- <del>" << Escaped(line->old_text) << "</del></span>";
+        break;
+      case DiffLine::Added:
+        out << "<span class=\"added\">+ <ins>" << Escaped(line->new_text) << "</ins></span>";
+        break;
       case DiffLine::Changed:
         out << "~ ";
         for (const WordPiece& piece : line->words) {

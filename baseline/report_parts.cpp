@@ -39,11 +39,24 @@ std::string MarkupEscaped(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
     switch (c) {
-      case '&': out += "&amp;"; ++i; continue;
-      case '<': out += "&lt;"; ++i; continue;
-      case '>': out += "&gt;"; ++i; continue;
-      case '"': out += "&quot;"; ++i; continue;
-      default: break;
+      case '&':
+        out += "&amp;";
+        ++i;
+        continue;
+      case '<':
+        out += "&lt;";
+        ++i;
+        continue;
+      case '>':
+        out += "&gt;";
+        ++i;
+        continue;
+      case '"':
+        out += "&quot;";
+        ++i;
+        continue;
+      default:
+        break;
     }
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte < 0x20 && c != '\n' && c != '\t') {
@@ -146,8 +159,8 @@ std::vector<const DiffLine*> ShownDiffLines(const std::vector<DiffLine>& lines) 
 }
 
 std::string PartyText(const Comparison& comparison, int new_item, int old_item) {
-  const DataItem& item = new_item >= 0 ? *comparison.new_baseline->items[new_item]
-                                       : *comparison.old_baseline->items[old_item];
+  const DataItem& item =
+      new_item >= 0 ? *comparison.new_baseline->items[new_item] : *comparison.old_baseline->items[old_item];
   const std::string place = ItemPlace(item, Do254(comparison));
   return place.empty() ? item.title : place + " " + item.title;
 }

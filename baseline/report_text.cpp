@@ -20,9 +20,15 @@ std::string RightAligned(const std::string& text, size_t width) {
 void WriteWords(const DiffLine& line, std::ostream& out) {
   for (const WordPiece& piece : line.words) {
     switch (piece.kind) {
-      case WordPiece::Same: out << piece.text; break;
-      case WordPiece::Removed: out << "[-" << piece.text << "-]"; break;
-      case WordPiece::Added: out << "{+" << piece.text << "+}"; break;
+      case WordPiece::Same:
+        out << piece.text;
+        break;
+      case WordPiece::Removed:
+        out << "[-" << piece.text << "-]";
+        break;
+      case WordPiece::Added:
+        out << "{+" << piece.text << "+}";
+        break;
     }
   }
 }
@@ -35,9 +41,15 @@ void WriteDiff(const std::vector<DiffLine>& lines, std::ostream& out) {
       continue;
     }
     switch (line->kind) {
-      case DiffLine::Same: out << "  " << line->new_text; break;
-      case DiffLine::Removed: out << "- " << line->old_text; break;
-      case DiffLine::Added: out << "+ " << line->new_text; break;
+      case DiffLine::Same:
+        out << "  " << line->new_text;
+        break;
+      case DiffLine::Removed:
+        out << "- " << line->old_text;
+        break;
+      case DiffLine::Added:
+        out << "+ " << line->new_text;
+        break;
       case DiffLine::Changed:
         out << "~ ";
         WriteWords(*line, out);
@@ -80,8 +92,7 @@ void WriteTextReport(const Comparison& comparison, std::ostream& out) {
   }
   for (const DocumentChanges& document : comparison.documents) {
     out << ' ' << Padded(document.code, code_width) << " | "
-        << RightAligned(std::to_string(document.changes.size()), count_width) << "  " << CountsText(document)
-        << '\n';
+        << RightAligned(std::to_string(document.changes.size()), count_width) << "  " << CountsText(document) << '\n';
   }
   const size_t documents = comparison.documents.size();
   out << ' ' << documents << (documents == 1 ? " document" : " documents") << " changed, " << sections

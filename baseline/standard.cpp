@@ -30,10 +30,14 @@ bool IsSoftwareCode(const std::string& code) {
 
 const char* StandardName(Standard standard) {
   switch (standard) {
-    case Standard::Do178b: return "DO-178B";
-    case Standard::Do178c: return "DO-178C";
-    case Standard::Do254: return "DO-254";
-    case Standard::Unknown: break;
+    case Standard::Do178b:
+      return "DO-178B";
+    case Standard::Do178c:
+      return "DO-178C";
+    case Standard::Do254:
+      return "DO-254";
+    case Standard::Unknown:
+      break;
   }
   return "unknown";
 }
@@ -65,8 +69,6 @@ Standard DetectStandard(const DataItem& root) {
   return software > 0 ? Standard::Do178b : Standard::Unknown;
 }
 
-bool StandardsComparable(Standard a, Standard b) {
-  return a == Standard::Unknown || b == Standard::Unknown || a == b;
-}
+bool StandardsComparable(Standard a, Standard b) { return a == Standard::Unknown || b == Standard::Unknown || a == b; }
 
 }  // namespace rurirud

@@ -103,11 +103,19 @@ void AddPiece(std::vector<WordPiece>& pieces, WordPiece::Kind kind, std::string_
   }
 }
 
+// Table cells that the word differences of one text may use together, so
+// that a long text with every long line changed stays quick: past it, lines
+// read as removed and added whole.
+constexpr size_t kWordBudget = 16u << 20;
+
 // The line word by word when at least half of its words stayed; otherwise
 // the line reads better removed and added whole.
-bool WordDiff(std::string_view old_line, std::string_view new_line, std::vector<WordPiece>& pieces) {
+bool WordDiff(std::string_view old_line, std::string_view new_line, std::vector<WordPiece>& pieces, size_t& budget) {
   const Tokens a = Words(old_line);
   const Tokens b = Words(new_line);
+  const size_t cells = (a.size() + 1) * (b.size() + 1);
+  if (cells > budget) return false;
+  budget -= cells;
   size_t same_words = 0;
   size_t words = 0;
   for (std::string_view w : a) words += IsSpace(w[0]) ? 0 : 1;
@@ -118,9 +126,15 @@ bool WordDiff(std::string_view old_line, std::string_view new_line, std::vector<
   if (words == 0 || same_words * 2 < words) return false;
   for (const Edit& e : edits) {
     switch (e.op) {
-      case Op::Same: AddPiece(pieces, WordPiece::Same, a[e.old_index]); break;
-      case Op::Removed: AddPiece(pieces, WordPiece::Removed, a[e.old_index]); break;
-      case Op::Added: AddPiece(pieces, WordPiece::Added, b[e.new_index]); break;
+      case Op::Same:
+        AddPiece(pieces, WordPiece::Same, a[e.old_index]);
+        break;
+      case Op::Removed:
+        AddPiece(pieces, WordPiece::Removed, a[e.old_index]);
+        break;
+      case Op::Added:
+        AddPiece(pieces, WordPiece::Added, b[e.new_index]);
+        break;
     }
   }
   return true;
@@ -133,6 +147,7 @@ std::vector<DiffLine> DiffText(std::string_view old_text, std::string_view new_t
   const Tokens b = Lines(new_text);
   const std::vector<Edit> edits = Diff(a, b);
   std::vector<DiffLine> lines;
+  size_t budget = kWordBudget;
   size_t k = 0;
   while (k < edits.size()) {
     if (edits[k].op == Op::Same) {
@@ -157,7 +172,7 @@ std::vector<DiffLine> DiffText(std::string_view old_text, std::string_view new_t
     bool all_paired = true;
     for (size_t p = 0; p < pairs; ++p) {
       DiffLine line{DiffLine::Changed, std::string(a[removed[p]]), std::string(b[added[p]]), {}};
-      if (!WordDiff(a[removed[p]], b[added[p]], line.words)) {
+      if (!WordDiff(a[removed[p]], b[added[p]], line.words, budget)) {
         all_paired = false;
         break;
       }
@@ -165,8 +180,10 @@ std::vector<DiffLine> DiffText(std::string_view old_text, std::string_view new_t
     }
     if (all_paired) {
       lines.insert(lines.end(), paired.begin(), paired.end());
-      for (size_t p = pairs; p < removed.size(); ++p) lines.push_back({DiffLine::Removed, std::string(a[removed[p]]), {}, {}});
-      for (size_t p = pairs; p < added.size(); ++p) lines.push_back({DiffLine::Added, {}, std::string(b[added[p]]), {}});
+      for (size_t p = pairs; p < removed.size(); ++p)
+        lines.push_back({DiffLine::Removed, std::string(a[removed[p]]), {}, {}});
+      for (size_t p = pairs; p < added.size(); ++p)
+        lines.push_back({DiffLine::Added, {}, std::string(b[added[p]]), {}});
     } else {
       for (size_t r : removed) lines.push_back({DiffLine::Removed, std::string(a[r]), {}, {}});
       for (size_t d : added) lines.push_back({DiffLine::Added, {}, std::string(b[d]), {}});

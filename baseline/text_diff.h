@@ -15,8 +15,8 @@ struct WordPiece {
 
 struct DiffLine {
   enum Kind { Same, Removed, Added, Changed } kind;
-  std::string old_text;  // Same, Removed, Changed
-  std::string new_text;  // Same, Added, Changed
+  std::string old_text;          // Same, Removed, Changed
+  std::string new_text;          // Same, Added, Changed
   std::vector<WordPiece> words;  // Changed: the line word by word
 };
 

@@ -23,8 +23,7 @@ std::string_view WithoutBrackets(std::string_view name) {
 }
 
 bool IsLabelCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         c == '.';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
 }
 
 // An identifier such as TC-001 or HT-01: letters, digits and joiners, with
@@ -75,9 +74,7 @@ void ForEachTraceName(std::string_view trace, Visit visit) {
   }
 }
 
-bool HasTraceBlock(std::string_view text) {
-  return ::memmem(text.data(), text.size(), "<trace>", 7) != nullptr;
-}
+bool HasTraceBlock(std::string_view text) { return ::memmem(text.data(), text.size(), "<trace>", 7) != nullptr; }
 
 template <typename Visit>
 void ForEachTracedName(std::string_view text, Visit visit) {

@@ -41,11 +41,11 @@ std::vector<std::string> TracedNames(std::string_view text);
 
 // The other end of a trace link.
 struct TraceParty {
-  int new_item = -1;   // -1: not in the new baseline (or a name outside the dataset)
-  int old_item = -1;   // -1: not in the old baseline
-  std::string name;    // the name that links the two
-  bool in_old = false; // the link exists in the old baseline
-  bool in_new = false; // ... and in the new one
+  int new_item = -1;    // -1: not in the new baseline (or a name outside the dataset)
+  int old_item = -1;    // -1: not in the old baseline
+  std::string name;     // the name that links the two
+  bool in_old = false;  // the link exists in the old baseline
+  bool in_new = false;  // ... and in the new one
 };
 
 struct TraceImpact {

@@ -79,8 +79,12 @@ bool MakeChangedCopy(const std::string& source, const std::string& target, long*
   for (size_t i = 50; i < items.size(); i += 100) {
     DataItem& item = *items[i];
     switch ((i / 100) % 5) {
-      case 0: item.text += "\nOne more line of text."; break;
-      case 1: item.title += " revised"; break;
+      case 0:
+        item.text += "\nOne more line of text.";
+        break;
+      case 1:
+        item.title += " revised";
+        break;
       case 2: {
         DataItem* added = new DataItem;
         added->title = "Inserted item";
@@ -92,7 +96,9 @@ bool MakeChangedCopy(const std::string& source, const std::string& target, long*
         item.next = added;
         break;
       }
-      case 3: item.applicability[4] = item.applicability[4] == 0x11 ? 0x12 : 0x11; break;
+      case 3:
+        item.applicability[4] = item.applicability[4] == 0x11 ? 0x12 : 0x11;
+        break;
       case 4:
         if (item.child != nullptr) {
           item.text += " Edited.";
@@ -188,12 +194,13 @@ int main(int argc, char** argv) {
   std::printf("\nChanged items: %ld of the small dataset, %ld of the large one (one in a hundred)\n", small_changed,
               large_changed);
   std::printf("Best times per operation over the repetitions:\n");
-  PrintRatio("compare, large", reporter.Time("compare/large"), reporter.Time("load_both/large"),
-             "loading both, large", 2);
-  PrintRatio("compare, 10x items", reporter.Time("compare/large"), reporter.Time("compare/small"),
-             "compare, 1x items", 11);
+  PrintRatio("compare, large", reporter.Time("compare/large"), reporter.Time("load_both/large"), "loading both, large",
+             2);
+  PrintRatio("compare, 10x items", reporter.Time("compare/large"), reporter.Time("compare/small"), "compare, 1x items",
+             11);
   for (const Pair& pair : {small, large}) std::remove(pair.new_file.c_str());
-  for (const char* suffix : {"/small-changed.xml.bak", "/large-changed.xml.bak"}) std::remove((scratch + suffix).c_str());
+  for (const char* suffix : {"/small-changed.xml.bak", "/large-changed.xml.bak"})
+    std::remove((scratch + suffix).c_str());
   ::rmdir(scratch.c_str());
   return 0;
 }

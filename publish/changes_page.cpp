@@ -15,10 +15,14 @@ namespace {
 std::string Escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -27,8 +31,9 @@ std::string ProblemArticle(const std::string& title, const std::string& problem)
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
          "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">\n"
-         "<article>\n <articleinfo>\n  <title>" + Escaped(title) + "</title>\n </articleinfo>\n <para>No change list: " +
-         Escaped(problem) + "</para>\n</article>\n";
+         "<article>\n <articleinfo>\n  <title>" +
+         Escaped(title) + "</title>\n </articleinfo>\n <para>No change list: " + Escaped(problem) +
+         "</para>\n</article>\n";
 }
 
 }  // namespace
@@ -51,9 +56,9 @@ ExtraPageSource ChangesPageSource(const std::string& old_baseline, const std::st
       return std::vector<ExtraPage>{page};
     }
     if (!StandardsComparable(old_side.baseline->standard, new_side.baseline->standard)) {
-      page.docbook = ProblemArticle(page.title, old_side.baseline->file + " is a " +
-                                                    StandardName(old_side.baseline->standard) +
-                                                    " dataset: baselines of different standards are not compared");
+      page.docbook =
+          ProblemArticle(page.title, old_side.baseline->file + " is a " + StandardName(old_side.baseline->standard) +
+                                         " dataset: baselines of different standards are not compared");
       return std::vector<ExtraPage>{page};
     }
     const Comparison comparison = Compare(*old_side.baseline, *new_side.baseline, {});

@@ -38,12 +38,18 @@ struct StandardCase {
 };
 
 const StandardCase kStandards[] = {
-    {"Software", "<P>\n<Project_Overall_Information HINT=\"\"><PSAC_Identifier HINT=\"\">x</PSAC_Identifier>\n"
-                 "</Project_Overall_Information>\n</P>\n", Standard::Do178b},
-    {"Hardware", "<P>\n<Project_Overall_Information HINT=\"\"><PHAC_Identifier HINT=\"\">x</PHAC_Identifier>\n"
-                 "</Project_Overall_Information>\n</P>\n", Standard::Do254},
-    {"SoftwareOfToday", "<DO-178C_Project>\n<Project_Overall_Information HINT=\"\"><PSAC_Identifier HINT=\"\">x"
-                        "</PSAC_Identifier>\n</Project_Overall_Information>\n</DO-178C_Project>\n", Standard::Do178c},
+    {"Software",
+     "<P>\n<Project_Overall_Information HINT=\"\"><PSAC_Identifier HINT=\"\">x</PSAC_Identifier>\n"
+     "</Project_Overall_Information>\n</P>\n",
+     Standard::Do178b},
+    {"Hardware",
+     "<P>\n<Project_Overall_Information HINT=\"\"><PHAC_Identifier HINT=\"\">x</PHAC_Identifier>\n"
+     "</Project_Overall_Information>\n</P>\n",
+     Standard::Do254},
+    {"SoftwareOfToday",
+     "<DO-178C_Project>\n<Project_Overall_Information HINT=\"\"><PSAC_Identifier HINT=\"\">x"
+     "</PSAC_Identifier>\n</Project_Overall_Information>\n</DO-178C_Project>\n",
+     Standard::Do178c},
     {"Untold", "<P>\n<A HINT=\"\">x</A>\n</P>\n", Standard::Unknown},
 };
 
@@ -60,7 +66,9 @@ TEST_P(BaselineStandard, IsToldFromTheItems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Datasets, BaselineStandard, ::testing::ValuesIn(kStandards),
-                         [](const ::testing::TestParamInfo<StandardCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StandardCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(BaselineStandard, OnlyDifferentKnownStandardsAreRefused) {
   EXPECT_FALSE(StandardsComparable(Standard::Do178b, Standard::Do254));

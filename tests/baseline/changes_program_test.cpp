@@ -103,10 +103,10 @@ class ExampleBuilds : public ::testing::Test {
   void EditAndRebuild() {
     RootItem root;
     ASSERT_EQ(0, LoadDataset(dir_.File(dataset_name_), root.item, false));
-    DataItem* first = FindByTitles(root.item, {"Software Requirements Data", "High-Level Requirements",
-                                               "Tank Mass Computation"});
-    DataItem* second = FindByTitles(root.item, {"Software Requirements Data", "High-Level Requirements",
-                                                "Attitude Compensation"});
+    DataItem* first =
+        FindByTitles(root.item, {"Software Requirements Data", "High-Level Requirements", "Tank Mass Computation"});
+    DataItem* second =
+        FindByTitles(root.item, {"Software Requirements Data", "High-Level Requirements", "Attitude Compensation"});
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     bool changed = false;
@@ -117,8 +117,9 @@ class ExampleBuilds : public ::testing::Test {
     ASSERT_NE(nullptr, added);
     LinkAfter(*first, *added);
     const std::string title = "Fuel Density Input";
-    const std::string text = "[SR9] The software shall read the fuel density from the densitometer.\n"
-                             "<trace>FQ-SYS-012</trace>";
+    const std::string text =
+        "[SR9] The software shall read the fuel density from the densitometer.\n"
+        "<trace>FQ-SYS-012</trace>";
     EXPECT_EQ(CommitOutcome::Coloured, CommitFields(*added, ControlValues{&text, &title, nullptr}, state));
 
     std::string limit = second->text;
@@ -213,9 +214,9 @@ TEST_F(ExampleBuilds, AChangedRequirementShowsWhatTracesToItAndFromIt) {
 TEST_F(ExampleBuilds, ThePublishedSiteListsTheChangesWithLinksToTheSections) {
   WriteFile(dir_.File("old.xml"), ReadFile(dir_.File(dataset_name_)));
   EditAndRebuild();
-  const RunResult run = RunProgram({BinPath("Rurirud-project"), "publish", "--html", "--changes-since=old.xml",
-                                    "--output=site", dataset_name_},
-                                   dir_.path());
+  const RunResult run = RunProgram(
+      {BinPath("Rurirud-project"), "publish", "--html", "--changes-since=old.xml", "--output=site", dataset_name_},
+      dir_.path());
   ASSERT_EQ(0, run.status) << run.err;
   const std::string page = ReadFile(dir_.File("site/html/changes.html"));
   EXPECT_NE(std::string::npos, page.find("<span class=\"deleted\">+/-10</span>")) << page;

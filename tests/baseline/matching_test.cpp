@@ -92,10 +92,10 @@ TEST(BaselineMatching, ARenamedContainerIsKnownByItsChildren) {
 }
 
 TEST(BaselineMatching, AMovedSubtreeKeepsItsEditedChildren) {
-  const std::string old_bytes = Dataset(Section("Left", "L", Section("Moved", "M", Section("Leaf", "before"))) +
-                                        Section("Right", "R"));
-  const std::string new_bytes = Dataset(Section("Left", "L") +
-                                        Section("Right", "R", Section("Moved", "M", Section("Leaf", "after"))));
+  const std::string old_bytes =
+      Dataset(Section("Left", "L", Section("Moved", "M", Section("Leaf", "before"))) + Section("Right", "R"));
+  const std::string new_bytes =
+      Dataset(Section("Left", "L") + Section("Right", "R", Section("Moved", "M", Section("Leaf", "after"))));
   TempDir dir("baseline-subtree");
   Loaded loaded = LoadPair(dir, old_bytes, new_bytes);
   const Comparison comparison = Compare(*loaded.old_side.baseline, *loaded.new_side.baseline, {});

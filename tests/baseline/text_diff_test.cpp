@@ -14,9 +14,15 @@ std::string Render(const std::vector<DiffLine>& lines) {
   std::string out;
   for (const DiffLine& line : lines) {
     switch (line.kind) {
-      case DiffLine::Same: out += "  " + line.new_text; break;
-      case DiffLine::Removed: out += "- " + line.old_text; break;
-      case DiffLine::Added: out += "+ " + line.new_text; break;
+      case DiffLine::Same:
+        out += "  " + line.new_text;
+        break;
+      case DiffLine::Removed:
+        out += "- " + line.old_text;
+        break;
+      case DiffLine::Added:
+        out += "+ " + line.new_text;
+        break;
       case DiffLine::Changed:
         out += "~ ";
         for (const WordPiece& piece : line.words) {
@@ -48,7 +54,8 @@ const DiffCase kCases[] = {
     {"WordsAddedAtEnd", "the pump starts", "the pump starts at once", "~ the pump starts{+ at once+}\n"},
     {"RewrittenLineWhole", "the pump starts at power up", "a valve closes on command",
      "- the pump starts at power up\n+ a valve closes on command\n"},
-    {"TwoChangedLinesPaired", "x = 1\ny = 2\nkeep", "x = 3\ny = 4\nkeep", "~ x = [-1-]{+3+}\n~ y = [-2-]{+4+}\n  keep\n"},
+    {"TwoChangedLinesPaired", "x = 1\ny = 2\nkeep", "x = 3\ny = 4\nkeep",
+     "~ x = [-1-]{+3+}\n~ y = [-2-]{+4+}\n  keep\n"},
     {"MoreAddedThanRemoved", "alpha beta gamma", "alpha beta delta\nnew line",
      "~ alpha beta [-gamma-]{+delta+}\n+ new line\n"},
     {"SpacesKept", "a  b", "a b", "~ a[-  -]{+ +}b\n"},
