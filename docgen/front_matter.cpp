@@ -65,15 +65,16 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
   const OutputFormat& format = context.format;
   const FrontMatterValues values = CollectFrontMatter(root, identifier_key);
   const bool bare_product = context.settings.no_product_name;
+  const std::string where = "the front matter of " + code;
   auto line = [&](const char* open, const std::string& value, const char* close) {
     out.Write(open);
-    WriteInlineText(out, value, format);
+    WriteInlineText(out, value, format, where);
     out.Write(close);
   };
   auto product_prefix = [&]() {
     if (values.product.empty()) return;
     if (!bare_product) out.Write("<productname>");
-    WriteInlineText(out, values.product, format);
+    WriteInlineText(out, values.product, format, where);
     out.Write(bare_product ? ", " : "</productname>, ");
   };
 
@@ -106,8 +107,8 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
   if (!values.author.empty()) line("  <corpauthor>", values.author, "</corpauthor>\n");
   if (!values.version.empty() || !values.identifier.empty()) {
     out.Write("  <releaseinfo>");
-    WriteInlineText(out, values.version, format);
-    WriteInlineText(out, values.identifier, format);
+    WriteInlineText(out, values.version, format, where);
+    WriteInlineText(out, values.identifier, format, where);
     out.Write("</releaseinfo>\n");
   }
   if (!values.date.empty()) line("  <pubdate>", values.date, "</pubdate>\n");

@@ -47,7 +47,8 @@ struct NoteLine {
   const std::string* to_number;
 };
 
-void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace, const OutputFormat& format) {
+void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace, const OutputFormat& format,
+                   std::string_view where) {
   out.Write("<para>");
   switch (line.kind) {
     case NoteLine::SectionToSection:
@@ -65,11 +66,11 @@ void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace
       out.Write(" section ");
       WriteInlineText(out, *line.from_number, format);
       out.Write(" &rarr; ");
-      WriteInlineText(out, trace, format);
+      WriteInlineText(out, trace, format, where);
       out.Write(".</para>");
       break;
     case NoteLine::TraceToSection:
-      WriteInlineText(out, trace, format);
+      WriteInlineText(out, trace, format, where);
       out.Write(" &rarr; ");
       out.Write(line.to_label);
       out.Write(" section ");
@@ -149,7 +150,10 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
   if (lines.empty()) return;
   out.Spaces(indent + 1);
   out.Write("<note><title>Traceability</title>");
-  for (const NoteLine& line : lines) WriteNoteLine(out, line, trace, context.format);
+  // Where a tag of the trace text written as text is, for its warning.
+  const std::string where =
+      trace.find('<') == std::string_view::npos ? std::string() : "the trace text of \"" + item.title + "\"";
+  for (const NoteLine& line : lines) WriteNoteLine(out, line, trace, context.format, where);
   out.Write("</note>\n");
 }
 
