@@ -862,9 +862,9 @@ def sdd():
 
 def svcp():
     return G("Software Verification Cases and Procedures",
-             "The SVCP: the review and analysis procedures, the test cases and procedures, and the "
-             "verification results and trace data that DO-178C asks to keep. Test cases sit below "
-             "the requirements they verify, in the SRD part of the dataset.",
+             "The SVCP: the review and analysis procedures, the test cases and procedures. Test "
+             "cases sit below the requirements they verify, in the SRD part of the dataset; the "
+             "verification results and trace data follow them.",
              S("Review and Analysis Procedures", "SVCP", ALL_VERIFICATION,
                "The procedures for the reviews and analyses that the SVP plans.",
                S("Requirements Review Procedure", "SVCP", REQUIREMENTS_REVIEWS,
@@ -906,7 +906,15 @@ def svcp():
                  "are evaluated. Add one item per procedure.", type="TBD_Test_Procedure")),
              S("Test Results Evaluation", "SVCP", "7.2",
                "Describe how the results are recorded and compared with the expected results, and "
-               "how discrepancies are handled."),
+               "how discrepancies are handled."))
+
+
+def svr():
+    """The verification results and the trace data have no document of
+    their own in the set; they sit beside the SVCP, after its test cases."""
+    return G("Verification Results and Trace Data",
+             "The software verification results and the trace data of section 11, kept as sections "
+             "of the SVCP after the test cases and procedures.",
              S("Software Verification Results", "SVCP", ALL_VERIFICATION,
                "The results of section 11.14: what each review, analysis and test found, on which "
                "version, and the problem reports raised. The result of each test procedure is kept "
@@ -1265,7 +1273,7 @@ def outline():
     check_objective_table()
     root = Item("DO-178C Project", children=[
         front_matter(DO178B_CODES, TITLES, "SRD/SDD", "Software Requirements and Design Data"),
-        psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), srd(), sdd(), svcp(),
+        psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), svcp(), sdd(), srd(), svr(),
         seci(), sci(), sas(),
         tool_qualification(), model_based(), object_oriented(), formal_methods()])
     check_every_objective_carried(root)

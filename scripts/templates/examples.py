@@ -643,7 +643,7 @@ def brake_temperature(root):
              "thermocouple simulator and the ARINC 429 analyser, once per parameter file of the "
              "test set."),
     ]
-    fill(root, ["Software Verification Cases and Procedures", "Software Verification Results",
+    fill(root, ["Verification Results and Trace Data", "Software Verification Results",
                 "Parameter Data Item Verification Results"],
          "BT40-PDI issue A for both variants passed the element checks on 2 December 2026.")
 

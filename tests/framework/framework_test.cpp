@@ -306,8 +306,8 @@ const std::vector<Do178cItem>& Do178cItems() {
       // Code added by the compiler that does not trace to the source: level A only.
       {{"Software Verification Plan", "Verification Methods", "Structural Coverage Analysis",
         "Verification of Additional Code"}, {"I1", "--", "--", "--", "--"}},
-      {{"Software Verification Cases and Procedures", "Software Verification Results",
-        "Additional Code Verification Results"}, {"I1", "--", "--", "--", "--"}},
+      {{"Verification Results and Trace Data", "Software Verification Results", "Additional Code Verification Results"},
+       {"I1", "--", "--", "--", "--"}},
       {{"Software Verification Plan", "Verification Methods", "Structural Coverage Analysis",
         "Data Coupling and Control Coupling"}, {"I1", "I1", "Y2", "--", "--"}},
       // Derived requirements fed back to the system and safety processes, at every level for
@@ -329,7 +329,7 @@ const std::vector<Do178cItem>& Do178cItems() {
       // Configuration management: every objective at every level.
       {{"Software Configuration Management Plan", "Configuration Management Activities",
         "Baselines and Traceability"}, {"Y1", "Y1", "Y2", "Y2", "--"}},
-      {{"Software Verification Cases and Procedures", "Trace Data", "System Requirements to High-Level Requirements"},
+      {{"Verification Results and Trace Data", "Trace Data", "System Requirements to High-Level Requirements"},
        {"Y1", "Y1", "Y2", "Y2", "--"}},
       // The supplements: tool qualification is planned at every level.
       {{"DO-330 Tool Qualification", "Tool Qualification (DO-330)", "Tool Qualification Needs",
