@@ -53,26 +53,19 @@ class QuietStandardOutput {
   int saved_ = -1;
 };
 
-void LayOutFlat(Baseline& baseline) {
-  struct Level {
-    DataItem* next;
-    int parent;
-  };
+// From the index that numbering gives on its one walk: each entry knows
+// where its subtree ends, so the parents come from a stack of open entries.
+void LayOutFlat(Baseline& baseline, const std::vector<SectionIndexEntry>& index) {
+  baseline.items.reserve(index.size() + 1);
+  baseline.parent.reserve(index.size() + 1);
   baseline.items.push_back(&baseline.root.item);
   baseline.parent.push_back(-1);
-  std::vector<Level> stack{{baseline.root.item.child, 0}};
-  while (!stack.empty()) {
-    Level& level = stack.back();
-    DataItem* item = level.next;
-    if (item == nullptr) {
-      stack.pop_back();
-      continue;
-    }
-    level.next = item->next;
-    const int parent = level.parent;
-    baseline.items.push_back(item);
-    baseline.parent.push_back(parent);
-    if (item->child != nullptr) stack.push_back(Level{item->child, static_cast<int>(baseline.items.size()) - 1});
+  std::vector<uint32_t> open;
+  for (uint32_t i = 0; i < index.size(); ++i) {
+    while (!open.empty() && index[open.back()].end <= i) open.pop_back();
+    baseline.items.push_back(index[i].item);
+    baseline.parent.push_back(open.empty() ? 0 : static_cast<int>(open.back()) + 1);
+    open.push_back(i);
   }
   const size_t count = baseline.items.size();
   baseline.child_begin.assign(count + 1, 0);
@@ -99,10 +92,11 @@ void PrepareBaseline(Baseline& baseline) {
   // DO-254 mode keeps no objective values below the root; compare what
   // that mode would see.
   if (baseline.standard == Standard::Do254) PropagateApplicability(baseline.root.item, true);
-  NumberSections(baseline.root.item);
+  std::vector<SectionIndexEntry> index;
+  NumberSections(baseline.root.item, &index);
   baseline.items.clear();
   baseline.parent.clear();
-  LayOutFlat(baseline);
+  LayOutFlat(baseline, index);
 }
 
 LoadOutcome LoadBaseline(const std::string& given, const std::string& file) {

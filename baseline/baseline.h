@@ -23,7 +23,7 @@ struct Baseline {
   RootItem root;
   // Every item in writing order; items[0] is the root. parent[i] is an
   // index into items (-1 for the root).
-  std::vector<DataItem*> items;
+  std::vector<const DataItem*> items;
   std::vector<int> parent;
   // The children of item i, in order: children[child_begin[i]] up to,
   // not including, children[child_begin[i + 1]].
