@@ -1,4 +1,6 @@
 // `Rurirud-project changes`: what changed between two baselines, section by section.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -115,8 +117,12 @@ int RunChanges(const std::vector<std::string>& args) {
     old_file = BaselineFile(old_given);
     new_file = BaselineFile(new_given);
   }
+  // Progress only on a terminal, as git shows it: scripts read the report.
+  const bool progress = ::isatty(2) != 0;
+  if (progress) std::cerr << "Loading " << old_file << "\n";
   LoadOutcome old_side = LoadBaseline(old_given, old_file);
   if (!old_side.baseline) return Trouble(old_side.error);
+  if (progress) std::cerr << "Loading " << new_file << "\n";
   LoadOutcome new_side = LoadBaseline(new_given, new_file);
   if (!new_side.baseline) return Trouble(new_side.error);
   const Standard old_standard = old_side.baseline->standard;
@@ -126,6 +132,10 @@ int RunChanges(const std::vector<std::string>& args) {
                    StandardName(new_standard) + " one: baselines of different standards are not compared");
   }
 
+  if (progress) {
+    std::cerr << "Comparing " << old_side.baseline->items.size() - 1 << " with " << new_side.baseline->items.size() - 1
+              << " items\n";
+  }
   const Comparison comparison = Compare(*old_side.baseline, *new_side.baseline, options);
   if (const std::optional<std::string> csv = parsed.Value("--csv")) {
     std::ostringstream bytes;
