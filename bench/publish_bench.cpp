@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -33,8 +34,20 @@ struct Inputs {
   std::vector<std::string> fo;     // FO of each PDF
 };
 Inputs g_inputs;
-long g_floor_html_peak = 0;
-long g_floor_pdf_peak = 0;
+
+std::vector<std::string> XsltprocCommand(const std::string& page) {
+  return {"xsltproc", "--nonet", "--stringparam", "rurirud.index.href", "index.html",
+          "-o", g_scratch + "/xsltproc.html", g_resources + "/html.xsl", page};
+}
+
+std::vector<std::string> FopCommand(const std::string& fo) {
+  return {"fop", "-q", "-fo", fo, "-pdf", g_scratch + "/fop.pdf"};
+}
+
+std::vector<std::string> PublishCommand(const std::string& dataset, const std::string& format,
+                                        const std::string& out) {
+  return {std::string(RURIRUD_BIN_DIR) + "/Rurirud-project", "publish", format, "--output=" + out, dataset};
+}
 
 rurirud::publish::PublishRequest Request(const std::string& dataset, bool html, bool pdf, const std::string& out) {
   rurirud::publish::PublishRequest request;
@@ -51,8 +64,8 @@ int PublishQuietly(const rurirud::publish::PublishRequest& request) {
   return rurirud::publish::Publish(request, progress).status;
 }
 
-// Runs a program and waits; gives its peak memory in bytes, or -1 when it failed.
-long RunMeasured(const std::vector<std::string>& argv) {
+// Runs a program and waits; true when it succeeded.
+bool Run(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));
   args.push_back(nullptr);
@@ -63,11 +76,23 @@ long RunMeasured(const std::vector<std::string>& argv) {
   pid_t pid;
   const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  if (spawned != 0) return false;
   int status = 0;
-  struct rusage usage;
-  if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return usage.ru_maxrss * 1024L;
+  return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Peak resident memory in bytes of the largest process of a run of `argv`,
+// measured by GNU time in a process of its own (a child of this benchmark
+// would count the benchmark's own memory); -1 when it cannot be measured.
+long PeakMemoryOf(const std::vector<std::string>& argv) {
+  const std::string report = g_scratch + "/peak.txt";
+  std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o", report};
+  timed.insert(timed.end(), argv.begin(), argv.end());
+  if (!Run(timed)) return -1;
+  std::ifstream in(report);
+  long kilobytes = -1;
+  in >> kilobytes;
+  return kilobytes < 0 ? -1 : kilobytes * 1024L;
 }
 
 void BM_PublishHtml(benchmark::State& state) {
@@ -82,14 +107,9 @@ void BM_PublishHtml(benchmark::State& state) {
 
 void BM_XsltprocHtml(benchmark::State& state) {
   for (auto _ : state) {
-    long peak = 0;
     for (const std::string& page : g_inputs.pages) {
-      const long used = RunMeasured({"xsltproc", "--nonet", "--stringparam", "rurirud.index.href", "index.html",
-                                     "-o", g_scratch + "/xsltproc.html", g_resources + "/html.xsl", page});
-      if (used < 0) state.SkipWithError(("xsltproc failed on " + page).c_str());
-      peak = std::max(peak, used);
+      if (!Run(XsltprocCommand(page))) state.SkipWithError(("xsltproc failed on " + page).c_str());
     }
-    g_floor_html_peak = peak;
   }
 }
 
@@ -105,13 +125,9 @@ void BM_PublishPdf(benchmark::State& state) {
 
 void BM_FopPdf(benchmark::State& state) {
   for (auto _ : state) {
-    long peak = 0;
     for (const std::string& fo : g_inputs.fo) {
-      const long used = RunMeasured({"fop", "-q", "-fo", fo, "-pdf", g_scratch + "/fop.pdf"});
-      if (used < 0) state.SkipWithError(("fop failed on " + fo).c_str());
-      peak = std::max(peak, used);
+      if (!Run(FopCommand(fo))) state.SkipWithError(("fop failed on " + fo).c_str());
     }
-    g_floor_pdf_peak = peak;
   }
 }
 
@@ -155,18 +171,20 @@ int main(int argc, char** argv) {
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  const long html_peak = rurirud::bench::PeakMemoryOfChild(
-      [] { return PublishQuietly(Request(g_large_dataset, true, false, g_scratch + "/peak-html")); });
-  const long pdf_peak = rurirud::bench::PeakMemoryOfChild(
-      [] { return PublishQuietly(Request(g_example, false, true, g_scratch + "/peak-pdf")); });
+  // Peak memory: our program, and the largest document for each tool.
+  const long html_peak = PeakMemoryOf(PublishCommand(g_large_dataset, "--html", g_scratch + "/peak-html"));
+  const long pdf_peak = PeakMemoryOf(PublishCommand(g_example, "--pdf", g_scratch + "/peak-pdf"));
+  long xsltproc_peak = -1, fop_peak = -1;
+  for (const std::string& page : g_inputs.pages) xsltproc_peak = std::max(xsltproc_peak, PeakMemoryOf(XsltprocCommand(page)));
+  for (const std::string& fo : g_inputs.fo) fop_peak = std::max(fop_peak, PeakMemoryOf(FopCommand(fo)));
   std::printf("\n");
   PrintRatio("HTML site, 10 000 items", reporter.Time("BM_PublishHtml"), reporter.Time("BM_XsltprocHtml"),
              "xsltproc per document", 0.5);
   PrintRatio("PDF, DO-178B example", reporter.Time("BM_PublishPdf"), reporter.Time("BM_FopPdf"), "fop per document",
              0.7);
-  std::printf("peak memory: HTML %.0f MB (xsltproc %.0f MB); PDF %.0f MB, the largest of us and one FOP at a time"
-              " (fop %.0f MB; up to 4 FOP run at once)\n",
-              html_peak / 1e6, g_floor_html_peak / 1e6, pdf_peak / 1e6, g_floor_pdf_peak / 1e6);
+  std::printf("peak memory (largest process): HTML publish %.0f MB, xsltproc %.0f MB; PDF publish %.0f MB "
+              "(itself or one FOP; up to 4 FOP run at once), fop %.0f MB\n",
+              html_peak / 1e6, xsltproc_peak / 1e6, pdf_peak / 1e6, fop_peak / 1e6);
   fs::remove_all(g_scratch);
   return 0;
 }

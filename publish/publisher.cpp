@@ -214,6 +214,32 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   unsigned fop_running = 0;
   const unsigned fop_limit = std::max(1u, std::min(jobs, kMostFopAtOnce));
 
+  // The document of one output with its links and figures; counts the
+  // trace links of the pages.
+  auto prepare = [&](size_t i, bool pdf, bool copy, bool count = true) {
+    const GeneratedDocument& document = documents[i];
+    XmlDocument doc = copy ? Copy(parsed[i].get()) : std::move(parsed[i]);
+    const std::string link_ending = pdf ? ".pdf#dest=" : ".html#";
+    TraceLinkReport links = LinkTraceReferences(doc.get(), document.index, keys, anchors, [&](int target) {
+      return file_codes.count(target) ? file_codes.at(target) + link_ending : std::string();
+    });
+    PlaceFigures(doc.get(), pdf ? pdf_figures : html_figures);
+    if (!pdf && count) {
+      std::lock_guard<std::mutex> lock(report_mutex);
+      outcome.trace_links += links.linked;
+      for (const std::string& text : links.unresolved) {
+        unresolved.push_back("\"" + text + "\" in " + document.names.file_code);
+      }
+    }
+    return doc;
+  };
+  auto render_page = [&](size_t i, xmlDoc* doc, bool link_pdf, std::string& why) {
+    const std::string code = documents[i].names.file_code;
+    StylesheetParameters parameters{{"rurirud.index.href", "index.html"}};
+    if (link_pdf) parameters["rurirud.pdf.href"] = "../pdf/" + code + ".pdf";
+    return html_style->Render(doc, parameters, html_folder + "/" + code + ".html", why);
+  };
+
   ParallelFor(tasks.size(), jobs, [&](size_t t) {
     const Task task = tasks[t];
     const GeneratedDocument& document = documents[task.document];
@@ -223,25 +249,11 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
       return;
     }
     // With one kind of output the parsed document itself is used; with two, a copy each.
-    XmlDocument doc = request.html && request.pdf ? Copy(parsed[task.document].get()) : std::move(parsed[task.document]);
-    const std::string link_ending = task.pdf ? ".pdf#dest=" : ".html#";
-    TraceLinkReport links = LinkTraceReferences(doc.get(), document.index, keys, anchors, [&](int target) {
-      return file_codes.count(target) ? file_codes.at(target) + link_ending : std::string();
-    });
-    PlaceFigures(doc.get(), task.pdf ? pdf_figures : html_figures);
-    if (!task.pdf) {
-      std::lock_guard<std::mutex> lock(report_mutex);
-      outcome.trace_links += links.linked;
-      for (const std::string& text : links.unresolved) {
-        unresolved.push_back("\"" + text + "\" in " + document.names.file_code);
-      }
-    }
+    XmlDocument doc = prepare(task.document, task.pdf, request.html && request.pdf);
     std::string why;
     if (!task.pdf) {
       if (request.keep_work) xmlSaveFile((work + "/" + name + ".xml").c_str(), doc.get());
-      StylesheetParameters parameters{{"rurirud.index.href", "index.html"}};
-      if (request.pdf) parameters["rurirud.pdf.href"] = "../pdf/" + document.names.file_code + ".pdf";
-      if (!html_style->Render(doc.get(), parameters, html_folder + "/" + name, why)) {
+      if (!render_page(task.document, doc.get(), request.pdf, why)) {
         failures.Add(name + ": " + why);
         return;
       }
@@ -276,6 +288,14 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     pdf_done[task.document] = 1;
     progress.Done(name);
   });
+
+  // A page whose PDF failed loses its link to it (rare, so rendered again).
+  for (size_t i = 0; i < count && request.html && request.pdf; ++i) {
+    if (!page_done[i] || pdf_done[i]) continue;
+    std::string why;
+    XmlDocument doc = prepare(i, false, true, false);
+    if (!render_page(i, doc.get(), false, why)) failures.Add(documents[i].names.file_code + ".html: " + why);
+  }
 
   if (request.html) {
     std::vector<IndexLink> further;

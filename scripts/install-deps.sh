@@ -13,7 +13,7 @@ PACKAGES=(
   sed procps
   clang llvm
   python3
-  libxslt1-dev xsltproc docbook-xsl fop default-jre-headless chromium poppler-utils ghostscript nlohmann-json3-dev
+  libxslt1-dev xsltproc docbook-xsl fop default-jre-headless chromium poppler-utils ghostscript nlohmann-json3-dev time
 )
 
 # install_missing PACKAGE...: installs those of the packages not yet installed.

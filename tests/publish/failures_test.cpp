@@ -126,6 +126,9 @@ TEST(PublishFailure, ADocumentThatFailsIsNamedAndTheOthersAreRendered) {
   EXPECT_FALSE(std::filesystem::exists(output + "/pdf/SRD.pdf.tmp"));
   EXPECT_EQ(Entries(output + "/pdf").size(), 13u);
   EXPECT_TRUE(std::filesystem::exists(output + "/html/SRD.html")) << "the page of the failed PDF is still there";
+  EXPECT_EQ(testing::ReadFile(output + "/html/SRD.html").find("../pdf/SRD.pdf"), std::string::npos)
+      << "the page does not link the missing PDF";
+  EXPECT_NE(testing::ReadFile(output + "/html/SDD.html").find("../pdf/SDD.pdf"), std::string::npos);
   const std::string index = testing::ReadFile(output + "/html/index.html");
   EXPECT_EQ(index.find("../pdf/SRD.pdf"), std::string::npos) << "no link to the missing file";
   EXPECT_NE(index.find("../pdf/SDD.pdf"), std::string::npos);
