@@ -1,7 +1,9 @@
 #include "objectives/compliance.h"
 
 #include <algorithm>
+#include <unordered_map>
 
+#include "dataset/template_match.h"
 #include "objectives/item_objectives.h"
 
 namespace rurirud {
@@ -51,6 +53,20 @@ bool HasSubsection(const DataItem& item, int document) {
 
 }  // namespace
 
+// Template chain -> the objectives that items strictly below it carry.
+static std::unordered_map<std::string, std::vector<int>> ObjectivesBelowChains(const ObjectiveTable& table) {
+  std::unordered_map<std::string, std::vector<int>> below;
+  for (size_t index = 0; index < table.objectives.size(); ++index) {
+    for (const std::string& chain : table.objectives[index].items) {
+      for (size_t slash = chain.find('/'); slash != std::string::npos; slash = chain.find('/', slash + 1)) {
+        std::vector<int>& list = below[chain.substr(0, slash)];
+        if (list.empty() || list.back() != static_cast<int>(index)) list.push_back(static_cast<int>(index));
+      }
+    }
+  }
+  return below;
+}
+
 bool KeptAtEntry(const DataItem& item, size_t entry) {
   if (item.applicability[entry] != 0) return true;
   for (uint32_t value : item.applicability) {
@@ -89,8 +105,35 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
     order.push_back(item);
     push_children(*item);
   }
+  // What each kept item carries, and what its kept subtree carries.
+  const size_t count = table.objectives.size();
+  std::unordered_map<const DataItem*, std::vector<int>> own;
+  std::unordered_map<const DataItem*, std::vector<char>> in_subtree;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const DataItem* item = *it;
+    own[item] = ObjectivesOfItem(*item, template_root, table);
+    std::vector<char>& mine = in_subtree[item];
+    mine.resize(count, 0);
+    for (int index : own[item]) mine[static_cast<size_t>(index)] = 1;
+    if (item->parent != nullptr && item->parent != &dataset_root) {
+      std::vector<char>& parents = in_subtree[item->parent];
+      parents.resize(count, 0);
+      for (size_t i = 0; i < count; ++i) parents[i] = static_cast<char>(parents[i] | mine[i]);
+    }
+  }
+  const std::unordered_map<std::string, std::vector<int>> below = ObjectivesBelowChains(table);
   for (const DataItem* item : order) {
-    for (int index : ObjectivesOfItem(*item, template_root, table)) {
+    std::vector<int> carried = own[item];
+    // An item whose text answers for the framework items below it that the
+    // author removed (for example "there are none") carries their objectives.
+    const DataItem* match = IsPlaceholderText(item->text) ? nullptr : FindTemplateMatch(*item, template_root);
+    auto found = match == nullptr ? below.end() : below.find(TypeChain(*match));
+    if (found != below.end()) {
+      for (int index : found->second) {
+        if (!in_subtree[item][static_cast<size_t>(index)]) carried.push_back(index);
+      }
+    }
+    for (int index : carried) {
       report.objectives[static_cast<size_t>(index)].carriers.push_back(item);
     }
     for (int d = 0; d < kDocumentCount; ++d) {

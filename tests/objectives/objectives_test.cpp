@@ -278,6 +278,10 @@ TEST(Compliance, WrittenTextAddressesAnObjectiveAndPruningMakesItMissing) {
   EXPECT_EQ(Entry(report, framework.table, "A-6.1").status, ObjectiveStatus::kPlaceholder);
   EXPECT_EQ(Entry(report, framework.table, "A-7.3").status, ObjectiveStatus::kPlaceholder);
   EXPECT_EQ(Entry(report, framework.table, "A-8.1").status, ObjectiveStatus::kMissing);
+  // The design says there are no derived low-level requirements: its group
+  // answers for the items below it that the author removed.
+  EXPECT_EQ(Entry(report, framework.table, "A-2.5").status, ObjectiveStatus::kAddressed);
+  EXPECT_EQ(CarryingSections(Entry(report, framework.table, "A-2.5"), false), (std::vector<std::string>{"SDD 2", "SVCP 2"}));
   EXPECT_EQ(Entry(report, framework.table, "A-7.5").status, ObjectiveStatus::kNotApplicable);
   EXPECT_EQ(Entry(report, framework.table, "A-7.5").applicability, '-');
   EXPECT_EQ(Entry(report, framework.table, "A-3.1").applicability, 'I');
