@@ -185,8 +185,40 @@ def S(title, docs, objectives, hint, *children, type=None, text=None, e=False,
 
 def G(title, code, hint, *children):
     """A top-level group that holds one document's outline; it is itself no
-    section, so the document's sections start at 1."""
-    return Item(title, hint=hint, children=children)
+    section, so the document's sections start at 1.  Every document opens
+    with its introduction, references and glossary."""
+    return Item(title, hint=hint, children=opening_sections(title, code) + list(children))
+
+
+def opening_sections(title, code):
+    """What real project documents open with; needed wherever the document
+    is, with its control category."""
+    entries = [0] * 8
+    for index in range(4):
+        category = DOCUMENT_CC[code][index]
+        if category != "-":
+            entries[3 + index] = make_entry(0, _CC_VALUE[category])
+
+    def item(item_title, hint, *children):
+        return Item(item_title, hint=hint, text="" if children else "TBD",
+                    documents=[DO178B_CODES.index(code)], entries=list(entries), children=children)
+    return [
+        item("Introduction", "What the %s is for and where it stands among the project's documents." % title,
+             item("Purpose and Scope",
+                  "State what this %s is for, what it covers and what it leaves to other documents." % title),
+             item("System and Software Covered",
+                  "Name the system and the software this document covers, with part numbers and versions, "
+                  "and their software level."),
+             item("Relation to Other Documents",
+                  "Say which documents this one follows from and which ones build on it, for example the "
+                  "plans it implements or the data that must conform to it.")),
+        item("References",
+             "List the documents referred to, with their identifiers and versions: the standards and "
+             "guidance applied, the system documents and the other life cycle documents."),
+        item("Abbreviations and Glossary",
+             "Spell out every abbreviation and define the terms that a reader outside the project may not "
+             "know, so that the document can be read on its own."),
+    ]
 
 
 # Standards documents are not required at level D; their scope item stays so
@@ -246,7 +278,20 @@ def psac():
                  "it gives equal assurance."),
                S("Tool Qualification", "PSAC", "1.4",
                  "List the tools whose output is not verified, whether each is a development or a "
-                 "verification tool, and how each will be qualified."),
+                 "verification tool, and how each will be qualified.",
+                 S("Development Tool Qualification Criteria", "PSAC", "1.4",
+                   "A development tool needs qualification when its output becomes part of the airborne "
+                   "software and that output is not verified. Name each such tool; it is qualified to the "
+                   "software level of the code it produces."),
+                 S("Verification Tool Qualification Criteria", "PSAC", "1.4",
+                   "A verification tool needs qualification when it eliminates, reduces or automates a "
+                   "verification activity and its output is not checked. Name each such tool and the "
+                   "credit taken for it."),
+                 S("Tool Qualification Plan", "PSAC", "1.4",
+                   "Outline the plan for each qualified tool: the tool and its version, the credit sought, "
+                   "the qualification activities and data, who performs them and how the tool is kept "
+                   "under configuration control."),
+                 text="TBD"),
                S("Previously Developed Software", "PSAC", "1.4",
                  "Identify reused software, its original level and approval, and what is done to "
                  "close the gaps for this installation."),
@@ -355,6 +400,10 @@ def svp():
                  S("Modified Condition/Decision Coverage", "SVP", "7.5",
                    "Describe how each condition is shown to affect its decision's outcome "
                    "independently, the coverage tool and its qualification. Needed at level A only."),
+                 S("Object Code Not Traceable to Source Code", "SVP", "7.5",
+                   "At level A, describe how object code that the compiler generates without a direct "
+                   "counterpart in the source, such as checks or library calls, is found and verified, "
+                   "since coverage of the source does not show it was exercised."),
                  S("Data Coupling and Control Coupling", "SVP", "7.8",
                    "Describe how the tests are shown to exercise the data and control dependencies "
                    "between components.")),
@@ -428,7 +477,16 @@ def scmp():
                "them from one baseline to the next."),
              S("Configuration Management Records", "SCMP", "8.3",
                "List the records the process produces, such as configuration status reports and "
-               "release records, and where they are kept."),
+               "release records, and where they are kept.",
+               S("Problem Report Form", "SCMP", "8.3",
+                 "The fields every problem report has: identifier, date, the configuration item and "
+                 "version, description, effect on safety and classification, analysis, corrective "
+                 "action, verification of the correction and status."),
+               S("Configuration Management Record Form", "SCMP", "8.1 8.2 8.4",
+                 "The fields of a configuration management record: the item or baseline and its "
+                 "version, the change or release it records, the authorisation, the date and where the "
+                 "controlled copy is archived."),
+               text="TBD"),
              S("Supplier Control", "SCMP", "1.1 8.1",
                "Describe how suppliers' configuration management is aligned with this plan and "
                "overseen."))
@@ -470,7 +528,12 @@ def sqap():
                "verification milestones."),
              S("Quality Assurance Records", "SQAP", "9.1 9.2 9.3",
                "List the records quality assurance keeps, such as audit reports and the conformity "
-               "review report."),
+               "review report.",
+               S("Quality Assurance Record Form", "SQAP", "9.1 9.2 9.3",
+                 "The fields of a quality assurance record: the activity audited or reviewed, the plan "
+                 "or standard it was checked against, the date and auditor, the findings, the corrective "
+                 "actions and their closure."),
+               text="TBD"),
              S("Supplier Oversight", "SQAP", "9.1",
                "Describe how suppliers' processes are monitored to conform to this plan, since "
                "their work is part of the assurance of the software."))
@@ -555,6 +618,18 @@ def test_case(objectives, hint):
     return S("Test Case", "SVCP", objectives, hint, type="TBD_Test_Case")
 
 
+def low_level_requirement():
+    return S("Low-Level Requirement", "SDD SVCP", "2.4 4.1 4.2 6.3 6.4",
+             "One low-level requirement of the design, labelled for example [SL7], that "
+             "implements the requirement above. Put the label of that high-level requirement "
+             "and the source files that implement it in a trace block.",
+             test_case("6.3 6.4 7.4",
+                       "A test case for the low-level requirement above, with its inputs, "
+                       "expected results and pass criteria. Name the labels it verifies in a "
+                       "trace block. Not needed at level D."),
+             type="TBD_Low-Level_Requirement")
+
+
 def srd():
     return G("Software Requirements Data", "SRD",
              "The SRD: the high-level requirements. Each requirement item also appears in the SDD "
@@ -577,15 +652,7 @@ def srd():
                            "A requirements-based test case for the requirement above: purpose, "
                            "inputs, conditions, expected results and pass criteria. Name the "
                            "requirement labels it verifies in a trace block."),
-                 S("Low-Level Requirement", "SDD SVCP", "2.4 4.1 4.2 6.3 6.4",
-                   "One low-level requirement of the design, labelled for example [SL7], that "
-                   "implements the requirement above. Put the system requirements and the source "
-                   "files that implement it in a trace block.",
-                   test_case("6.3 6.4 7.4",
-                             "A test case for the low-level requirement above, with its inputs, "
-                             "expected results and pass criteria. Name the labels it verifies in a "
-                             "trace block. Not needed at level D."),
-                   type="TBD_Low-Level_Requirement"),
+                 low_level_requirement(),
                  type="TBD_High-Level_Requirement")),
              S("Performance Criteria", "SRD", "2.1 3.2",
                "State accuracy, precision and response requirements that apply across functions."),
@@ -613,6 +680,7 @@ def srd():
                  test_case("6.1 6.2 7.3",
                            "A test case for the derived requirement above: inputs, expected "
                            "results and pass criteria, with the verified labels in a trace block."),
+                 low_level_requirement(),
                  type="TBD_Derived_Requirement")))
 
 
@@ -688,7 +756,14 @@ def svcp():
                  "wrong addresses, overlaps and missing parts."),
                S("Coverage Analysis Procedure", "SVCP", "7.3 7.4 7.5 7.6 7.7 7.8",
                  "Describe how requirements and structural coverage are collected and analysed, and "
-                 "how gaps are recorded.")),
+                 "how gaps are recorded."),
+               S("Object Code Analysis Procedure", "SVCP", "7.5",
+                 "At level A, give the procedure that compares object code with source code, finds the "
+                 "code without a source counterpart and shows how each such piece is verified."),
+               S("Review Checklist", "SVCP", "3.2 4.2 5.6",
+                 "One checklist of a review: its questions, each traced to the objective it checks, and "
+                 "the space for the answer, the finding and the reviewer. Add one item per checklist.",
+                 type="TBD_Review_Checklist")),
              S("Test Procedures", "SVCP", "6.1 6.2 6.3 6.4 6.5",
                "Step-by-step instructions that run the test cases.",
                S("Test Environment Setup", "SVCP", "6.5",
@@ -700,6 +775,41 @@ def svcp():
              S("Test Results Evaluation", "SVCP", "7.2",
                "Describe how the results are recorded and compared with the expected results, and "
                "how discrepancies are handled."))
+
+
+
+ALL_REVIEWS = ("3.1 3.2 3.3 3.4 3.5 3.6 3.7 4.1 4.2 4.3 4.4 4.5 4.6 4.7 4.8 4.9 4.10 4.11 4.12 4.13 "
+               "5.1 5.2 5.3 5.4 5.5 5.6 5.7")
+
+
+def svr():
+    """The verification results have no document of their own in the set;
+    their part sits beside the SVCP and its items are SVCP sections."""
+    return Item("Software Verification Results",
+                hint="The SVR: the records of the reviews, analyses and tests that the SVCP describes. "
+                     "Its items become sections of the SVCP, after the procedures.",
+                children=[
+                    S("Review and Analysis Results", "SVCP", ALL_REVIEWS,
+                      "The outcome of every review and analysis of requirements, design, code and "
+                      "integration.",
+                      S("Review Result", "SVCP", ALL_REVIEWS,
+                        "One review or analysis: what was reviewed and its version, the checklist used, "
+                        "the reviewers, the findings with the problem reports raised, and their closure. "
+                        "Add one item per review.", type="TBD_Review_Result")),
+                    S("Test Results", "SVCP", "6.1 6.2 6.3 6.4 6.5 7.2",
+                      "Record, per test procedure run, the software version and test environment, the "
+                      "result of each test case, and the discrepancies with their explanation or problem "
+                      "report."),
+                    S("Coverage Analysis Results", "SVCP", "7.3 7.4 7.5 7.6 7.7 7.8",
+                      "What the coverage analyses found.",
+                      S("Requirements Coverage Results", "SVCP", "7.3 7.4",
+                        "State which requirements are covered by test cases, and how each requirement "
+                        "without a test was resolved."),
+                      S("Structural Coverage Results", "SVCP", "7.5 7.6 7.7 7.8",
+                        "Give the coverage achieved at the level, the code not covered and the "
+                        "resolution of each gap: more tests, dead code removed, or deactivated code "
+                        "justified.")),
+                ])
 
 
 def seci():
@@ -717,7 +827,15 @@ def seci():
                "the tests can be repeated in the same environment."),
              S("Qualified Tools", "SECI", "8.6 1.4",
                "Identify each qualified tool and its qualification data, since credit is taken for "
-               "its output."))
+               "its output.",
+               S("Tool Operational Requirements", "SECI", "8.6 1.4",
+                 "For each qualified tool, the functions credit is taken for, its operating environment, "
+                 "inputs and outputs, and the user information and limits that the qualification "
+                 "verifies it against."),
+               S("Tool Qualification Data", "SECI", "8.6 1.4",
+                 "Identify the qualification data of each tool: its plan, operational requirements, test "
+                 "cases and results, and accomplishment summary, with their versions."),
+               text="TBD"))
 
 
 def sci():
@@ -745,6 +863,10 @@ def sci():
              S("Environment Configuration Reference", "SCI", "8.6",
                "Refer to the SECI that describes the environment used for this version, by its "
                "identifier and version."),
+             S("Software Recovery and Regeneration", "SCI", "8.4 2.7",
+               "Say how the software and its life cycle data are retrieved from the archive and the "
+               "executable object code regenerated from them, with the environment of the SECI, for "
+               "testing or modification."),
              S("Data Integrity Checks", "SCI", "8.5",
                "Describe the checksums or other checks that confirm the integrity of the executable "
                "code."))
@@ -772,7 +894,11 @@ def sas():
                "versions."),
              S("Additional Considerations", "SAS", "10.3 1.4",
                "Summarise the additional considerations of the PSAC as they were finally handled, "
-               "such as tool qualification or reused software."),
+               "such as tool qualification or reused software.",
+               S("Tool Accomplishment Summary", "SAS", "10.3 1.4",
+                 "For each qualified tool: the tool and version, the qualification activities performed, "
+                 "the results, any deviation from its qualification plan and the credit now taken."),
+               text="TBD"),
              S("Software Identification", "SAS", "10.3",
                "Identify the software by part number and version, with reference to the SCI.", e=True),
              S("Change History", "SAS", "10.3",
@@ -806,7 +932,10 @@ def outline():
               "Software Design Description", "Software Verification Cases and Procedures",
               "Software Life Cycle Environment Configuration Index", "Software Configuration Index",
               "Software Accomplishment Summary"]
+    # The design and verification groups come before the requirements, whose
+    # items also carry their design and test cases: so the SDD and the SVCP
+    # open with their own introduction and outline.
     return Item("DO-178B Project", children=[
         front_matter(DO178B_CODES, titles, "SRD/SDD", "Software Requirements and Design Data"),
-        psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), srd(), sdd(), svcp(),
+        psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), svcp(), sdd(), srd(), svr(),
         seci(), sci(), sas()])

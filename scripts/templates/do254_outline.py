@@ -13,12 +13,6 @@ less widely than the document as a whole.
 
 from engine import Item, DO254_CODES, make_entry, entry_from_code, CC1, CC2
 
-DOCUMENT_HC = {
-    "PHAC": "1111", "HDP": "222-", "HVVP": "222-", "HCMP": "2222", "HPAP": "2222",
-    "RS": "222-", "HDS": "222-", "VVS": "222-", "HRD": "1111", "HDRD": "1122",
-    "HTPR": "2222", "HATC": "2222", "HARS": "222-", "HAS": "1111",
-}
-
 # The life cycle data of Appendix A: its hardware control category per level
 # A, B, C, D ("1" HC1, "2" HC2, "-" not called for) and how sure the reading
 # is ("low": to confirm against the standard).
@@ -51,6 +45,33 @@ DATA_ITEMS = {
     "Hardware Process Assurance Records": ("2222", "medium"),
     "HAS": ("1111", "medium"),
 }
+
+# The Appendix A data items each document holds; a document's category at a
+# level is the strictest of theirs, and items of a document that hold other
+# data (conceptual design data, procedures) name their own.
+DOCUMENT_DATA = {
+    "PHAC": ["PHAC"], "HDP": ["Hardware Design Plan"],
+    "HVVP": ["Hardware Validation Plan", "Hardware Verification Plan"],
+    "HCMP": ["Hardware Configuration Management Plan"], "HPAP": ["Hardware Process Assurance Plan"],
+    "RS": ["Requirements Standards"], "HDS": ["Hardware Design Standards"],
+    "VVS": ["Validation and Verification Standards"], "HRD": ["Hardware Requirements"],
+    "HDRD": ["Detailed Design Data"],
+    "HTPR": ["Hardware Traceability Data", "Review and Analysis Results", "Test Results"],
+    "HATC": ["Hardware Acceptance Test Criteria"], "HARS": ["Hardware Archive Standards"], "HAS": ["HAS"],
+}
+
+
+def _strictest(data_items):
+    levels = ""
+    for index in range(4):
+        needed = [DATA_ITEMS[d][0][index] for d in data_items if DATA_ITEMS[d][0][index] != "-"]
+        levels += min(needed) if needed else "-"
+    return levels
+
+
+DOCUMENT_HC = {code: _strictest(data) for code, data in DOCUMENT_DATA.items()}
+PROCEDURES_HC = _strictest(["Review and Analysis Procedures", "Test Procedures"])
+CONCEPTUAL_HC = _strictest(["Conceptual Design Data"])
 
 _PLANS = ("PHAC, Hardware Design Plan, Hardware Validation Plan, Hardware Verification Plan, "
           "Hardware Configuration Management Plan, Hardware Process Assurance Plan")
@@ -206,16 +227,42 @@ def H(title, docs, objectives, hint, *children, levels=None, hc=None, type=None,
                 children=children, objectives=objectives.split())
 
 
-def G(title, hint, *children):
-    return Item(title, hint=hint, children=children)
+def G(title, code, hint, *children):
+    """A top-level group that holds one document's outline; every document
+    opens with its introduction, references and glossary."""
+    return Item(title, hint=hint, children=opening_sections(title, code) + list(children))
 
 
-# Documents that level D does not need keep a scope item that says so.
-SCOPE_AT_D = {"D": "N2"}
+def opening_sections(title, code):
+    """What real project documents open with; needed wherever the document
+    is, with its control category."""
+    def item(item_title, hint, *children):
+        return H(item_title, code, "", hint, *children, text="" if children else "TBD")
+    return [
+        item("Introduction", "What the %s is for and where it stands among the project's documents." % title,
+             item("Purpose and Scope",
+                  "State what this %s is for, what it covers and what it leaves to other documents." % title),
+             item("System and Hardware Item Covered",
+                  "Name the system and the hardware item this document covers, with part numbers and "
+                  "versions, and its design assurance level."),
+             item("Relation to Other Documents",
+                  "Say which documents this one follows from and which ones build on it, for example the "
+                  "plans it implements or the data that must conform to it.")),
+        item("References",
+             "List the documents referred to, with their identifiers and versions: the standards and "
+             "guidance applied, the system documents and the other life cycle documents."),
+        item("Abbreviations and Glossary",
+             "Spell out every abbreviation and define the terms that a reader outside the project may not "
+             "know, so that the document can be read on its own."),
+    ]
+
+
+# Standards that levels C and D do not call for keep a scope item that says so.
+SCOPE_AT_C_AND_D = {"C": "N2", "D": "N2"}
 
 
 def phac():
-    return G("Plan for Hardware Aspects of Certification",
+    return G("Plan for Hardware Aspects of Certification", "PHAC",
              "The PHAC: the applicant's proposal of how the hardware item will be shown to "
              "comply. Items below marked for the PHAC become its sections.",
              H("System Overview", "PHAC", "4.1-4 9-1",
@@ -264,12 +311,14 @@ def phac():
 
 
 def hdp():
-    return G("Hardware Design Plan",
+    return G("Hardware Design Plan", "HDP",
              "The HDP: how the hardware design processes are carried out.",
              H("Scope of the Plan", "HDP", "4.1-1",
-               "State what the plan covers. At level D a separate design plan is not needed; say "
-               "here where the design process is described instead, for example in the PHAC.",
-               explicit=SCOPE_AT_D),
+               "State what the plan covers and for which hardware item. At level D it may be short, "
+               "but the design processes still need their plan."),
+             H("Hardware Item Description", "HDP", "4.1-1",
+               "Describe the hardware item the plan is for: its function, the devices and boards "
+               "it consists of and its design assurance level."),
              H("Design Processes", "HDP", "4.1-1",
                "The processes from requirements to production, with their activities and outputs.",
                H("Requirements Capture", "HDP", "4.1-1",
@@ -295,16 +344,22 @@ def hdp():
                "builds on inputs that are not yet reviewed."),
              H("Design Standards Reference", "HDP", "4.1-2",
                "Name the requirements and design standards that apply, so that reviewers know "
-               "which rules the design is checked against."))
+               "which rules the design is checked against."),
+             H("Design Data to Be Produced", "HDP", "4.1-1",
+               "List the design data each process produces, such as requirements, conceptual and "
+               "detailed design data and the drawings, and their control category."),
+             H("Coordination with Other Processes", "HDP", "4.1-1",
+               "Describe how design works with validation, verification, configuration management, "
+               "process assurance and certification liaison, and how problems found are fed back."))
 
 
 def hvvp():
-    return G("Hardware Validation and Verification Plan",
+    return G("Hardware Validation and Verification Plan", "HVVP",
              "The HVVP: how derived requirements are validated and how the hardware is verified "
              "against its requirements.",
              H("Scope of the Plan", "HVVP", "4.1-1",
-               "State what the plan covers. At level D a separate plan is not needed; say here "
-               "where validation and verification are planned instead.", explicit=SCOPE_AT_D),
+               "State what the plan covers and for which hardware item. Validation and verification "
+               "are planned at every level, level D included."),
              H("Validation", "HVVP", "4.1-1",
                "How requirements, in particular derived ones, are shown to be correct and complete.",
                H("Validation Methods", "HVVP", "4.1-1",
@@ -314,7 +369,13 @@ def hvvp():
                  "be trusted."),
                H("Validation Data", "HVVP", "4.1-1",
                  "List the records validation produces and where they are kept; they are the "
-                 "evidence that each derived requirement was shown to be correct.")),
+                 "evidence that each derived requirement was shown to be correct."),
+               H("Validation Transition Criteria", "HVVP", "4.1-1",
+                 "Give the conditions to start and finish validation, so that derived requirements "
+                 "are validated before the design relies on them."),
+               H("Validation Independence", "HVVP", "6.1-1 6.1-2",
+                 "Describe how, for level A and B functions, derived requirements are validated by "
+                 "someone other than their author.", levels="AB")),
              H("Verification", "HVVP", "4.1-1",
                "How the hardware is shown to meet its requirements.",
                H("Verification Methods", "HVVP", "4.1-1",
@@ -328,7 +389,10 @@ def hvvp():
                  "from the trace blocks of the test case items."),
                H("Verification Transition Criteria", "HVVP", "4.1-1",
                  "Give the conditions to start and finish each verification activity, so that "
-                 "tests run only on a controlled configuration.")),
+                 "tests run only on a controlled configuration."),
+               H("Verification Data", "HVVP", "4.1-1 6.2-2",
+                 "List the verification data produced, such as procedures, results and trace data, "
+                 "and where each is kept.")),
              H("Verification Independence", "HVVP", "4.1-1",
                "Describe how independence of verification is obtained for level A and B functions.",
                levels="AB"),
@@ -355,7 +419,7 @@ def hvvp():
 
 
 def hcmp():
-    return G("Hardware Configuration Management Plan",
+    return G("Hardware Configuration Management Plan", "HCMP",
              "The HCMP: how hardware configuration items and their data are identified and "
              "controlled.",
              H("Configuration Management Environment", "HCMP", "4.1-1",
@@ -386,7 +450,7 @@ def hcmp():
 
 
 def hpap():
-    return G("Hardware Process Assurance Plan",
+    return G("Hardware Process Assurance Plan", "HPAP",
              "The HPAP: how process assurance makes sure that the plans and standards are "
              "followed.",
              H("Process Assurance Organisation", "HPAP", "4.1-1 8-1",
@@ -410,10 +474,10 @@ def hpap():
 
 
 def standard(title, code, description, items):
-    return G(title, description,
+    return G(title, code, description,
              H("Scope of the Standard", code, "4.1-2",
-               "State what the standard covers and who must follow it. At level D no standard is "
-               "needed; say so here or name the rules applied anyway.", explicit=SCOPE_AT_D),
+               "State what the standard covers and who must follow it. At levels C and D no standard "
+               "is called for; say so here or name the rules applied anyway.", explicit=SCOPE_AT_C_AND_D),
              *[H(t, code, "4.1-2", h) for t, h in items])
 
 
@@ -487,7 +551,7 @@ def test_case(hint):
 
 
 def hrd():
-    return G("Hardware Requirements Data",
+    return G("Hardware Requirements Data", "HRD",
              "The HRD: the hardware requirements. Each requirement item also appears in the HDRD "
              "with the design elements that implement it and in the HTPR with its test cases.",
              H("Allocation of System Requirements to Hardware", "HRD", "5.1-1",
@@ -529,16 +593,16 @@ def hrd():
 
 
 def hdrd():
-    return G("Hardware Design Representation Data",
+    return G("Hardware Design Representation Data", "HDRD",
              "The HDRD: the conceptual and detailed design data from which the hardware is built.",
              H("Conceptual Design Data", "HDRD", "5.2-1",
                "The high-level description of the design.",
                H("Functional Block Description", "HDRD", "5.2-1",
                  "Describe the functional blocks and how they work together, as the basis for the "
-                 "detailed design and its review.", hc="2222"),
+                 "detailed design and its review.", hc=CONCEPTUAL_HC),
                H("Architecture and Resource Usage", "HDRD", "5.2-1",
                  "Describe the architecture and the use of device resources with their margins.",
-                 hc="2222")),
+                 hc=CONCEPTUAL_HC)),
              H("Detailed Design Data", "HDRD", "5.3-1",
                "The data needed to build, install and interface the hardware.",
                H("Top-Level Drawing", "HDRD", "5.4-2 5.5-1",
@@ -558,14 +622,14 @@ def hdrd():
 
 
 def htpr():
-    return G("Hardware Test Procedures and Results",
+    return G("Hardware Test Procedures and Results", "HTPR",
              "The HTPR: traceability, review and analysis records, test procedures and results.",
              H("Traceability Data", "HTPR", "6.2-2",
                "Describe where the traces between requirements, design, tests and results are "
                "kept; the trace blocks of the requirement items give them.", levels="ABC"),
              H("Review and Analysis Procedures", "HTPR", "6.2-1",
                "Give the procedures of the reviews and analyses, with their checklists and the "
-               "records they leave.", levels="ABC"),
+               "records they leave.", levels="ABC", hc=PROCEDURES_HC),
              H("Review and Analysis Results", "HTPR", "6.2-1 6.1-1",
                "Summarise the results of the reviews and analyses, and the actions taken on their "
                "findings.", levels="ABC"),
@@ -576,7 +640,7 @@ def htpr():
                "The procedures that run the test cases.",
                H("Test Procedure", "HTPR", "6.2-1",
                  "One procedure: set-up, steps, the test cases it runs and how results are judged.",
-                 type="TBD_Test_Procedure")),
+                 type="TBD_Test_Procedure", hc=PROCEDURES_HC), hc=PROCEDURES_HC),
              H("Test Results", "HTPR", "6.2-1",
                "Record the results of each procedure and any discrepancies, with the configuration "
                "of the item tested."),
@@ -586,7 +650,7 @@ def htpr():
 
 
 def hatc():
-    return G("Hardware Acceptance Test Criteria",
+    return G("Hardware Acceptance Test Criteria", "HATC",
              "The HATC: the criteria with which each produced unit is accepted.",
              H("Scope of Acceptance Testing", "HATC", "6.2-3 5.5-2",
                "State what acceptance testing covers and when it is applied, for example to every "
@@ -601,7 +665,7 @@ def hatc():
 
 
 def has():
-    return G("Hardware Accomplishment Summary",
+    return G("Hardware Accomplishment Summary", "HAS",
              "The HAS: the summary with which compliance with the PHAC is shown.",
              H("System Overview", "HAS", "9-3", "Summarise the system as built, noting any differences from the PHAC.", e=True),
              H("Hardware Overview", "HAS", "9-3", "Summarise the hardware item as built, noting any differences from the PHAC."),
@@ -647,7 +711,10 @@ def outline():
               "Hardware Design Representation Data", "Hardware Test Procedures and Results",
               "Hardware Acceptance Test Criteria", "Hardware Archive Standards",
               "Hardware Accomplishment Summary"]
+    # The test and design groups come before the requirements, whose items
+    # also carry their design elements and test cases: so the HDRD and the
+    # HTPR open with their own introduction and outline.
     return Item("DO-254 Project", children=[
         front_matter(DO254_CODES, titles, "HRD/HDRD", "Hardware Requirements and Design Data"),
-        phac(), hdp(), hvvp(), hcmp(), hpap(), rs(), hds(), vvs(), hrd(), hdrd(), htpr(),
+        phac(), hdp(), hvvp(), hcmp(), hpap(), rs(), hds(), vvs(), htpr(), hdrd(), hrd(),
         hatc(), hars(), has()])

@@ -179,7 +179,8 @@ def fuel_quantity(root):
          "FQ-SYS-010 and FQ-SYS-030 are safety-related: they protect against misleading quantity "
          "and late low fuel warning.")
     fill(root, ["Software Requirements Data", "Timing Requirements and Constraints"],
-         "One processing cycle shall complete within 15 ms of the 20 ms frame.")
+         "The software runs in a 20 ms frame; the processing time requirement under High-Level "
+         "Requirements bounds the time one cycle may take.")
 
     hlr_group = srd.find("High-Level Requirements")
     hlr = hlr_group.children[0]
@@ -196,90 +197,133 @@ def fuel_quantity(root):
         return grow(ll_test, title, text + "\n<trace>%s</trace>" % labels)
 
     # One requirement per item: a test case or design item below a
-    # requirement item covers every label of that item.
+    # requirement item covers every label of that item. Each requirement has
+    # a normal-range test over its whole range and a robustness test; each
+    # low-level requirement traces to the requirement it implements.
     hlr_group.children = [
         grow(hlr, "Tank Mass Computation",
              "[SR1] The software shall compute the fuel mass in each tank from the probe "
              "capacitances and the measured fuel density.\n"
              "<trace>FQ-SYS-010</trace>",
              req_test("TC-001 Accuracy at Level Attitude", "[SR1]",
-                      "Fill each tank in ten steps on the tank rig with the aircraft level; the "
-                      "indicated mass shall be within 1 percent of the weighed mass at every step."),
+                      "Normal range: on the tank rig, fill each tank from empty to full in ten steps, "
+                      "with fuel of density 0.70, 0.78 and 0.85 kg/l. Expected: the indicated mass is "
+                      "within 1 percent of the weighed mass at every step, empty and full included."),
+             req_test("TC-007 Invalid Probe and Density Inputs", "[SR1]",
+                      "Robustness: open one probe, short another, and drive the densitometer to 0.65 "
+                      "and 0.90 kg/l and to no signal. Expected: the invalid inputs are not used, the "
+                      "mass is computed from the valid probes and the last valid density, and no value "
+                      "outside 0 to 9000 kg is transmitted."),
              low("Probe Sampling",
                  "[SL1] The probe driver shall sample every probe once per frame and reject "
                  "samples outside 5 pF to 400 pF.",
-                 "FQ-SYS-010, fq_probe.c",
+                 "[SR1], fq_probe.c",
                  low_test("TC-101 Probe Range Rejection", "[SL1]",
-                          "Inject 4.9 pF, 5.0 pF, 400 pF and 400.1 pF on one probe input; the two "
-                          "outer values shall be rejected and the sample counted as invalid.")),
+                          "Inject 4.9 pF, 5.0 pF, 200 pF, 400 pF and 400.1 pF on one probe input, and "
+                          "0 pF and a short. Expected: 5.0, 200 and 400 pF are accepted, every other "
+                          "value is rejected and the sample counted as invalid.")),
              low("Volume and Mass Computation",
                  "[SL2] The mass computation shall convert the probe heights to a volume with the "
                  "tank table and multiply it by the density averaged over the last 10 s.",
-                 "FQ-SYS-010, fq_mass.c, fq_tables.c",
+                 "[SR1], fq_mass.c, fq_tables.c",
                  low_test("TC-102 Table Interpolation", "[SL2]",
-                          "Drive the computation with heights at and between table points; the "
-                          "volumes shall match the reference values to 0.1 litre."))),
+                          "Drive the computation with heights at, between and beyond the first and last "
+                          "table points. Expected: volumes within 0.1 litre of the reference values, "
+                          "heights beyond the table limited to its end points."))),
         grow(hlr, "Attitude Compensation",
              "[SR2] The software shall compensate the computed mass for aircraft pitch and roll "
              "within +/-10 degrees.\n"
              "<trace>FQ-SYS-011</trace>",
              req_test("TC-002 Attitude Compensation", "[SR2]",
-                      "Repeat TC-001 at pitch -5, 0 and +5 degrees and roll -10 and +10 degrees; the "
-                      "error limit is 1.5 percent."),
+                      "Normal range: repeat TC-001 at pitch -10, -5, 0, +5 and +10 degrees, each with "
+                      "roll -10, 0 and +10 degrees. Expected: error within 1.5 percent at every "
+                      "attitude."),
+             req_test("TC-008 Attitude beyond the Limits", "[SR2]",
+                      "Robustness: apply pitch and roll of +/-11 and +/-30 degrees, and remove the "
+                      "attitude input. Expected: compensation holds the +/-10 degree limit, and without "
+                      "attitude the mass is computed for level attitude and marked as not compensated."),
              low("Attitude Table Lookup",
                  "[SL3] The attitude compensation shall correct each probe height with the "
                  "correction table entry of the current pitch and roll.",
-                 "FQ-SYS-011, fq_attitude.c",
+                 "[SR2], fq_attitude.c",
                  low_test("TC-103 Attitude Table Bounds", "[SL3]",
-                          "Apply pitch and roll at and beyond the table limits; values beyond the "
-                          "limits shall use the last table entry."))),
+                          "Apply pitch and roll at, inside and beyond the table limits. Expected: values "
+                          "inside use their table entries, values beyond use the last table entry."))),
         grow(hlr, "Indication Output",
              "[SR3] The software shall transmit the mass of each tank and the total mass on the "
              "ARINC 429 output every 100 ms.\n"
              "<trace>FQ-SYS-020</trace>",
              req_test("TC-003 Output Rate", "[SR3]",
-                      "Record the ARINC 429 output for 60 s; every label shall appear every 100 ms "
-                      "with a tolerance of 5 ms."),
+                      "Normal range: record the ARINC 429 output for 60 s with masses from 0 to 9000 kg. "
+                      "Expected: every label appears every 100 ms with a tolerance of 5 ms."),
+             req_test("TC-009 Output Rate under Load", "[SR3]",
+                      "Robustness: repeat TC-003 with every probe faulted and the input buses silent or "
+                      "flooded. Expected: the labels keep their 100 ms period."),
              low("Label Formatting",
                  "[SL4] The output formatter shall encode each mass in kilograms with a resolution "
                  "of 1 kg.",
-                 "FQ-SYS-020, fq_a429.c",
+                 "[SR3], fq_a429.c",
                  low_test("TC-104 Label Encoding", "[SL4]",
-                          "Feed masses of 0, 1, 4500 and 9000 kg; the encoded words shall match the "
-                          "interface control document."))),
+                          "Feed masses of 0, 1, 4500, 8999 and 9000 kg, and 9001 kg and a negative mass. "
+                          "Expected: the words match the interface control document; the two last are "
+                          "sent as failure warning."))),
         grow(hlr, "Failed Tank Indication",
              "[SR4] The software shall report a tank mass as failed when fewer than half of that "
              "tank's probes give valid samples.\n"
              "<trace>FQ-SYS-021</trace>",
              req_test("TC-004 Failed Tank Indication", "[SR4]",
-                      "Disconnect probes of the left tank one by one; the left tank label shall show "
-                      "failure warning once more than half are disconnected."),
+                      "Normal range and robustness: disconnect the probes of the left tank one by one "
+                      "and reconnect them, then disconnect all probes of every tank. Expected: failure "
+                      "warning exactly while more than half of a tank's probes are disconnected, for "
+                      "each tank on its own."),
              low("Tank Validity",
                  "[SL6] The output formatter shall set the sign/status matrix of a tank's label to "
                  "failure warning when fewer than half of the tank's probe samples of the frame "
                  "are valid.",
-                 "FQ-SYS-021, fq_a429.c",
+                 "[SR4], fq_a429.c",
                  low_test("TC-106 Status Matrix", "[SL6]",
-                          "Mark 2, 3 and 4 of the 6 probe samples of a wing tank valid; the "
-                          "status matrix shall show failure warning for 2 only."))),
+                          "Mark 0, 2, 3, 4 and 6 of the 6 probe samples of a wing tank valid. Expected: "
+                          "the status matrix shows failure warning for 0 and 2 only."))),
         grow(hlr, "Low Fuel Warning",
              "[SR5] The software shall set the low fuel discrete when the mass in either wing tank "
              "stays below 450 kg for 30 s.\n"
              "<trace>FQ-SYS-030</trace>",
              req_test("TC-005 Low Fuel Threshold", "[SR5]",
-                      "Lower the left tank mass to 449 kg; the discrete shall be set after 30 s, "
-                      "and not when the mass returns above 450 kg within 29 s."),
+                      "Normal range: hold the left, then the right tank at 449, 450 and 451 kg for 29, 30 "
+                      "and 31 s. Expected: the discrete is set only below 450 kg held for 30 s or more."),
+             req_test("TC-010 Low Fuel with Noisy Mass", "[SR5]",
+                      "Robustness: hold a wing tank at 440 kg with a failed tank indication and with the "
+                      "mass jumping above 450 kg for one frame. Expected: the discrete is set after 30 s "
+                      "of valid data below the threshold and the one-frame jump restarts the count."),
              low("Low Fuel Timer",
                  "[SL5] The low fuel monitor shall count the frames in which a wing tank is below "
                  "the threshold and reset the count when it is not.",
-                 "FQ-SYS-030, fq_monitor.c",
+                 "[SR5], fq_monitor.c",
                  low_test("TC-105 Timer Reset", "[SL5]",
-                          "Alternate the mass around the threshold every 10 s; the discrete shall "
-                          "never be set."))),
+                          "Alternate the mass around the threshold every 10 s, then hold it below for "
+                          "1499, 1500 and 1501 frames. Expected: the discrete is set from frame 1500 on "
+                          "only."))),
+        grow(hlr, "Processing Time",
+             "[SR7] The software shall complete one processing cycle within 15 ms of the 20 ms "
+             "frame.\n"
+             "<trace>FQ-SYS-040</trace>",
+             req_test("TC-011 Worst-Case Cycle Time", "[SR7]",
+                      "Normal range and robustness: measure the cycle time on the target over one hour "
+                      "of TC-001 to TC-010, including every probe faulted and both buses flooded. "
+                      "Expected: no cycle longer than 15 ms."),
+             low("Cyclic Executive",
+                 "[SL7] The cyclic executive shall start the probe, mass, monitor and output tasks "
+                 "once per 20 ms frame, in that order, from the frame timer interrupt.",
+                 "[SR7], fq_main.c",
+                 low_test("TC-107 Task Order and Frame Overrun", "[SL7]",
+                          "Trace the task starts for 1000 frames, then stretch one task past the frame. "
+                          "Expected: the tasks run once per frame in order; the overrun is counted and "
+                          "the next frame starts on time."))),
     ]
 
     derived_group = srd.find("Derived Requirements")
     derived = derived_group.children[0]
+    derived_test, derived_low = derived.children
     derived_group.children = [
         grow(derived, "Cross-Channel Comparison",
              "[SR6] The software shall declare a channel miscompare when the total masses of the "
@@ -287,10 +331,23 @@ def fuel_quantity(root):
              "This requirement comes from the dual-channel architecture and has been given to the "
              "system safety assessment.\n"
              "<trace>ARCH-DUAL-CHANNEL</trace>",
-             grow(derived.children[0], "TC-006 Miscompare Detection",
-                  "Offset one channel's probe inputs so that the totals differ by 2.9 and 3.1 "
-                  "percent; only the second shall declare a miscompare after 2 s.\n"
-                  "<trace>[SR6]</trace>")),
+             grow(derived_test, "TC-006 Miscompare Detection",
+                  "Normal range: offset one channel's probe inputs so that the totals differ by 2.9 and "
+                  "3.1 percent for 1.9 and 2.1 s. Expected: a miscompare only for 3.1 percent held 2 s or "
+                  "more.\n"
+                  "<trace>[SR6]</trace>"),
+             grow(derived_test, "TC-012 Other Channel Silent",
+                  "Robustness: stop the other channel's cross-channel data. Expected: a miscompare is "
+                  "declared after 2 s, not a mass value.\n"
+                  "<trace>[SR6]</trace>"),
+             grow(derived_low, "Cross-Channel Monitor",
+                 "[SL8] The cross-channel monitor shall compare the two channels' total masses every "
+                 "frame and declare a miscompare after 100 consecutive frames that differ by more than "
+                 "3 percent or lack the other channel's data.\n<trace>[SR6], fq_monitor.c</trace>",
+                 grow(derived_low.children[0], "TC-108 Miscompare Counter",
+                      "Feed differences of 2.9 and 3.1 percent and missing data for 99, 100 and 101 "
+                      "frames. Expected: a miscompare from frame 100 on for 3.1 percent and missing "
+                      "data only.\n<trace>[SL8]</trace>"))),
     ]
 
     sdd = ["Software Design Description"]
@@ -315,11 +372,12 @@ def fuel_quantity(root):
     procedures.children = [
         procedures.find("Test Environment Setup"),
         grow(procedure, "TP-01 Tank Rig Accuracy",
-             "Runs TC-001, TC-002 and TC-006 on the tank rig with the production processing unit.\n"
+             "Runs TC-001, TC-002, TC-006 to TC-008 and TC-012 on the tank rig with the production "
+             "processing unit.\n"
              "Each step is recorded with the weighed reference mass."),
         grow(procedure, "TP-02 Interface and Monitoring",
-             "Runs TC-003 to TC-005 and the low-level test cases on the integration bench with the "
-             "ARINC 429 analyser."),
+             "Runs TC-003 to TC-005, TC-009 to TC-011 and the low-level test cases on the integration "
+             "bench with the ARINC 429 analyser."),
     ]
     fill(root, ["Software Verification Cases and Procedures", "Test Procedures",
                 "Test Environment Setup"],
@@ -341,8 +399,12 @@ def fuel_quantity(root):
                                         "PR-017 was raised and remains open."),
     ]
     fill(root, ["Software Accomplishment Summary", "Compliance Statement"],
-         "The FQIS-200 software version 2.1.0 complies with the PSAC and with the objectives of "
-         "DO-178B for level B.")
+         "Compliance is not yet claimed for software version 2.1.0. Still open at this issue: the "
+         "development, verification, configuration management and quality assurance plans, the "
+         "standards and the verification results are outlines still to be written, and PR-017 is "
+         "open. The objectives that Rurirud-project status lists as placeholders or missing at level "
+         "B are the open items; this statement will claim compliance with the PSAC and the level B "
+         "objectives once they are closed.")
     fill(root, ["Software Configuration Index", "Source Code Components"],
          "<DocBook><simplelist type=\"vert\" columns=\"2\">"
          "<member>fq_main.c 2.1.0</member><member>fq_probe.c 2.0.3</member>"
@@ -375,8 +437,11 @@ def pump_controller(root):
          "two boost pumps of each wing tank from crew commands and turns a pump off when its motor "
          "current shows a dry-running pump.")
     fill(root, phac + ["Certification Considerations", "Design Assurance Level and Its Justification"],
-         "Loss of one boost pump is covered by the second pump and by gravity feed, so the failure "
-         "of the device is classified major. The device is developed to level C.")
+         "The device switches every boost pump, so its failure can leave all of them off or all of "
+         "them on. With all boost pumps off the engines are fed by gravity and by their own pumps, "
+         "which the aircraft flight manual allows below 20000 ft; with all on, a dry-running pump "
+         "is not turned off and the tank's overheat detector remains. The system safety assessment "
+         "classifies both as major, so the device is developed to level C.")
 
     hrd = root.find("Hardware Requirements Data")
     group = hrd.find("Hardware Requirements")
@@ -392,23 +457,33 @@ def pump_controller(root):
              "[SR1] The device shall switch each pump output within 10 ms of a change of its crew "
              "command.\n<trace>FPC-SYS-01</trace>",
              case(test, "HT-01 Command Response", "[SR1]",
-                  "Toggle each command input 100 times; every output shall follow within 10 ms."),
+                  "Normal range: toggle each command input 100 times, one and all at once. Expected: "
+                  "every output follows within 10 ms."),
+             case(test, "HT-04 Command Glitches", "[SR1]",
+                  "Robustness: apply 1 ms glitches and 50 Hz chatter on each command input. Expected: "
+                  "no output changes on a glitch and each follows the settled command within 10 ms."),
              grow(element, "Command Synchroniser",
                   "[SL1] Each command input passes a two-stage synchroniser and a 4 ms debounce "
                   "counter.\n<trace>FPC-SYS-01, cmd_sync.vhd</trace>",
                   case(element_test, "HT-11 Debounce", "[SL1]",
-                       "Apply 3 ms and 5 ms pulses; only the 5 ms pulse shall change the output."))),
+                       "Apply pulses of 3.9, 4 and 5 ms. Expected: only the 4 and 5 ms pulses change "
+                       "the output."))),
         grow(requirement, "Dry-Running Protection",
              "[SR2] The device shall turn a pump off when its motor current stays below 20 percent "
              "of nominal for 2 s while the pump is commanded on.\n<trace>FPC-SYS-02</trace>",
              case(test, "HT-02 Dry Running", "[SR2]",
-                  "Reduce the simulated current of one pump to 19 percent; the pump shall be "
-                  "turned off after 2 s and the others shall stay on."),
+                  "Normal range: hold the simulated current of one pump at 19, 20 and 21 percent of "
+                  "nominal for 1.9 and 2.1 s. Expected: only 19 percent held 2 s or more turns the pump "
+                  "off, and the other pumps stay on."),
+             case(test, "HT-05 Current Sensor Faults", "[SR2]",
+                  "Robustness: open and short the current sensor input of one pump, and command the "
+                  "pump off and on during the 2 s. Expected: an open sensor turns the pump off after "
+                  "2 s, a short does not, and a pump commanded off starts a new 2 s count."),
              grow(element, "Current Monitor",
                   "[SL2] A comparator flag per pump feeds a 2 s timer that clears the pump's "
                   "enable.\n<trace>FPC-SYS-02, cur_mon.vhd</trace>",
                   case(element_test, "HT-12 Timer Boundary", "[SL2]",
-                       "Hold the flag for 1.99 s and 2.01 s; only the second shall clear the "
+                       "Hold the flag for 1.99 s and 2.01 s. Expected: only the second clears the "
                        "enable."))),
     ]
     derived_group = hrd.find("Derived Requirements")
@@ -419,14 +494,17 @@ def pump_controller(root):
              "loaded and checked.\nThis requirement comes from the choice of an SRAM-based device.\n"
              "<trace>DESIGN-DEVICE-CHOICE</trace>",
              case(derived.children[0], "HT-03 Power-Up", "[SR3]",
-                  "Power the board 50 times with the commands on; no output shall be active before "
-                  "the configuration done signal.")),
+                  "Power the board 50 times with the commands on, with slow and interrupted supply "
+                  "ramps. Expected: no output is active before the configuration done signal.")),
     ]
     fill(root, ["Hardware Design Representation Data", "Detailed Design Data", "Top-Level Drawing"],
          "Top-level drawing FPC10-TLD-001 issue A lists the device, its configuration file and the "
          "board assembly.")
     fill(root, ["Hardware Accomplishment Summary", "Compliance Statement"],
-         "The FPC-10 configuration FPC10-CFG-1.0 complies with the PHAC and with DO-254 for level C.")
+         "Compliance is not yet claimed for configuration FPC10-CFG-1.0. Still open at this issue: "
+         "the plans, the standards, the test procedures and their results are outlines still to be "
+         "written. The objectives that Rurirud-project status lists as placeholders at level C are "
+         "the open items.")
     place_in_own_documents(root)
     prune_to_level(root, "C")
     return root

@@ -137,8 +137,9 @@ TEST_P(ExampleTest, IsGrownFromItsFrameworkAndPrunedToItsLevel) {
       EXPECT_NE(item->text.find("[SL"), std::string::npos);
       const size_t trace = item->text.find("<trace>");
       ASSERT_NE(trace, std::string::npos);
-      // The trace names system requirements and the source files.
-      EXPECT_NE(item->text.find("SYS-", trace), std::string::npos);
+      // The trace names what the item implements (a low-level requirement its
+      // high-level requirement, a design element system requirements) and the source files.
+      EXPECT_NE(item->text.find(type == "TBD_Low-Level_Requirement" ? "[SR" : "SYS-", trace), std::string::npos);
       EXPECT_TRUE(item->text.find(".c", trace) != std::string::npos ||
                   item->text.find(".vhd", trace) != std::string::npos);
     } else if (type == "TBD_Test_Case") {
@@ -221,7 +222,7 @@ TEST_P(ExampleBuildTest, GivesValidDocumentsWithTheExamplesContent) {
     EXPECT_NE(sdd.find("<title>Probe Sampling</title>"), std::string::npos);
     // A test case's note names the labels of its trace block.
     const std::string svcp = document("SVCP");
-    EXPECT_NE(svcp.find("<para>SVCP section 1.1 &rarr; [SR1].</para>"), std::string::npos);
+    EXPECT_NE(svcp.find("<para>SVCP section 8.1 &rarr; [SR1].</para>"), std::string::npos);
     EXPECT_NE(svcp.find("<para>SAS section"), std::string::npos);
   } else {
     EXPECT_NE(document("HRD").find("<title>Pump Command</title>"), std::string::npos);

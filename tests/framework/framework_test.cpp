@@ -192,6 +192,37 @@ TEST_P(TemplateTest, EveryDocumentHasSectionsAndRepeatableTraceableItems) {
   EXPECT_GT(summary_items, 0);
 }
 
+// Like real project documents, every document of the DO-178B and DO-254
+// frameworks opens with its introduction, references and glossary, at every
+// level where it has sections.
+TEST(TemplateOpening, EveryDocumentOpensWithIntroductionReferencesAndGlossary) {
+  for (const TemplateCase& t : {Templates()[0], Templates()[1]}) {
+    for (char level : {'A', 'B', 'C', 'D'}) {
+      SCOPED_TRACE(std::string(t.name) + " level " + level);
+      RootItem root;
+      LoadTemplate(t, root);
+      PropagateApplicability(root.item, t.do254);
+      PruneToLevel(&root.item, kFirstLevelEntry + (level - 'A'));
+      for (int index = 0; index < kDocumentCount; ++index) {
+        std::vector<std::string> top;  // the document's top-level sections, in order
+        for (const DataItem* group = root.item.child; group != nullptr; group = group->next) {
+          for (const DataItem* item = group->child; item != nullptr; item = item->next) {
+            if (item->documents[index] && !UnderFrontMatter(*item)) top.push_back(item->title);
+          }
+        }
+        const std::string code = DocumentCodes(t.do254)[index];
+        ASSERT_FALSE(top.empty()) << code;
+        // The standards that a level does not call for keep only their scope item.
+        if (top.size() == 1 && top[0] == "Scope of the Standard") continue;
+        ASSERT_GE(top.size(), 4u) << code;
+        EXPECT_EQ(std::vector<std::string>(top.begin(), top.begin() + 3),
+                  (std::vector<std::string>{"Introduction", "References", "Abbreviations and Glossary"}))
+            << code;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Templates, TemplateTest, ::testing::ValuesIn(Templates()),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -259,17 +290,23 @@ const std::vector<Objective>& Objectives() {
       {true, {"Plan for Hardware Aspects of Certification", "System Overview"}, {"N1", "N1", "N1", "N1", "N2"}},
       {true, {"Plan for Hardware Aspects of Certification", "Certification Considerations",
               "Functional Failure Path Analysis"}, {"N1", "N1", "--", "--", "--"}},
+      // The verification plan is HC1 at levels A and B.
       {true, {"Hardware Validation and Verification Plan", "Additional Assurance for Level A and B",
-              "Full Element Coverage"}, {"N2", "--", "--", "--", "--"}},
+              "Full Element Coverage"}, {"N1", "--", "--", "--", "--"}},
       {true, {"Hardware Validation and Verification Plan", "Additional Assurance for Level A and B",
-              "Elemental Analysis"}, {"N2", "N2", "--", "--", "--"}},
+              "Elemental Analysis"}, {"N1", "N1", "--", "--", "--"}},
       {true, {"Hardware Requirements Data", "Hardware Requirements", "Hardware Requirement"},
        {"N1", "N1", "N1", "N1", "--"}},
       {true, {"Hardware Design Representation Data", "Detailed Design Data", "Top-Level Drawing"},
        {"N1", "N1", "N1", "N1", "--"}},
+      // Assembly drawings are HC1 at every level; standards are called for at A and B only.
       {true, {"Hardware Design Representation Data", "Detailed Design Data", "Assembly Drawings"},
+       {"N1", "N1", "N1", "N1", "--"}},
+      {true, {"Requirements Standards", "Writing Verifiable Requirements"}, {"N1", "N1", "--", "--", "--"}},
+      {true, {"Requirements Standards", "Scope of the Standard"}, {"N1", "N1", "N2", "N2", "--"}},
+      // Validation and verification are planned at level D too.
+      {true, {"Hardware Validation and Verification Plan", "Verification", "Verification Methods"},
        {"N1", "N1", "N2", "N2", "--"}},
-      {true, {"Requirements Standards", "Writing Verifiable Requirements"}, {"N2", "N2", "N2", "--", "--"}},
       {true, {"Hardware Accomplishment Summary", "Compliance Statement"}, {"N1", "N1", "N1", "N1", "N2"}},
   };
   return cases;
