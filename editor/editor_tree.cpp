@@ -11,6 +11,7 @@
 #include "editor/rules/item_rules_logic.h"
 #include "editor/wx_text.h"
 #include "editor/tree_entry.h"
+#include "objectives/item_objectives.h"
 #include "editor/xml_editor_dialog.h"
 
 namespace rurirud {
@@ -188,7 +189,14 @@ void XmlEditorDialogClass::CommitItem(const wxTreeItemId& entry) {
 void XmlEditorDialogClass::PutFields(DataItem* item) {
   shown_item_ = item;
   item_text_->ChangeValue(item != nullptr ? StoredToWx(item->text) : wxString());
-  hint_box_->ChangeValue(item != nullptr ? StoredToWx(item->hint) : wxString());
+  wxString hint = item != nullptr ? StoredToWx(item->hint) : wxString();
+  // Outside framework editing the hint box is read-only: the objectives the
+  // item serves follow the hint there. They are no part of the hint, and the
+  // commit compares with what was shown, so they are never stored.
+  if (item != nullptr && !framework_editing_ && template_root_ != nullptr && !objectives_.objectives.empty()) {
+    hint += StoredToWx(ObjectivesNote(*item, *template_root_, objectives_));
+  }
+  hint_box_->ChangeValue(hint);
   loaded_text_ = item_text_->GetValue();
   loaded_hint_ = hint_box_->GetValue();
 }

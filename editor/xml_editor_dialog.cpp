@@ -129,6 +129,13 @@ XmlEditorDialogClass::XmlEditorDialogClass(wxWindow* parent, const wxString& tit
   }
   BuildLayout();
   AdaptToSettings();
+  // The table lies beside the template; a framework without one shows hints only.
+  std::string error;
+  const AppSettings& settings = context.settings;
+  if (!LoadObjectiveTable(ObjectiveTablePathFor(settings.program_directory + "/" + settings.template_file_name),
+                          objectives_, error)) {
+    objectives_ = ObjectiveTable{};
+  }
 }
 
 XmlEditorDialogClass::~XmlEditorDialogClass() {

@@ -17,6 +17,7 @@
 #include "startup/app_context.h"
 #include "editor/rules/markup_logic.h"
 #include "editor/rules/search_logic.h"
+#include "objectives/objective_table.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -169,6 +170,9 @@ class XmlEditorDialogClass : public wxDialog {
   bool framework_editing_;
   DataItem* dataset_root_ = nullptr;
   const DataItem* template_root_ = nullptr;
+  // The framework's objective table, shown after the hint of each item that
+  // serves objectives; empty when the framework has none beside it.
+  ObjectiveTable objectives_;
   bool reload_ = false;
   bool changed_ = false;
   bool deleting_ = false;  // selection events while an entry is being removed are ignored

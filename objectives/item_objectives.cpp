@@ -29,4 +29,22 @@ std::vector<int> ObjectivesOfItem(const DataItem& item, const DataItem& template
   return found == table.by_chain.end() ? std::vector<int>{} : found->second;
 }
 
+std::string ObjectivesNote(const DataItem& item, const DataItem& template_root, const ObjectiveTable& table) {
+  const std::vector<int> objectives = ObjectivesOfItem(item, template_root, table);
+  if (objectives.empty()) return "";
+  std::string note = "\n\nObjectives this item serves (what levels A, B, C and D ask: I with independence, "
+                     "Y yes, - not required):";
+  for (int index : objectives) {
+    const Objective& objective = table.objectives[static_cast<size_t>(index)];
+    note += "\n" + objective.id + " (";
+    for (size_t level = 0; level < objective.levels.size(); ++level) {
+      if (level > 0) note += ' ';
+      note += objective.levels[level];
+    }
+    note += ") " + objective.description;
+    if (objective.ToConfirm()) note += std::string(" (") + kToConfirmMark + ")";
+  }
+  return note;
+}
+
 }  // namespace rurirud

@@ -21,4 +21,9 @@ const DataItem* ObjectiveSource(const DataItem& item, const DataItem& template_r
 // serves none.
 std::vector<int> ObjectivesOfItem(const DataItem& item, const DataItem& template_root, const ObjectiveTable& table);
 
+// What the editor shows below an item's hint: a blank line, a heading and
+// one line per objective the item serves ("A-3.1 (I I Y Y) description",
+// the levels A to D), or "" when it serves none.
+std::string ObjectivesNote(const DataItem& item, const DataItem& template_root, const ObjectiveTable& table);
+
 }  // namespace rurirud

@@ -5,6 +5,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "dataset/dataset_reader.h"
 #include "editor/open_editor.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/test_files.h"
@@ -173,6 +174,61 @@ TEST_F(EditorLayout, ScreenshotsOfBothModes) {
   Open();
   Select(purpose);
   SaveScreenshot(std::string(RURIRUD_TEST_TMP) + "/editor-framework.png");
+}
+
+// The child of `parent` titled `title`, or nullptr.
+DataItem* ChildTitled(DataItem& parent, const std::string& title) {
+  for (DataItem* c = parent.child; c != nullptr; c = c->next) {
+    if (c->title == title) return c;
+  }
+  return nullptr;
+}
+
+// On the real framework and example, the read-only hint box shows after the
+// hint the objectives the item serves, found through its template match;
+// an item the author added shows those of its template parent. They are
+// never stored, and framework editing shows the hint alone.
+TEST_F(EditorLayout, HintBoxShowsTheObjectivesAnItemServes) {
+  context.settings.program_directory = RURIRUD_BIN_DIR;
+  context.settings.template_file_name = ".template.xml";
+  ASSERT_EQ(LoadDataset(std::string(RURIRUD_BIN_DIR) + "/.template.xml", framework(), false), 0);
+  context.dataset.path = std::string(RURIRUD_SOURCE_DIR) + "/examples/fuel-quantity/fuel-quantity.xml";
+  ASSERT_EQ(LoadDataset(context.dataset.path, root(), false), 0);
+  DataItem* srd = ChildTitled(root(), "Software Requirements Data");
+  ASSERT_NE(srd, nullptr);
+  DataItem* group = ChildTitled(*srd, "High-Level Requirements");
+  ASSERT_NE(group, nullptr);
+  DataItem* requirement = ChildTitled(*group, "Tank Mass Computation");
+  ASSERT_NE(requirement, nullptr);
+  DataItem* added = AddChild(*requirement, "TBD", "TBD", "An author's note.", "This is a CUSTOM item, not present in the framework.");
+  const std::string hint = requirement->hint;
+  Open();
+  Select(requirement);
+  Pump();
+  const std::string shown = editor->hint_box()->GetValue().ToStdString();
+  EXPECT_EQ(shown.rfind(hint + "\n\nObjectives this item serves", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\nA-2.1 (Y Y Y Y) Develop the high-level requirements"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\nA-3.1 (I I Y Y) High-level requirements comply with the system requirements"),
+            std::string::npos);
+  // Testing belongs to the test cases below the requirement, not to it.
+  EXPECT_EQ(shown.find("A-6.1"), std::string::npos);
+  SaveScreenshot(std::string(RURIRUD_TEST_TMP) + "/editor-objectives.png");
+
+  Select(added);
+  Pump();
+  EXPECT_NE(editor->hint_box()->GetValue().ToStdString().find("\nA-3.1 (I I Y Y)"), std::string::npos);
+  Select(ChildTitled(*ChildTitled(root(), "Project Overall Information"), "Company Name"));
+  Pump();
+  EXPECT_EQ(editor->hint_box()->GetValue().ToStdString().find("Objectives"), std::string::npos);
+  EXPECT_EQ(requirement->hint, hint);
+  EXPECT_FALSE(context.dataset.modified);
+
+  editor.reset();
+  context.framework_editing = true;
+  Open();
+  Select(requirement);
+  Pump();
+  EXPECT_EQ(editor->hint_box()->GetValue().ToStdString(), hint);
 }
 
 }  // namespace
