@@ -16,6 +16,7 @@ there.
 """
 
 from engine import Item, DO178B_CODES, make_entry, entry_from_code, CC1, CC2
+from do178b_outline import DOCUMENT_CC, DATA_ITEM_CC as DO178B_DATA_ITEM_CC, opening_sections
 
 # The Annex A objectives: identifier, what levels A, B, C and D ask ("I" with
 # independence, "Y" satisfied, "-" not required), the DO-178B objective it
@@ -216,22 +217,11 @@ def differences_from_do178b(do178b_objectives):
     return lines
 
 
-# Control category of each document's data per level ("1" CC1, "2" CC2).
-DOCUMENT_CC = {
-    "PSAC": "1111", "SDP": "1122", "SVP": "1122", "SCMP": "1122", "SQAP": "1122",
-    "SRS": "112-", "SDS": "112-", "SCS": "112-", "SRD": "1111", "SDD": "1122",
-    "SVCP": "1122", "SECI": "1111", "SCI": "1111", "SAS": "1111",
-}
-
-# The control category of every output data item per level ("1" CC1, "2"
-# CC2); the objective table gives each objective the strictest of its
-# outputs' categories.
-DATA_ITEM_CC = dict(DOCUMENT_CC, **{
-    "Software Requirements Standards": DOCUMENT_CC["SRS"], "Software Design Standards": DOCUMENT_CC["SDS"],
-    "Software Code Standards": DOCUMENT_CC["SCS"], "Source Code": "1111", "EOC": "1111",
-    "PDI File": "1111", "Trace Data": "1122", "SVR": "2222", "SCM Records": "2222",
-    "SQA Records": "2222", "Problem Reports": "2222",
-})
+# DO-178C keeps DO-178B's control categories for the documents and their
+# data (DOCUMENT_CC, from the DO-178B outline); its new output data items add
+# theirs ("1" CC1, "2" CC2, per level A to D). The objective table gives each
+# objective the strictest of its outputs' categories.
+DATA_ITEM_CC = dict(DO178B_DATA_ITEM_CC, **{"PDI File": "1111", "Trace Data": "1122"})
 
 
 def objective_table():
@@ -294,6 +284,12 @@ def G(title, hint, *children):
     return Item(title, hint=hint, children=children)
 
 
+def D(title, code, hint, *children):
+    """A document's group: it opens, as in the DO-178B framework, with the
+    introduction, references and glossary of a real project document."""
+    return Item(title, hint=hint, children=opening_sections(title, code) + list(children))
+
+
 STANDARD_SCOPE_AT_D = {"D": "N2"}
 
 REQUIREMENTS_REVIEWS = "3.1 3.2 3.3 3.4 3.5 3.6 3.7"
@@ -308,7 +304,7 @@ ALL_VERIFICATION = " ".join([REQUIREMENTS_REVIEWS, DESIGN_REVIEWS, CODE_REVIEWS,
 # ------------------------------------------------------------------ plans
 
 def psac():
-    return G("Plan for Software Aspects of Certification",
+    return D("Plan for Software Aspects of Certification", "PSAC",
              "The PSAC: the applicant's proposal to the certification authority of how the software "
              "will be shown to comply with DO-178C. Items below marked for the PSAC become its sections.",
              S("System Overview", "PSAC", "10.1 10.2",
@@ -396,7 +392,7 @@ def psac():
 
 
 def sdp():
-    return G("Software Development Plan",
+    return D("Software Development Plan", "SDP",
              "The SDP: how the requirements, design, coding and integration processes are carried "
              "out, by whom and with which tools.",
              S("Software Development Standards", "SDP", "1.5",
@@ -439,7 +435,7 @@ def sdp():
 
 
 def svp():
-    return G("Software Verification Plan",
+    return D("Software Verification Plan", "SVP",
              "The SVP: how the outputs of development are reviewed, analysed and tested, and how "
              "completeness of the verification is shown.",
              S("Verification Organisation", "SVP", "1.1",
@@ -527,7 +523,7 @@ def svp():
 
 
 def scmp():
-    return G("Software Configuration Management Plan",
+    return D("Software Configuration Management Plan", "SCMP",
              "The SCMP: how configuration items are identified, controlled, archived and released "
              "throughout the life cycle, and the problem reports and records the process keeps.",
              S("Configuration Management Environment", "SCMP", "1.1 8.1",
@@ -593,7 +589,7 @@ def scmp():
 
 
 def sqap():
-    return G("Software Quality Assurance Plan",
+    return D("Software Quality Assurance Plan", "SQAP",
              "The SQAP: how quality assurance makes sure that the plans and standards are sound and "
              "that the processes follow them.",
              S("Quality Assurance Environment", "SQAP", "9.2",
@@ -644,7 +640,7 @@ def sqap():
 
 
 def standard(title, code, description, scope_hint, items):
-    return G(title, description,
+    return D(title, code, description,
              S("Scope of the Standard", code, "1.5", scope_hint, explicit=STANDARD_SCOPE_AT_D),
              *[S(t, code, "1.5", h) for t, h in items])
 
@@ -736,7 +732,7 @@ def feedback(docs, objective, what):
 
 
 def srd():
-    return G("Software Requirements Data",
+    return D("Software Requirements Data", "SRD",
              "The SRD: the high-level requirements. Each requirement item also appears in the SDD "
              "with the design that implements it and in the SVCP with the test cases that verify "
              "it, so the three documents trace to each other.",
@@ -804,7 +800,7 @@ def srd():
 
 
 def sdd():
-    return G("Software Design Description",
+    return D("Software Design Description", "SDD",
              "The SDD: the architecture and the low-level requirements. The design of each "
              "high-level requirement is written below that requirement in the SRD part of the "
              "dataset; the items here describe the design as a whole.",
@@ -861,7 +857,7 @@ def sdd():
 # ----------------------------------------------------------- verification
 
 def svcp():
-    return G("Software Verification Cases and Procedures",
+    return D("Software Verification Cases and Procedures", "SVCP",
              "The SVCP: the review and analysis procedures, the test cases and procedures. Test "
              "cases sit below the requirements they verify, in the SRD part of the dataset; the "
              "verification results and trace data follow them.",
@@ -960,7 +956,7 @@ def svr():
 
 
 def seci():
-    return G("Software Life Cycle Environment Configuration Index",
+    return D("Software Life Cycle Environment Configuration Index", "SECI",
              "The SECI: the configuration of the environment used to develop, build, verify and "
              "load the software.",
              S("Environment Hardware and Operating System", "SECI", "8.6",
@@ -978,7 +974,7 @@ def seci():
 
 
 def sci():
-    return G("Software Configuration Index",
+    return D("Software Configuration Index", "SCI",
              "The SCI: the exact configuration of the software product and its life cycle data.",
              S("Software Product Identification", "SCI", "8.1 10.3",
                "Identify the software product, its part number and the equipment it is for."),
@@ -1020,7 +1016,7 @@ def sci():
 
 
 def sas():
-    return G("Software Accomplishment Summary",
+    return D("Software Accomplishment Summary", "SAS",
              "The SAS: the summary with which compliance with the PSAC is shown to the authority.",
              S("System Overview", "SAS", "10.3",
                "Summarise the system as built, noting any differences from the PSAC, so that the "
