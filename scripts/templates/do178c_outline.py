@@ -724,6 +724,17 @@ def test_case(objectives, hint):
     return S("Test Case", "SVCP", objectives, hint, type="TBD_Test_Case")
 
 
+def low_level_requirement():
+    return S("Low-Level Requirement", "SDD SVCP", "2.4 4.1 4.2 4.6 6.3 6.4",
+             "One low-level requirement of the design, labelled for example [SL7], that implements the "
+             "requirement above. Its trace block names the high-level requirement it comes from and the "
+             "source files that implement it. Not needed at level D.",
+             test_case("6.3 6.4 7.4",
+                       "A test case for the low-level requirement above, with its inputs, expected results "
+                       "and pass criteria. Name the labels it verifies in a trace block."),
+             type="TBD_Low-Level_Requirement")
+
+
 def feedback(docs, objective, what):
     return S("Feedback to the System and Safety Processes", docs, objective,
              "Describe how the %s below were handed to the system process and the system safety "
@@ -753,16 +764,7 @@ def srd():
                            "A requirements-based test case for the requirement above: purpose, "
                            "inputs, conditions, expected results and pass criteria, normal range and "
                            "robustness. Name the requirement labels it verifies in a trace block."),
-                 S("Low-Level Requirement", "SDD SVCP", "2.4 4.1 4.2 4.6 6.3 6.4",
-                   "One low-level requirement of the design, labelled for example [SL7], that "
-                   "implements the requirement above. Its trace block names the high-level "
-                   "requirement it comes from and the source files that implement it. Not needed at "
-                   "level D.",
-                   test_case("6.3 6.4 7.4",
-                             "A test case for the low-level requirement above, with its inputs, "
-                             "expected results and pass criteria. Name the labels it verifies in a "
-                             "trace block."),
-                   type="TBD_Low-Level_Requirement"),
+                 low_level_requirement(),
                  type="TBD_High-Level_Requirement")),
              S("Performance Criteria", "SRD", "2.1 3.2",
                "State accuracy, precision and response requirements that apply across functions."),
@@ -796,6 +798,7 @@ def srd():
                  test_case("6.1 6.2 7.3",
                            "A test case for the derived requirement above: inputs, expected "
                            "results and pass criteria, with the verified labels in a trace block."),
+                 low_level_requirement(),
                  type="TBD_Derived_Requirement")))
 
 
