@@ -136,6 +136,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   const std::string work = folder.path() + "/.work";
   if (!MakeFolder(work, error)) return fail(error);
 
+  progress_out << "Generating the DocBook documents of " << request.dataset_path << std::endl;
   ProjectDataset dataset;
   DocbookSet set;
   if (!GenerateDocbookSet(request.dataset_path, settings, folder.path(), dataset, set, error)) return fail(error);
