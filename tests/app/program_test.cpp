@@ -230,6 +230,7 @@ TEST_F(RealProgram, AcceptingTheAdvisoryOpensTheWindow) {
 TEST_F(RealProgram, AProjectFolderWithTheDo178cFrameworkEditsWithIt) {
   TempDir project("program-do178c");
   WriteFile(project.File(".template.xml"), ReadFile(BinPath("do178c/.template.xml")));
+  WriteFile(project.File(".template.objectives.tsv"), ReadFile(BinPath("do178c/.template.objectives.tsv")));
   WriteFile(project.File("brakes.xml"),
             ReadFile(std::string(RURIRUD_SOURCE_DIR) + "/examples/brake-temperature/brake-temperature.xml"));
   auto program = Start({"-c", "-l=0", "-p=" + project.path(), "brakes.xml"}, without_template.path());
@@ -239,6 +240,8 @@ TEST_F(RealProgram, AProjectFolderWithTheDo178cFrameworkEditsWithIt) {
   Keys(frame, {"F10", "Right", "Down", "Return"});  // Edit, Edit data
   std::string editor = WaitForWindow("DO-178B documentation dataset editor");
   ASSERT_NE("", editor);
+  // The PSAC's System Overview, below its opening sections: its hint ends with its objectives.
+  Keys(editor, {"Down", "Down", "Down", "Right", "Down", "Down", "Down", "Down"});
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   ExpectShowsWindow(Screenshot(editor, "do178c-editor.png"), editor);
   // Its close box is the only way out of it.
