@@ -1,6 +1,7 @@
 // Each folder of cases/ holds an old and a new dataset and the reports their
 // comparison must give: changes.csv (the spreadsheet) and report.txt (the
-// text on standard output, with the case folder left out of file names).
+// text on standard output, with the case folder left out of file names);
+// the page for the published site must be valid DocBook.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -13,6 +14,7 @@
 #include "baseline/baseline.h"
 #include "baseline/changes.h"
 #include "baseline/reports.h"
+#include "tests/support/docbook_validation.h"
 #include "tests/support/test_files.h"
 
 namespace rurirud::testing {
@@ -52,6 +54,14 @@ TEST_P(BaselineCase, GivesTheExpectedReports) {
   EXPECT_EQ(ReadFile(dir + "/changes.csv"), csv.str());
   EXPECT_EQ(ReadFile(dir + "/report.txt"), Without(text.str(), dir + "/"));
   EXPECT_EQ(GetParam() != "unchanged", comparison.Changed());
+
+  // The page for the published site is valid DocBook XML.
+  TempDir scratch("baseline-case-page");
+  WriteFile(scratch.File("changes.xml"),
+            DocbookReport(comparison, "Changes", [](int document, std::string_view number) {
+              return "D" + std::to_string(document) + ".html#S" + std::string(number);
+            }));
+  EXPECT_EQ("", ValidateDocbookFile(scratch.File("changes.xml")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BaselineCase, ::testing::ValuesIn(CaseNames()),
