@@ -89,10 +89,10 @@ void WriteObjectiveTable(std::string& out, const ComplianceReport& report, const
   out += "   <tgroup cols=\"6\">\n";
   out += "    <colspec colname=\"objective\" colwidth=\"2*\"/>\n";
   out += "    <colspec colname=\"description\" colwidth=\"6*\"/>\n";
-  out += "    <colspec colname=\"applicability\" colwidth=\"2*\"/>\n";
+  out += "    <colspec colname=\"applicability\" colwidth=\"3*\"/>\n";
   out += "    <colspec colname=\"output\" colwidth=\"3*\"/>\n";
   out += "    <colspec colname=\"sections\" colwidth=\"4*\"/>\n";
-  out += "    <colspec colname=\"status\" colwidth=\"2*\"/>\n";
+  out += "    <colspec colname=\"status\" colwidth=\"3*\"/>\n";
   out += "    <thead><row><entry>Objective</entry><entry>Description</entry><entry>Applicability</entry>"
          "<entry>Output</entry><entry>Sections</entry><entry>Status</entry></row></thead>\n";
   out += "    <tbody>\n";

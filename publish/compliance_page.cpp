@@ -38,6 +38,7 @@ ExtraPageSource CompliancePageSource(char level, const std::string& program_dire
     ExtraPage page;
     page.name = std::string("compliance-") + level;
     page.title = std::string("Objective compliance matrix, level ") + level;
+    page.pdf = true;
     const Standard* standard = DetectStandard(root, program_directory);
     FrameworkObjectives framework;
     std::string error;
@@ -59,15 +60,21 @@ ExtraPageSource CompliancePageSource(char level, const std::string& program_dire
     context.project = set.product;
     context.standard = standard->name;
     // The first key that prints a document's numbers names the anchor, as the section labels do.
-    context.section_url = [keys, file_codes](const DataItem& item, int document) {
-      for (const ReferenceKey& key : keys) {
-        if (key.number_index != document || file_codes.count(key.document) == 0) continue;
-        const std::string& number = item.section_numbers[static_cast<size_t>(document)];
-        return file_codes.at(key.document) + ".html#" + AnchorId(key.label, number);
-      }
-      return std::string();
+    // A PDF viewer finds a named destination of another file through "#dest=".
+    auto linking = [keys, file_codes](const std::string& ending) {
+      return [keys, file_codes, ending](const DataItem& item, int document) {
+        for (const ReferenceKey& key : keys) {
+          if (key.number_index != document || file_codes.count(key.document) == 0) continue;
+          const std::string& number = item.section_numbers[static_cast<size_t>(document)];
+          return file_codes.at(key.document) + ending + AnchorId(key.label, number);
+        }
+        return std::string();
+      };
     };
+    context.section_url = linking(".html#");
     page.docbook = ComplianceDocbook(report, framework.table, context);
+    context.section_url = linking(".pdf#dest=");
+    page.pdf_docbook = ComplianceDocbook(report, framework.table, context);
     return std::vector<ExtraPage>{page};
   };
 }

@@ -8,7 +8,7 @@
 
 namespace rurirud::publish {
 
-// A page "compliance-X" with the matrix at `level` ('A'..'D'), computed on
+// A page "compliance-X" (HTML and PDF) with the matrix at `level` ('A'..'D'), computed on
 // the numbered dataset of the build, its sections linked to their anchors.
 // The framework is the one in `program_directory` that the dataset matches
 // best. When it or its objective table cannot be read, the page says so.

@@ -166,12 +166,13 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   }
 
   std::vector<ExtraPage> extra;
-  if (request.html) {
-    for (const ExtraPageSource& source : request.extra_pages) {
-      for (ExtraPage& page : source(set, dataset.root.item)) extra.push_back(std::move(page));
-    }
+  for (const ExtraPageSource& source : request.extra_pages) {
+    for (ExtraPage& page : source(set, dataset.root.item)) extra.push_back(std::move(page));
   }
-  const size_t total = (request.html ? count + extra.size() + 1 : 0) + (request.pdf ? count : 0);
+  const size_t extra_pdfs =
+      request.pdf ? static_cast<size_t>(std::count_if(extra.begin(), extra.end(), [](const ExtraPage& p) { return p.pdf; }))
+                  : 0;
+  const size_t total = (request.html ? count + extra.size() + 1 : 0) + (request.pdf ? count : 0) + extra_pdfs;
   Progress progress(progress_out, total);
   Failures failures;
   std::vector<char> page_done(count, 0), pdf_done(count, 0);  // written from several threads
@@ -289,6 +290,29 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     pdf_done[task.document] = 1;
     progress.Done(name);
   });
+
+  // The further pages as PDF files of their own beside the documents' (few, so one after another).
+  for (size_t i = 0; i < extra.size() && request.pdf; ++i) {
+    const ExtraPage& page = extra[i];
+    if (!page.pdf) continue;
+    const std::string name = page.name + ".pdf";
+    std::string why;
+    XmlDocument doc = ReadDocbookText(page.pdf_docbook.empty() ? page.docbook : page.pdf_docbook, name, why);
+    if (!doc) {
+      failures.Add(name + ": " + why);
+      continue;
+    }
+    PlaceFigures(doc.get(), pdf_figures);
+    AppendEndMark(doc.get());
+    const std::string fo = work + "/" + page.name + ".fo";
+    if (!fo_style->Render(doc.get(), {{"rurirud.identifier", ""}}, fo, why) ||
+        !RunFop(fo, pdf_folder + "/" + name, why)) {
+      failures.Add(name + ": " + why);
+      continue;
+    }
+    if (!request.keep_work) ::unlink(fo.c_str());
+    progress.Done(name);
+  }
 
   // A page whose PDF failed loses its link to it (rare, so rendered again).
   for (size_t i = 0; i < count && request.html && request.pdf; ++i) {

@@ -13,11 +13,15 @@
 namespace rurirud::publish {
 
 // A page beside the documents (a compliance matrix, a change list ...):
-// DocBook XML text, rendered like the documents and listed on the index page.
+// DocBook XML text, rendered like the documents and listed on the index page;
+// with `pdf` set and PDF files asked for, it is also NAME.pdf beside theirs,
+// from `pdf_docbook` when that is not empty (links to PDF files, say).
 struct ExtraPage {
   std::string name;     // the page file is NAME.html
   std::string title;    // shown on the index page
   std::string docbook;  // a DocBook article
+  bool pdf = false;
+  std::string pdf_docbook;
 };
 
 // Makes the further pages once the documents are generated and numbered.

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "tests/publish/pdf_reader.h"
 #include "tests/publish/publish_case.h"
 #include "tests/publish/site_reader.h"
 
@@ -53,6 +54,30 @@ TEST_P(PublishedMatrix, IsAPageOfTheSiteWhoseSectionsLinkToTheirAnchors) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PublishedMatrix, ::testing::ValuesIn(kMatrixCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With PDF files the matrix is a PDF beside the documents', whose section
+// links go to the named destinations of the documents' PDF files.
+TEST(PublishedMatrixPdf, LinksItsSectionsToTheDocumentsPdfFiles) {
+  const PublishCase c{"PumpController", "examples/pump-controller/pump-controller.xml", {"--level=C", "--DO-254"},
+                      true};
+  TempDir work("publish-matrix-pdf");
+  const std::string output = work.File("out");
+  const RunResult r = testing::Publish(c, output, {"--pdf"}, work.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string pdf = output + "/pdf/";
+  ASSERT_TRUE(std::filesystem::is_regular_file(pdf + "compliance-C.pdf")) << r.err;
+  const testing::PdfFile matrix = testing::ReadPdf(pdf + "compliance-C.pdf");
+  std::map<std::string, testing::PdfFile> targets;
+  int remote = 0;
+  for (const testing::PdfAction& action : matrix.actions) {
+    if (!action.remote) continue;
+    ++remote;
+    ASSERT_TRUE(std::filesystem::is_regular_file(pdf + action.file)) << action.file;
+    if (!targets.count(action.file)) targets[action.file] = testing::ReadPdf(pdf + action.file);
+    EXPECT_TRUE(targets[action.file].destinations.count(action.name)) << action.file << "#" << action.name;
+  }
+  EXPECT_GT(remote, 20);
+}
 
 }  // namespace
 }  // namespace rurirud
