@@ -178,7 +178,6 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   std::vector<char> page_done(count, 0), pdf_done(count, 0);  // written from several threads
   std::mutex report_mutex;
   std::vector<std::string> unresolved;
-  std::vector<std::string> warnings_from_pages;
   const std::string html_folder = folder.path() + "/html";
   const std::string pdf_folder = folder.path() + "/pdf";
   if (request.html && !MakeFolder(html_folder, error)) return fail(error);
