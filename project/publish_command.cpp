@@ -17,7 +17,7 @@ namespace {
 
 const std::string kUsage = std::string(
     "usage: Rurirud-project publish [--html] [--pdf] [--output=DIR] [--jobs=N] [--level=A|B|C|D]\n"
-    "                               [--changes-since=OLD] [shaping options] DATASET.xml\n"
+    "                               [--changes-since=OLD] [--keep-work] [shaping options] DATASET.xml\n"
     "\n"
     "Builds the document set of DATASET.xml and renders it as a linked HTML site\n"
     "(DIR/html/index.html and one page per document) and as one PDF per document\n"
