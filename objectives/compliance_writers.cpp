@@ -142,8 +142,8 @@ std::string ComplianceDocbook(const ComplianceReport& report, const ObjectiveTab
   out += "  <para>An objective is addressed when an item that carries it has text of its own, a placeholder "
          "when every such item still says TBD, and missing when no item at this level carries it.";
   if (report.to_confirm > 0) {
-    out += " The reading of " + Plural(report.to_confirm, "applicable objective is", "applicable objectives are") +
-           " marked \"" + std::string(kToConfirmMark) + "\".";
+    out += " " + Plural(report.to_confirm, "applicable objective is", "applicable objectives are") +
+           " marked \"" + std::string(kToConfirmMark) + "\": the reading of their cells is uncertain.";
   }
   out += "</para>\n";
   out += "  <table frame=\"all\">\n   <title>Sections per document</title>\n   <tgroup cols=\"4\">\n";
