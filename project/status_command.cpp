@@ -108,8 +108,14 @@ int RunStatusCommand(const std::vector<std::string>& args) {
   std::cout << ComplianceSummary(run.report, context);
   std::cout << "Compliance matrix: " << csv_path << "\nDocBook article: " << docbook_path << "\n";
   if (parsed.Has("--fail-on-missing") && run.report.missing > 0) {
+    std::string missing;
+    for (const ObjectiveCompliance& entry : run.report.objectives) {
+      if (entry.status != ObjectiveStatus::kMissing) continue;
+      missing += (missing.empty() ? "" : ", ") + run.framework.table.objectives[static_cast<size_t>(entry.objective)].id;
+    }
     std::cerr << "Rurirud-project status: " << run.report.missing << " applicable objective"
-              << (run.report.missing == 1 ? " is" : "s are") << " missing at level " << level_letter << "\n";
+              << (run.report.missing == 1 ? " is" : "s are") << " missing at level " << level_letter << ": "
+              << missing << "\n";
     return kFailure;
   }
   return kSuccess;

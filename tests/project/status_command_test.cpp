@@ -201,7 +201,7 @@ TEST(StatusCommand, FailsOnMissingObjectivesOnlyWhenAsked) {
             std::string::npos);
   run = RunProject({"status", "--level=A", "--fail-on-missing", "fresh.xml"}, dir.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("missing at level A"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("missing at level A: B-1"), std::string::npos) << run.err;
   // At its own level nothing is missing.
   EXPECT_EQ(RunProject({"status", "--level=C", "--fail-on-missing", "fresh.xml"}, dir.path()).status, 0);
 }
