@@ -100,6 +100,14 @@ TEST(ProjectNewDo178c, AFolderWithAnotherFrameworkGetsNoDataset) {
   EXPECT_TRUE(ReadFile(dir.File(".template.xml")) == other);
 }
 
+TEST(ProjectNewDo178c, AFolderThatDoesNotExistIsNamedAndNothingIsLeft) {
+  TempDir dir("project-new-do178c-nofolder");
+  RunResult r = RunProject({"new", "--DO-178C", dir.File("missing/brake.xml")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write " + dir.File("missing/.template.xml.tmp")), std::string::npos) << r.err;
+  EXPECT_FALSE(FileExists(dir.File("missing")));
+}
+
 TEST(ProjectNewDo178c, GoesWithNeitherAnotherFrameworkNorATemplate) {
   TempDir dir("project-new-do178c-usage");
   for (const std::vector<std::string>& args :
