@@ -279,14 +279,17 @@ def S(title, docs, objectives, hint, *children, type=None, text=None, e=False,
 
 
 def G(title, hint, *children):
-    """A top-level group: one document's outline, or a supplement's branch.
-    It is itself no section, so a document's sections start at 1."""
+    """A top-level group that is no document: a supplement's branch, or the
+    verification results and trace data. It is itself no section; its items
+    are sections of the documents they name."""
     return Item(title, hint=hint, children=children)
 
 
 def D(title, code, hint, *children):
-    """A document's group: it opens, as in the DO-178B framework, with the
-    introduction, references and glossary of a real project document."""
+    """A top-level group that holds one document's outline; it is itself no
+    section, so the document's sections start at 1. It opens, as in the
+    DO-178B framework, with the introduction, references and glossary of a
+    real project document."""
     return Item(title, hint=hint, children=opening_sections(title, code) + list(children))
 
 
