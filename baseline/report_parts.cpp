@@ -1,6 +1,9 @@
 // Wording shared by the text, spreadsheet and page reports.
 #include "baseline/report_parts.h"
 
+#include "base/markup.h"
+#include "base/utf8.h"
+
 namespace rurirud {
 
 namespace {
@@ -20,17 +23,6 @@ std::string CodeList(const Comparison& comparison, const std::vector<int>& docum
   return text;
 }
 
-// Length of the UTF-8 sequence that starts at `s[i]`, 0 when it is not one.
-size_t Utf8Length(const std::string& s, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || i + length > s.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return 0;
-  }
-  return length;
-}
-
 }  // namespace
 
 std::string MarkupEscaped(const std::string& text) {
@@ -38,25 +30,10 @@ std::string MarkupEscaped(const std::string& text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        ++i;
-        continue;
-      case '<':
-        out += "&lt;";
-        ++i;
-        continue;
-      case '>':
-        out += "&gt;";
-        ++i;
-        continue;
-      case '"':
-        out += "&quot;";
-        ++i;
-        continue;
-      default:
-        break;
+    if (const char* reference = MarkupReference(c)) {
+      out += reference;
+      ++i;
+      continue;
     }
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte < 0x20 && c != '\n' && c != '\t') {
@@ -64,7 +41,7 @@ std::string MarkupEscaped(const std::string& text) {
       ++i;
       continue;
     }
-    const size_t length = Utf8Length(text, i);
+    const size_t length = Utf8SequenceLength(text, i);
     if (length == 0) {
       out += "&#" + std::to_string(byte) + ";";
       ++i;

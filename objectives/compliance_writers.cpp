@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/markup.h"
+
 namespace rurirud {
 
 namespace {
@@ -40,10 +42,7 @@ std::string Xml(const std::string& text) {
   std::string out;
   for (char c : text) {
     const unsigned char b = static_cast<unsigned char>(c);
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
+    if (const char* reference = MarkupReference(c)) out += reference;
     else if (b < 32 || b > 126) out += b == '\n' || b == '\t' ? ' ' : '?';
     else out += c;
   }

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "base/markup.h"
 #include "baseline/baseline.h"
 #include "baseline/changes.h"
 #include "baseline/reports.h"
@@ -12,27 +13,12 @@ namespace rurirud::publish {
 
 namespace {
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else
-      out += c;
-  }
-  return out;
-}
-
 std::string ProblemArticle(const std::string& title, const std::string& problem) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
          "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">\n"
          "<article>\n <articleinfo>\n  <title>" +
-         Escaped(title) + "</title>\n </articleinfo>\n <para>No change list: " + Escaped(problem) +
+         EscapedElementText(title) + "</title>\n </articleinfo>\n <para>No change list: " + EscapedElementText(problem) +
          "</para>\n</article>\n";
 }
 

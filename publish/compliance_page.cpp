@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "base/markup.h"
 #include "objectives/compliance_writers.h"
 #include "objectives/status_run.h"
 #include "publish/reference_keys.h"
@@ -10,24 +11,13 @@ namespace rurirud::publish {
 
 namespace {
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
-  }
-  return out;
-}
-
 // A page that says why there is no matrix, so the site still shows the gap.
 std::string ProblemArticle(char level, const std::string& problem) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
          "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">\n"
          "<article>\n <articleinfo>\n  <title>Objective Compliance Matrix, Level " +
-         std::string(1, level) + "</title>\n </articleinfo>\n <para>No matrix: " + Escaped(problem) +
+         std::string(1, level) + "</title>\n </articleinfo>\n <para>No matrix: " + EscapedElementText(problem) +
          "</para>\n</article>\n";
 }
 

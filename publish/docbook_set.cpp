@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include "base/utf8.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/load_error_text.h"
 #include "docgen/build_documents.h"
 #include "docgen/front_matter.h"
-#include "publish/text_utf8.h"
 #include "startup/startup_batch.h"
 
 namespace rurirud::publish {
@@ -100,12 +100,12 @@ bool GenerateDocbookSet(const std::string& dataset_path, const AppSettings& sett
     if (!document.names.written) continue;
     document.source_path = documents_folder + document.names.file_code + "." + DocumentExtension(settings);
     const FrontMatterValues values = CollectFrontMatter(dataset.root.item, document.names.identifier_key);
-    document.identifier = ToUtf8(values.identifier);
-    document.issue = ToUtf8(values.version);
-    document.date = ToUtf8(values.date);
+    document.identifier = Latin1BytesToUtf8(values.identifier);
+    document.issue = Latin1BytesToUtf8(values.version);
+    document.date = Latin1BytesToUtf8(values.date);
     if (set.documents.empty()) {
-      set.product = ToUtf8(values.product);
-      set.company = ToUtf8(values.company);
+      set.product = Latin1BytesToUtf8(values.product);
+      set.company = Latin1BytesToUtf8(values.company);
     }
     set.documents.push_back(std::move(document));
   }

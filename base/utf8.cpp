@@ -1,15 +1,12 @@
-// Bytes of an item text to UTF-8.
-#include "publish/text_utf8.h"
+// UTF-8 sequences in item texts, whose other bytes are Latin-1 characters.
+#include "base/utf8.h"
 
-namespace rurirud::publish {
+namespace rurirud {
 
-namespace {
-
-// Length of the valid UTF-8 sequence at `at`, or 0.
-size_t Utf8SequenceAt(const std::string& s, size_t at) {
+size_t Utf8SequenceLength(const std::string& s, size_t at) {
   const unsigned char first = static_cast<unsigned char>(s[at]);
-  size_t length = 0;
   if (first < 0x80) return 1;
+  size_t length = 0;
   if ((first & 0xE0) == 0xC0) length = 2;
   else if ((first & 0xF0) == 0xE0) length = 3;
   else if ((first & 0xF8) == 0xF0) length = 4;
@@ -21,13 +18,11 @@ size_t Utf8SequenceAt(const std::string& s, size_t at) {
   return length;
 }
 
-}  // namespace
-
-std::string ToUtf8(const std::string& bytes) {
+std::string Latin1BytesToUtf8(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (size_t at = 0; at < bytes.size();) {
-    const size_t length = Utf8SequenceAt(bytes, at);
+    const size_t length = Utf8SequenceLength(bytes, at);
     if (length > 0) {
       out.append(bytes, at, length);
       at += length;
@@ -40,4 +35,4 @@ std::string ToUtf8(const std::string& bytes) {
   return out;
 }
 
-}  // namespace rurirud::publish
+}  // namespace rurirud
