@@ -63,6 +63,38 @@ long PeakMemoryOfChild(Work work) {
   return usage.ru_maxrss * 1024L;
 }
 
+// Standard output goes nowhere while one of these lives: the reader prints
+// growth lines and the build a line per document, which would bury the
+// benchmark's own output.
+class SilencedStdout {
+ public:
+  SilencedStdout() {
+    std::fflush(stdout);
+    saved_ = ::dup(1);
+    null_ = ::open("/dev/null", O_WRONLY);
+    ::dup2(null_, 1);
+  }
+  ~SilencedStdout() {
+    std::fflush(stdout);
+    ::dup2(saved_, 1);
+    ::close(null_);
+    ::close(saved_);
+  }
+  SilencedStdout(const SilencedStdout&) = delete;
+  SilencedStdout& operator=(const SilencedStdout&) = delete;
+
+ private:
+  int saved_ = -1;
+  int null_ = -1;
+};
+
+// Runs `body` with standard output silenced; gives what `body` gives.
+template <typename Body>
+auto Quietly(Body body) {
+  SilencedStdout silenced;
+  return body();
+}
+
 // A fresh scratch directory beside `file` (on the same file system as the
 // data the benchmark reads); "" when it cannot be made.
 inline std::string MakeScratchDirectoryBeside(const std::string& file, const std::string& prefix) {

@@ -32,16 +32,7 @@ using rurirud::DataItem;
 
 // Loads with the reader's growth lines kept off the benchmark's output.
 int QuietLoad(const std::string& path, DataItem& root) {
-  std::fflush(stdout);
-  const int saved = ::dup(1);
-  const int null = ::open("/dev/null", O_WRONLY);
-  ::dup2(null, 1);
-  const int code = rurirud::LoadDataset(path, root, false);
-  std::fflush(stdout);
-  ::dup2(saved, 1);
-  ::close(null);
-  ::close(saved);
-  return code;
+  return rurirud::bench::Quietly([&] { return rurirud::LoadDataset(path, root, false); });
 }
 
 std::vector<DataItem*> PreOrder(DataItem& root) {

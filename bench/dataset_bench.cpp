@@ -42,16 +42,7 @@ long FileSize(const std::string& path) {
 // Loads `path` once so that the text buffer has its final size and the
 // file is in the page cache; growth lines of that first load are not timed.
 void Warm(const std::string& path, DataItem& root) {
-  std::fflush(stdout);
-  const int saved_stdout = ::dup(1);
-  const int null = ::open("/dev/null", O_WRONLY);
-  ::dup2(null, 1);
-  const int code = rurirud::LoadDataset(path, root, false);
-  std::fflush(stdout);
-  ::dup2(saved_stdout, 1);
-  ::close(null);
-  ::close(saved_stdout);
-  if (code != 0) {
+  if (rurirud::bench::Quietly([&] { return rurirud::LoadDataset(path, root, false); }) != 0) {
     std::fprintf(stderr, "cannot load %s\n", path.c_str());
     std::exit(1);
   }

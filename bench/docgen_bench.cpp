@@ -66,23 +66,8 @@ std::string FreshDirectory() {
   return dir;
 }
 
-// Runs `body` with standard output going nowhere: the build prints a line per document.
-template <typename F>
-auto Quietly(F body) {
-  std::fflush(stdout);
-  const int saved = ::dup(1);
-  const int null = ::open("/dev/null", O_WRONLY);
-  ::dup2(null, 1);
-  auto result = body();
-  std::fflush(stdout);
-  ::dup2(saved, 1);
-  ::close(null);
-  ::close(saved);
-  return result;
-}
-
 void Load(const std::string& path, DataItem& root) {
-  if (Quietly([&] { return rurirud::LoadDataset(path, root, false); }) != 0) {
+  if (rurirud::bench::Quietly([&] { return rurirud::LoadDataset(path, root, false); }) != 0) {
     std::fprintf(stderr, "cannot load %s\n", path.c_str());
     std::exit(1);
   }
@@ -99,7 +84,7 @@ void BM_Build(benchmark::State& state, std::string path) {
     state.PauseTiming();
     const std::string dir = FreshDirectory();
     state.ResumeTiming();
-    const int result = Quietly([&] { return rurirud::WriteDocumentSet(root.item, dir + "/", settings); });
+    const int result = rurirud::bench::Quietly([&] { return rurirud::WriteDocumentSet(root.item, dir + "/", settings); });
     state.PauseTiming();
     if (result != 0) state.SkipWithError("build failed");
     bytes = 0;
@@ -182,7 +167,7 @@ int main(int argc, char** argv) {
   {
     RootItem root;
     Load(large, root.item);
-    if (Quietly([&] { return rurirud::WriteDocumentSet(root.item, reference + "/", Settings()); }) != 0) {
+    if (rurirud::bench::Quietly([&] { return rurirud::WriteDocumentSet(root.item, reference + "/", Settings()); }) != 0) {
       std::fprintf(stderr, "reference build failed\n");
       return 1;
     }

@@ -22,6 +22,7 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include "bench/bench_support.h"
 #include "startup/app_context.h"
 #include "dataset/dataset_reader.h"
 #include "editor/rules/item_rules_logic.h"
@@ -58,18 +59,6 @@ void Pump() {
   wxYield();
 }
 
-void Quietly(const std::function<void()>& work) {
-  std::fflush(stdout);
-  const int saved = ::dup(1);
-  const int null = ::open("/dev/null", O_WRONLY);
-  ::dup2(null, 1);
-  work();
-  std::fflush(stdout);
-  ::dup2(saved, 1);
-  ::close(null);
-  ::close(saved);
-}
-
 struct Loaded {
   std::unique_ptr<AppContext> context;
   std::vector<DataItem*> items;  // reading order, root excluded
@@ -85,7 +74,7 @@ Loaded& Load(const std::string& path) {
   loaded.context = std::make_unique<AppContext>();
   AppContext& context = *loaded.context;
   int code = 0;
-  Quietly([&]() { code = rurirud::LoadDataset(path, context.dataset.root.item, false); });
+  rurirud::bench::Quietly([&]() { code = rurirud::LoadDataset(path, context.dataset.root.item, false); });
   if (code != 0) {
     std::fprintf(stderr, "cannot load %s (%d)\n", path.c_str(), code);
     std::exit(1);
@@ -100,7 +89,7 @@ Loaded& Load(const std::string& path) {
 
 std::unique_ptr<rurirud::XmlEditorDialogClass> OpenOn(AppContext& context) {
   std::unique_ptr<rurirud::XmlEditorDialogClass> editor;
-  Quietly([&]() { editor = rurirud::BuildEditor(nullptr, context); });
+  rurirud::bench::Quietly([&]() { editor = rurirud::BuildEditor(nullptr, context); });
   editor->Show();
   Pump();
   return editor;
