@@ -16,8 +16,8 @@
 #include "docgen/section_numbering.h"
 #include "docgen/trace_notes.h"
 #include "tests/framework/dataset_build.h"
+#include "tests/support/quoted_csv.h"
 #include "tests/support/test_files.h"
-#include "tests/utility/csv_reader.h"
 
 namespace rurirud::testing {
 namespace {

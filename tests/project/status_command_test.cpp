@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "objectives/objective_table.h"
 #include "tests/project/project_test_util.h"
 #include "tests/support/docbook_validation.h"
+#include "tests/support/quoted_csv.h"
 
 namespace rurirud {
 namespace {
@@ -22,53 +24,6 @@ using testing::RunProject;
 using testing::RunResult;
 using testing::SourcePath;
 using testing::TempDir;
-
-// RFC 4180 as the matrix writes it, and nothing looser: every field quoted,
-// quotes inside doubled, every record ended by CRLF. Fails the test on
-// anything else.
-std::vector<std::vector<std::string>> ParseCsvStrictly(const std::string& text) {
-  std::vector<std::vector<std::string>> records;
-  size_t i = 0;
-  while (i < text.size()) {
-    std::vector<std::string> record;
-    while (true) {
-      if (text[i] != '"') {
-        ADD_FAILURE() << "field without quotes at byte " << i;
-        return records;
-      }
-      ++i;
-      std::string field;
-      while (true) {
-        if (i >= text.size()) {
-          ADD_FAILURE() << "unterminated field";
-          return records;
-        }
-        if (text[i] == '"') {
-          if (i + 1 < text.size() && text[i + 1] == '"') {
-            field += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        field += text[i++];
-      }
-      record.push_back(field);
-      if (text.compare(i, 2, "\r\n") == 0) {
-        i += 2;
-        break;
-      }
-      if (i >= text.size() || text[i] != ',') {
-        ADD_FAILURE() << "a field ends without a comma or CRLF at byte " << i;
-        return records;
-      }
-      ++i;
-    }
-    records.push_back(record);
-  }
-  return records;
-}
 
 struct StatusCase {
   const char* name;
@@ -114,7 +69,12 @@ TEST_P(StatusCommandTest, SummaryAndMatrixAgreeWithTheFrameworkTable) {
   ObjectiveTable table;
   std::string error;
   ASSERT_TRUE(LoadObjectiveTable(testing::BinPath(c.table), table, error)) << error;
-  const std::vector<std::vector<std::string>> records = ParseCsvStrictly(ReadFile(dir.File("matrix.csv")));
+  // RFC 4180 as the matrix writes it, and nothing looser: every field
+  // quoted, quotes inside doubled, every record ended by CRLF.
+  std::string problem;
+  const std::optional<testing::CsvTable> read = testing::ReadQuotedCsv(ReadFile(dir.File("matrix.csv")), "\r\n", &problem);
+  ASSERT_TRUE(read.has_value()) << problem;
+  const testing::CsvTable& records = *read;
   ASSERT_EQ(records.size(), table.objectives.size() + 1);
   EXPECT_EQ(records[0], (std::vector<std::string>{"Objective", "Description", "Applicability", "Output", "Sections",
                                                   "Status"}));

@@ -10,8 +10,8 @@
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
+#include "tests/support/quoted_csv.h"
 #include "tests/support/test_files.h"
-#include "tests/utility/csv_reader.h"
 #include "tests/utility/utility_case.h"
 
 namespace fs = std::filesystem;
