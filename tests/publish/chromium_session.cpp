@@ -35,6 +35,20 @@ bool WaitFor(int pid, int timeout_ms) {
   return false;
 }
 
+// In a forked child: runs `program` with `args` (args[0] the program), its
+// standard streams on /dev/null; never returns.
+[[noreturn]] void ExecQuietly(const std::string& program, std::vector<std::string>& args) {
+  const int null = ::open("/dev/null", O_RDWR);
+  ::dup2(null, 0);
+  ::dup2(null, 1);
+  ::dup2(null, 2);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
 }  // namespace
 
 std::string FindChromium() {
@@ -71,15 +85,7 @@ ChromiumSession::ChromiumSession(const std::string& profile_directory) {
     // The browser reads commands on 3 and writes replies on 4.
     ::dup2(to_browser[0], 3);
     ::dup2(from_browser[1], 4);
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    ExecQuietly(program, args);
   }
   ::close(to_browser[0]);
   ::close(from_browser[1]);
@@ -212,15 +218,7 @@ bool Screenshot(const std::string& url, const std::string& png, const std::strin
   args.push_back(url);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+    ExecQuietly(program, args);
   }
   if (!WaitFor(pid, 120000)) {
     ::kill(pid, SIGKILL);
