@@ -12,6 +12,7 @@
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
 #include "tests/support/test_files.h"
+#include "tests/support/written_bytes.h"
 
 namespace rurirud::testing {
 
@@ -21,18 +22,6 @@ inline int LoadBytes(const std::string& bytes, DataItem& root, bool do254_mode =
   const std::string path = dir.File("dataset.xml");
   WriteFile(path, bytes);
   return LoadDataset(path, root, do254_mode);
-}
-
-// What WriteItems produces for `item` and its following siblings.
-inline std::string WriteToString(const DataItem& item, int depth = 0) {
-  char* data = nullptr;
-  size_t size = 0;
-  std::FILE* file = open_memstream(&data, &size);
-  WriteItems(depth, file, &item);
-  std::fclose(file);
-  std::string out(data, size);
-  std::free(data);
-  return out;
 }
 
 // Appends a new last child to `parent`; `after`, when given, is its

@@ -23,7 +23,7 @@ namespace {
 using testing::AddChild;
 using testing::IsReaderCode;
 using testing::LoadBytes;
-using testing::WriteToString;
+using testing::WrittenBytes;
 
 // Runs `work` on a thread with a small stack, so that a walk that recursed
 // once per level would overflow at the depths used here.
@@ -140,7 +140,7 @@ TEST(Garbage, RandomBytesGiveCode) {
     if (code == 0) {
       // Whatever loaded can be written and read again.
       RootItem again;
-      EXPECT_EQ(LoadBytes(WriteToString(root.item), again.item), 0) << round;
+      EXPECT_EQ(LoadBytes(WrittenBytes(root.item), again.item), 0) << round;
     } else {
       EXPECT_EQ(root.item.child, nullptr);
     }

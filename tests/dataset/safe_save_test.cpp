@@ -1,7 +1,6 @@
 // The safe save under hostile conditions: saves of one file at once, backups
 // it may not read, a kept file mode and owner, a dataset that is a symbolic
 // link, and failed saves that must leave no temporary file behind.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -25,7 +24,7 @@ using testing::FileExists;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-using testing::WriteToString;
+using testing::WrittenBytes;
 
 constexpr uid_t kNobody = 65534;
 
@@ -42,24 +41,13 @@ void BuildVersion(DataItem& root, int n) {
 std::string VersionBytes(int n) {
   RootItem root;
   BuildVersion(root.item, n);
-  return WriteToString(root.item);
+  return WrittenBytes(root.item);
 }
 
 int SaveVersion(const std::string& path, int n) {
   RootItem root;
   BuildVersion(root.item, n);
   return SafeSave(path, root.item);
-}
-
-std::set<std::string> Names(const std::string& directory) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(directory.c_str())) {
-    while (const dirent* e = readdir(d)) {
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.insert(e->d_name);
-    }
-    closedir(d);
-  }
-  return names;
 }
 
 // Runs `body` in a child process (as the unprivileged user nobody when this
@@ -104,7 +92,7 @@ TEST(SafeSaveHostile, TwoHundredConcurrentPairsNeverLeaveAnEmptyOrPartialFile) {
     ASSERT_EQ(first + second - p->second, bak->second) << "pair " << pair;
     ASSERT_LT(bk2->second, first) << "pair " << pair;
   }
-  EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}), Names(dir.path()));
+  EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}), testing::NamesIn(dir.path()));
 }
 
 TEST(SafeSaveHostile, VersionItMayNotReadStopsTheSaveAndNothingChanges) {
@@ -128,7 +116,7 @@ TEST(SafeSaveHostile, VersionItMayNotReadStopsTheSaveAndNothingChanges) {
     EXPECT_EQ("P", ReadFile(path));
     EXPECT_EQ("B", ReadFile(path + ".bak"));
     EXPECT_EQ("B2", ReadFile(path + ".bk2"));
-    EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}), Names(dir.path()));
+    EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}), testing::NamesIn(dir.path()));
     std::string why;
     EXPECT_EQ(1, InChild(
                      [&] {
@@ -185,8 +173,8 @@ TEST(SafeSaveHostile, SavesThroughASymbolicLinkToTheFileItLeadsTo) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(VersionBytes(1), ReadFile(target));
   EXPECT_EQ("old", ReadFile(target + ".bak"));
-  EXPECT_EQ((std::set<std::string>{"middle.xml", "project.xml"}), Names(dir.File("links")));
-  EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak"}), Names(dir.File("real")));
+  EXPECT_EQ((std::set<std::string>{"middle.xml", "project.xml"}), testing::NamesIn(dir.File("links")));
+  EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak"}), testing::NamesIn(dir.File("real")));
 }
 
 TEST(SafeSaveHostile, FailedWriteRemovesItsTemporaryFile) {
@@ -204,7 +192,7 @@ TEST(SafeSaveHostile, FailedWriteRemovesItsTemporaryFile) {
   });
   EXPECT_EQ(0, status);
   EXPECT_EQ("P", ReadFile(path));
-  EXPECT_EQ((std::set<std::string>{"project.xml"}), Names(dir.path()));
+  EXPECT_EQ((std::set<std::string>{"project.xml"}), testing::NamesIn(dir.path()));
 }
 
 }  // namespace

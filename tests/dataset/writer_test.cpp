@@ -20,7 +20,7 @@ using testing::LoadBytes;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-using testing::WriteToString;
+using testing::WrittenBytes;
 
 // A small tree that uses every feature of the format.
 void BuildSmallTree(DataItem& root) {
@@ -54,27 +54,27 @@ const char* const kSmallTreeBytes =
 TEST(Writer, SmallTreeBytes) {
   RootItem root;
   BuildSmallTree(root.item);
-  EXPECT_EQ(WriteToString(root.item), kSmallTreeBytes);
+  EXPECT_EQ(WrittenBytes(root.item), kSmallTreeBytes);
 }
 
 TEST(Writer, LeafAtDepthTwo) {
   DataItem goals;
   goals.title = "Goals";
   goals.type = "Goals";
-  EXPECT_EQ(WriteToString(goals, 2), "  <Goals HINT=\"\"></Goals>\n");
+  EXPECT_EQ(WrittenBytes(goals, 2), "  <Goals HINT=\"\"></Goals>\n");
 }
 
 TEST(Writer, SiblingsOfTheStartItemAreWritten) {
   RootItem root;
   AddChild(root.item, "A");
   AddChild(root.item, "B");
-  EXPECT_EQ(WriteToString(*root.item.child, 1), " <A HINT=\"\"></A>\n <B HINT=\"\"></B>\n");
+  EXPECT_EQ(WrittenBytes(*root.item.child, 1), " <A HINT=\"\"></A>\n <B HINT=\"\"></B>\n");
 }
 
 TEST(Writer, ReadBackGivesSameTree) {
   RootItem root;
   BuildSmallTree(root.item);
-  const std::string first = WriteToString(root.item);
+  const std::string first = WrittenBytes(root.item);
   RootItem loaded;
   ::testing::internal::CaptureStdout();
   ASSERT_EQ(LoadBytes(first, loaded.item), 0);
@@ -93,7 +93,7 @@ TEST(Writer, ReadBackGivesSameTree) {
   // is not read; apart from that the bytes are a fixed point.
   root.item.hint.clear();
   root.item.child->next->hint = ".";
-  EXPECT_EQ(WriteToString(loaded.item), WriteToString(root.item));
+  EXPECT_EQ(WrittenBytes(loaded.item), WrittenBytes(root.item));
 }
 
 TEST(Writer, WriteReadWriteIsFixedPoint) {
@@ -108,11 +108,11 @@ TEST(Writer, WriteReadWriteIsFixedPoint) {
   RootItem first;
   ::testing::internal::CaptureStdout();
   ASSERT_EQ(LoadBytes(file, first.item), 0);
-  const std::string once = WriteToString(first.item);
+  const std::string once = WrittenBytes(first.item);
   RootItem second;
   ASSERT_EQ(LoadBytes(once, second.item), 0);
   ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(WriteToString(second.item), once);
+  EXPECT_EQ(WrittenBytes(second.item), once);
 }
 
 TEST(Writer, LargeTreeReadsBackItemForItem) {
@@ -132,7 +132,7 @@ TEST(Writer, LargeTreeReadsBackItemForItem) {
     last->hint = std::string(static_cast<size_t>(i % 97), 'h');
     last->text = std::string(static_cast<size_t>(i % 89), i % 2 ? '<' : 't');
   }
-  const std::string bytes = WriteToString(root.item);
+  const std::string bytes = WrittenBytes(root.item);
   // TYPE only where the type is not the encoded title: sections and TBD items.
   size_t type_attributes = 0;
   for (size_t at = bytes.find(" TYPE=\""); at != std::string::npos; at = bytes.find(" TYPE=\"", at + 1)) {
@@ -159,7 +159,7 @@ TEST(Writer, LargeTreeReadsBackItemForItem) {
   }
   EXPECT_EQ(a, nullptr);
   EXPECT_EQ(b, nullptr);
-  EXPECT_EQ(WriteToString(loaded.item), bytes);
+  EXPECT_EQ(WrittenBytes(loaded.item), bytes);
 }
 
 // What WriteItems gives for `root`, written to nowhere.
@@ -177,7 +177,7 @@ TEST(Writer, TagsTheReaderWouldRefuseAreReported) {
   EXPECT_EQ(WriteResult(longest.item), 0);
   RootItem loaded;
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(LoadBytes(WriteToString(longest.item), loaded.item), 0);
+  EXPECT_EQ(LoadBytes(WrittenBytes(longest.item), loaded.item), 0);
   ::testing::internal::GetCapturedStdout();
 
   RootItem one_more;
@@ -203,7 +203,7 @@ class SafeSaveTest : public ::testing::Test {
     root.item.title = "Project";
     root.item.type = "Project";
     AddChild(root.item, "Version " + std::to_string(n));
-    return WriteToString(root.item);
+    return WrittenBytes(root.item);
   }
   static void BuildVersion(DataItem& root, int n) {
     root.title = "Project";
@@ -272,7 +272,7 @@ TEST_F(SafeSaveTest, WriteFailurePartWayLeavesEveryFileAsItWas) {
   root.item.title = "Project";
   root.item.type = "Project";
   for (int i = 0; i < 2000; ++i) AddChild(root.item, "Item " + std::to_string(i))->text = std::string(100, 't');
-  const std::string full = WriteToString(root.item);
+  const std::string full = WrittenBytes(root.item);
   ASSERT_GT(full.size(), 200000u);
   const std::string p = "old version\n", bak = "older version\n", bk2 = "oldest version\n";
   for (rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{4096}, rlim_t{65536}, rlim_t{full.size() - 1}}) {

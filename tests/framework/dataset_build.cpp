@@ -7,18 +7,6 @@
 
 namespace rurirud::testing {
 
-std::string WrittenBytes(const DataItem& root) {
-  char* buffer = nullptr;
-  size_t size = 0;
-  std::FILE* stream = open_memstream(&buffer, &size);
-  if (stream == nullptr) return "";
-  WriteItems(0, stream, &root);
-  std::fclose(stream);
-  std::string bytes(buffer, size);
-  std::free(buffer);
-  return bytes;
-}
-
 DataItem* FindByTitles(DataItem& root, const std::vector<std::string>& titles) {
   DataItem* item = &root;
   for (const std::string& title : titles) {

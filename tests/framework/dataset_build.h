@@ -8,11 +8,9 @@
 
 #include "dataset/data_item.h"
 #include "tests/support/test_files.h"
+#include "tests/support/written_bytes.h"
 
 namespace rurirud::testing {
-
-// The bytes that WriteItems gives for a whole tree.
-std::string WrittenBytes(const DataItem& root);
 
 // The item reached from `root` by following child titles, or nullptr.
 const DataItem* FindByTitles(const DataItem& root, const std::vector<std::string>& titles);

@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <dirent.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
 #include "tests/support/test_files.h"
+#include "tests/support/written_bytes.h"
 
 namespace {
 
@@ -94,14 +94,7 @@ void FillVersion(DataItem& root, int version) {
 std::string Bytes(int version) {
   RootItem root;
   FillVersion(root.item, version);
-  char* memory = nullptr;
-  size_t length = 0;
-  std::FILE* f = open_memstream(&memory, &length);
-  WriteItems(0, f, &root.item);
-  std::fclose(f);
-  std::string bytes(memory, length);
-  std::free(memory);
-  return bytes;
+  return testing::WrittenBytes(root.item);
 }
 
 // Saves `version` in a child that dies before step `step`; true when the
@@ -170,17 +163,6 @@ TEST(SaveKilledBeforeEachStep, WithoutHardLinksPIsNeverMissing) {
   g_refuse_links = false;
 }
 
-std::set<std::string> Names(const std::string& directory) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(directory.c_str())) {
-    while (const dirent* e = readdir(d)) {
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.insert(e->d_name);
-    }
-    closedir(d);
-  }
-  return names;
-}
-
 TEST(SaveWithFailingFinalRename, LeavesAllThreeFilesAsTheyWereAndNoTemporaries) {
   for (const bool links : {true, false}) {
     SCOPED_TRACE(links ? "with hard links" : "without hard links");
@@ -204,7 +186,7 @@ TEST(SaveWithFailingFinalRename, LeavesAllThreeFilesAsTheyWereAndNoTemporaries) 
     EXPECT_EQ(p, Read(path));
     EXPECT_EQ(bak, Read(path + ".bak"));
     EXPECT_EQ(bk2, Read(path + ".bk2"));
-    EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}), Names(dir.path()));
+    EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}), testing::NamesIn(dir.path()));
   }
 }
 

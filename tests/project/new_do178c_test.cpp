@@ -1,6 +1,5 @@
 // `Rurirud-project new --DO-178C`: the dataset and, beside it, the framework
 // that `Rurirud -p=DIR` then edits and builds it with.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,14 +25,10 @@ const std::string kObjectives = "do178c/.template.objectives.tsv";
 // The names in `directory` that end in `ending`.
 std::vector<std::string> NamesEndingIn(const std::string& directory, const std::string& ending) {
   std::vector<std::string> names;
-  if (DIR* dir = ::opendir(directory.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
-        names.push_back(name);
-      }
+  for (const std::string& name : testing::NamesIn(directory)) {
+    if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+      names.push_back(name);
     }
-    ::closedir(dir);
   }
   return names;
 }

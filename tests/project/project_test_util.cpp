@@ -7,6 +7,7 @@
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
+#include "tests/support/written_bytes.h"
 
 namespace rurirud::testing {
 
@@ -19,14 +20,7 @@ RunResult RunProject(const std::vector<std::string>& args, const std::string& di
 std::string LoadedTreeBytes(const std::string& path, bool do254_mode) {
   RootItem root;
   if (LoadDataset(path, root.item, do254_mode) != 0) return "";
-  char* data = nullptr;
-  size_t size = 0;
-  std::FILE* file = open_memstream(&data, &size);
-  WriteItems(0, file, &root.item);
-  std::fclose(file);
-  std::string bytes(data, size);
-  std::free(data);
-  return bytes;
+  return WrittenBytes(root.item);
 }
 
 std::string SourcePath(const std::string& relative) { return std::string(RURIRUD_SOURCE_DIR) + "/" + relative; }

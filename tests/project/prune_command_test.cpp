@@ -12,6 +12,7 @@
 #include "dataset/dataset_writer.h"
 #include "dataset/prune.h"
 #include "tests/project/project_test_util.h"
+#include "tests/support/written_bytes.h"
 
 namespace rurirud {
 namespace {
@@ -39,13 +40,7 @@ Pruned PruneInProcess(const std::string& path, bool do254, int entry) {
   PropagateApplicability(root.item, do254);
   PruneToLevel(&root.item, entry);
   result.removed = result.before - CountItems(root.item);
-  char* data = nullptr;
-  size_t size = 0;
-  std::FILE* file = open_memstream(&data, &size);
-  WriteItems(0, file, &root.item);
-  std::fclose(file);
-  result.bytes.assign(data, size);
-  std::free(data);
+  result.bytes = testing::WrittenBytes(root.item);
   return result;
 }
 

@@ -1,6 +1,7 @@
 // Small helpers for tests that work on real files and run real programs.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class TempDir {
 std::string ReadFile(const std::string& path);  // whole file as bytes; "" if missing
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+
+// The names in `directory`, without "." and ".."; empty when it cannot be read.
+std::set<std::string> NamesIn(const std::string& directory);
 
 struct RunResult {
   int status = -1;  // exit status, or 128 + signal
