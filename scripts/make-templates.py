@@ -82,6 +82,15 @@ def trees():
     ]
 
 
+def differs(path, data):
+    """True when the file at `path` is missing or holds other bytes than `data`."""
+    try:
+        with open(path, "rb") as f:
+            return f.read() != data
+    except OSError:
+        return True
+
+
 def main(argv):
     # Also a check: every DO-178C row names a DO-178B objective that exists.
     differences = do178c_outline.differences_from_do178b(do178b_outline.OBJECTIVES)
@@ -100,11 +109,7 @@ def main(argv):
         if stats:
             print("%s\n%s\n" % (relative, engine.statistics(tree, codes)))
         if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(relative)
-            except OSError:
+            if differs(path, data):
                 stale.append(relative)
         elif not stats:
             os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -118,11 +123,7 @@ def main(argv):
             for problem in engine.compare_with_test_table(rows, os.path.join(ROOT, test_table)):
                 print("%s: %s" % (relative, problem))
                 stale.append(relative)
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(relative)
-            except OSError:
+            if differs(path, data):
                 stale.append(relative)
         elif not stats:
             with open(path, "wb") as f:
