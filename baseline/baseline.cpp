@@ -1,13 +1,12 @@
 // Loading one side of a comparison and laying it out flat.
 #include "baseline/baseline.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <new>
 
+#include "base/stdout_redirect.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/load_error_text.h"
 #include "docgen/section_numbering.h"
@@ -27,31 +26,6 @@ std::string InFolder(const std::string& folder, const std::string& name) {
   if (!folder.empty() && folder.back() == '/') return folder + name;
   return folder + "/" + name;
 }
-
-// Standard output carries the report; the reader's buffer-growth lines go
-// nowhere while it loads.
-class QuietStandardOutput {
- public:
-  QuietStandardOutput() {
-    std::fflush(stdout);
-    saved_ = ::dup(1);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, 1);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStandardOutput() {
-    std::fflush(stdout);
-    if (saved_ >= 0) {
-      ::dup2(saved_, 1);
-      ::close(saved_);
-    }
-  }
-  QuietStandardOutput(const QuietStandardOutput&) = delete;
-  QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 // From the index that numbering gives on its one walk: each entry knows
 // where its subtree ends, so the parents come from a stack of open entries.
@@ -107,7 +81,9 @@ LoadOutcome LoadBaseline(const std::string& given, const std::string& file) {
     baseline->file = file;
     int code;
     {
-      QuietStandardOutput quiet;
+      // Standard output carries the report; the reader's buffer-growth
+      // lines go nowhere while it loads.
+      StdoutRedirect quiet("/dev/null");
       code = LoadDataset(file, baseline->root.item, false);
     }
     if (code != 0) {

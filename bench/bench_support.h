@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base/stdout_redirect.h"
+
 namespace rurirud::bench {
 
 // Keeps the best time per iteration of each benchmark over its repetitions,
@@ -63,35 +65,12 @@ long PeakMemoryOfChild(Work work) {
   return usage.ru_maxrss * 1024L;
 }
 
-// Standard output goes nowhere while one of these lives: the reader prints
-// growth lines and the build a line per document, which would bury the
-// benchmark's own output.
-class SilencedStdout {
- public:
-  SilencedStdout() {
-    std::fflush(stdout);
-    saved_ = ::dup(1);
-    null_ = ::open("/dev/null", O_WRONLY);
-    ::dup2(null_, 1);
-  }
-  ~SilencedStdout() {
-    std::fflush(stdout);
-    ::dup2(saved_, 1);
-    ::close(null_);
-    ::close(saved_);
-  }
-  SilencedStdout(const SilencedStdout&) = delete;
-  SilencedStdout& operator=(const SilencedStdout&) = delete;
-
- private:
-  int saved_ = -1;
-  int null_ = -1;
-};
-
-// Runs `body` with standard output silenced; gives what `body` gives.
+// Runs `body` with standard output silenced, and gives what it gives
+// (the reader prints growth lines and the build a line per document, which
+// would bury the benchmark's own output).
 template <typename Body>
 auto Quietly(Body body) {
-  SilencedStdout silenced;
+  StdoutRedirect silenced("/dev/null");
   return body();
 }
 

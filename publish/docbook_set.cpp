@@ -1,12 +1,10 @@
 // Running generation into a scratch folder and describing what it wrote.
 #include "publish/docbook_set.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 
+#include "base/stdout_redirect.h"
 #include "base/utf8.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/load_error_text.h"
@@ -32,32 +30,6 @@ std::string LastLineOf(const std::string& path) {
   return last;
 }
 
-// Points standard output at a file for as long as it lives; generation
-// prints its diagnostic lines there.
-class StdoutToFile {
- public:
-  explicit StdoutToFile(const std::string& path) {
-    std::fflush(stdout);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    saved_ = ::dup(1);
-    if (saved_ >= 0) ::dup2(fd, 1);
-    ::close(fd);
-  }
-  ~StdoutToFile() {
-    std::fflush(stdout);
-    if (saved_ >= 0) {
-      ::dup2(saved_, 1);
-      ::close(saved_);
-    }
-  }
-  StdoutToFile(const StdoutToFile&) = delete;
-  StdoutToFile& operator=(const StdoutToFile&) = delete;
-
- private:
-  int saved_ = -1;
-};
-
 }  // namespace
 
 AppSettings GenerationSettings(const AppSettings& shaping) {
@@ -73,7 +45,7 @@ AppSettings GenerationSettings(const AppSettings& shaping) {
 bool GenerateDocbookSet(const std::string& dataset_path, const AppSettings& settings, const std::string& folder,
                         ProjectDataset& dataset, DocbookSet& set, std::string& error) {
   const std::string log_path = folder + "/generation.log";
-  StdoutToFile to_log(log_path);
+  StdoutRedirect to_log(log_path);  // generation prints its diagnostic lines
   ClearLoadError();
   const int loaded = LoadDataset(dataset_path, dataset.root.item, settings.do254_mode);
   if (loaded != 0) {
