@@ -36,6 +36,9 @@ constexpr const char* kLatexNote =
 
 LoadErrorRecord g_load_error;
 
+// Where the growth lines and the note go; nullptr drops them.
+std::FILE* g_growth_lines = stdout;
+
 // The text buffer shared by every load of the run. Its size is the one the
 // growth lines report; the bytes live in `g_text_bytes`, which keeps its
 // capacity between texts.
@@ -50,8 +53,9 @@ bool ErrorRecordClear() { return g_load_error.position == -1; }
 void GrowTextBufferFor(size_t length, long text_position) {
   while (static_cast<long>(length) + 1 > g_text_buffer_size) {
     g_text_buffer_size += kTextBufferStep;
-    std::printf(kGrowthLine, g_text_buffer_size, text_position);
-    if (g_text_buffer_size == kLatexNoteSize) std::fputs(kLatexNote, stdout);
+    if (g_growth_lines == nullptr) continue;
+    std::fprintf(g_growth_lines, kGrowthLine, g_text_buffer_size, text_position);
+    if (g_text_buffer_size == kLatexNoteSize) std::fputs(kLatexNote, g_growth_lines);
   }
 }
 
@@ -256,6 +260,8 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarki
 LoadErrorRecord& LastLoadError() { return g_load_error; }
 
 void ClearLoadError() { g_load_error = LoadErrorRecord{}; }
+
+void SetGrowthLineStream(std::FILE* stream) { g_growth_lines = stream; }
 
 long TextBufferSize() { return g_text_buffer_size; }
 

@@ -1,6 +1,8 @@
 // Reading a dataset file into an item tree.
 #pragma once
 
+#include <cstdio>
+
 #include <string>
 
 #include "dataset/applicability_markings.h"
@@ -16,6 +18,11 @@ struct LoadErrorRecord {
 
 LoadErrorRecord& LastLoadError();
 void ClearLoadError();
+
+// Where the text buffer's growth lines go: standard output by default, as the
+// window program and batch mode print them; nullptr drops them, for console
+// programs whose standard output is their report.
+void SetGrowthLineStream(std::FILE* stream);
 
 // Loads `path` into `root`; returns 0 or an error code (2..13, 101..107).
 // On failure the root is left empty. `do254_mode` clears objective values;

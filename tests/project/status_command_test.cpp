@@ -140,6 +140,8 @@ TEST(StatusCommand, WritesBesideTheDatasetByDefault) {
             0u);
   EXPECT_EQ(testing::ValidateDocbookFile(dir.File("fuel-quantity-compliance-C.xml")), "");
   EXPECT_NE(run.out.find("fuel-quantity-compliance-C.csv"), std::string::npos) << run.out;
+  // The report is all there is on standard output: the reader's diagnostics stay out of it.
+  EXPECT_EQ(run.out.rfind("Objectives of fuel-quantity.xml", 0), 0u) << run.out;
 }
 
 TEST(StatusCommand, FailsOnMissingObjectivesOnlyWhenAsked) {
