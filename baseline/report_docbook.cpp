@@ -18,36 +18,19 @@ std::string Number(const SectionHref& href, int document, std::string_view numbe
   return target.empty() ? shown : "<ulink url=\"" + X(target) + "\">" + shown + "</ulink>";
 }
 
-void Diff(const std::vector<DiffLine>& lines, std::ostream& out) {
-  out << "<programlisting>";
-  for (const DiffLine* line : ShownDiffLines(lines)) {
-    if (line == nullptr) {
-      out << "\xE2\x80\xA6\n";
-      continue;
-    }
-    switch (line->kind) {
-      case DiffLine::Same:
-        out << "  " << X(line->new_text);
-        break;
-      case DiffLine::Removed:
-        out << "- <phrase role=\"deleted\">" << X(line->old_text) << "</phrase>";
-        break;
-      case DiffLine::Added:
-        out << "+ <phrase role=\"inserted\">" << X(line->new_text) << "</phrase>";
-        break;
-      case DiffLine::Changed:
-        out << "~ ";
-        for (const WordPiece& piece : line->words) {
-          if (piece.kind == WordPiece::Same) out << X(piece.text);
-          if (piece.kind == WordPiece::Removed) out << "<phrase role=\"deleted\">" << X(piece.text) << "</phrase>";
-          if (piece.kind == WordPiece::Added) out << "<phrase role=\"inserted\">" << X(piece.text) << "</phrase>";
-        }
-        break;
-    }
-    out << '\n';
-  }
-  out << "</programlisting>";
-}
+const DiffMarkup kDiffMarkup = {
+    "<programlisting>",
+    "</programlisting>",
+    "\xE2\x80\xA6",
+    "- <phrase role=\"deleted\">",
+    "</phrase>",
+    "+ <phrase role=\"inserted\">",
+    "</phrase>",
+    "<phrase role=\"deleted\">",
+    "</phrase>",
+    "<phrase role=\"inserted\">",
+    "</phrase>",
+};
 
 void Parties(const Comparison& comparison, const char* heading, const std::vector<TraceParty>& parties,
              std::ostream& out) {
@@ -115,7 +98,7 @@ std::string DocbookReport(const Comparison& comparison, const std::string& title
       for (size_t n = 0; n < notes.size(); ++n) out << (n == 0 ? " (" : "; ") << X(notes[n]);
       if (!notes.empty()) out << ")";
       out << "</para>";
-      if (change.text_diff) Diff(*change.text_diff, out);
+      if (change.text_diff) WriteMarkupDiff(*change.text_diff, kDiffMarkup, out);
       out << "</entry></row>\n";
     }
     runs_before(SIZE_MAX);

@@ -28,36 +28,19 @@ del{background:#ffebe9;text-decoration:line-through}ins{background:#dafbe1;text-
 @media print{pre.diff{border-left-color:#888}}
 )";
 
-void WriteDiff(const std::vector<DiffLine>& lines, std::ostream& out) {
-  out << "<pre class=\"diff\">";
-  for (const DiffLine* line : ShownDiffLines(lines)) {
-    if (line == nullptr) {
-      out << "<span class=\"gap\">\xE2\x80\xA6</span>\n";
-      continue;
-    }
-    switch (line->kind) {
-      case DiffLine::Same:
-        out << "  " << Escaped(line->new_text);
-        break;
-      case DiffLine::Removed:
-        out << "<span class=\"removed\">- <del>" << Escaped(line->old_text) << "</del></span>";
-        break;
-      case DiffLine::Added:
-        out << "<span class=\"added\">+ <ins>" << Escaped(line->new_text) << "</ins></span>";
-        break;
-      case DiffLine::Changed:
-        out << "~ ";
-        for (const WordPiece& piece : line->words) {
-          if (piece.kind == WordPiece::Same) out << Escaped(piece.text);
-          if (piece.kind == WordPiece::Removed) out << "<del>" << Escaped(piece.text) << "</del>";
-          if (piece.kind == WordPiece::Added) out << "<ins>" << Escaped(piece.text) << "</ins>";
-        }
-        break;
-    }
-    out << '\n';
-  }
-  out << "</pre>";
-}
+const DiffMarkup kDiffMarkup = {
+    "<pre class=\"diff\">",
+    "</pre>",
+    "<span class=\"gap\">\xE2\x80\xA6</span>",
+    "<span class=\"removed\">- <del>",
+    "</del></span>",
+    "<span class=\"added\">+ <ins>",
+    "</ins></span>",
+    "<del>",
+    "</del>",
+    "<ins>",
+    "</ins>",
+};
 
 void WriteParties(const Comparison& comparison, const std::vector<TraceParty>& parties, std::ostream& out) {
   if (parties.empty()) {
@@ -126,7 +109,7 @@ void WriteHtmlReport(const Comparison& comparison, std::ostream& out, const std:
         for (size_t n = 0; n < notes.size(); ++n) out << (n == 0 ? "" : "; ") << Escaped(notes[n]);
         out << ")</span>";
       }
-      if (change.text_diff) WriteDiff(*change.text_diff, out);
+      if (change.text_diff) WriteMarkupDiff(*change.text_diff, kDiffMarkup, out);
       out << "</td></tr>\n";
     }
     runs_before(SIZE_MAX);

@@ -135,6 +135,41 @@ std::vector<const DiffLine*> ShownDiffLines(const std::vector<DiffLine>& lines) 
   return shown;
 }
 
+void WriteMarkupDiff(const std::vector<DiffLine>& lines, const DiffMarkup& markup, std::ostream& out) {
+  out << markup.open;
+  for (const DiffLine* line : ShownDiffLines(lines)) {
+    if (line == nullptr) {
+      out << markup.gap << '\n';
+      continue;
+    }
+    switch (line->kind) {
+      case DiffLine::Same:
+        out << "  " << MarkupEscaped(line->new_text);
+        break;
+      case DiffLine::Removed:
+        out << markup.removed_line_start << MarkupEscaped(line->old_text) << markup.removed_line_end;
+        break;
+      case DiffLine::Added:
+        out << markup.added_line_start << MarkupEscaped(line->new_text) << markup.added_line_end;
+        break;
+      case DiffLine::Changed:
+        out << "~ ";
+        for (const WordPiece& piece : line->words) {
+          if (piece.kind == WordPiece::Same) out << MarkupEscaped(piece.text);
+          if (piece.kind == WordPiece::Removed) {
+            out << markup.removed_words_start << MarkupEscaped(piece.text) << markup.removed_words_end;
+          }
+          if (piece.kind == WordPiece::Added) {
+            out << markup.added_words_start << MarkupEscaped(piece.text) << markup.added_words_end;
+          }
+        }
+        break;
+    }
+    out << '\n';
+  }
+  out << markup.close;
+}
+
 std::string PartyText(const Comparison& comparison, int new_item, int old_item) {
   const DataItem& item =
       new_item >= 0 ? *comparison.new_baseline->items[new_item] : *comparison.old_baseline->items[old_item];

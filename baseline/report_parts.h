@@ -1,6 +1,7 @@
 // Pieces that every form of the report words the same way.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,27 @@ std::string CountsText(const DocumentChanges& document);
 // The diff lines worth showing: each change with one unchanged line on
 // either side; a null entry stands for unchanged lines left out.
 std::vector<const DiffLine*> ShownDiffLines(const std::vector<DiffLine>& lines);
+
+// How a markup report shows a text difference: the block around it, the
+// line for left-out unchanged lines, and the tags around removed and added
+// lines and words.
+struct DiffMarkup {
+  const char* open;
+  const char* close;
+  const char* gap;
+  const char* removed_line_start;
+  const char* removed_line_end;
+  const char* added_line_start;
+  const char* added_line_end;
+  const char* removed_words_start;
+  const char* removed_words_end;
+  const char* added_words_start;
+  const char* added_words_end;
+};
+
+// The shown diff lines (ShownDiffLines), escaped, in `markup`: "  " before
+// an unchanged line, "~ " before a changed one; one line each.
+void WriteMarkupDiff(const std::vector<DiffLine>& lines, const DiffMarkup& markup, std::ostream& out);
 
 // An item of the trace impact: "SVCP 2.1 TC-001 Accuracy", from the new
 // baseline where it is there.
