@@ -84,4 +84,31 @@ inline std::string MakeScratchDirectoryBeside(const std::string& file, const std
   return ::mkdtemp(buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
 }
 
+// The command line of the benchmarks over two datasets: the benchmark flags,
+// then SMALL.xml and LARGE.xml (ten times the items).
+struct SmallAndLarge {
+  std::string small;
+  std::string large;
+  std::string scratch;  // a fresh directory beside LARGE
+};
+
+// Reads the benchmark flags and the two datasets, and makes the scratch
+// directory named after `scratch_prefix`; 0, or the exit status after saying
+// what is wrong (2 for the command line, 1 when no directory can be made).
+inline int ReadSmallAndLarge(int& argc, char** argv, const std::string& scratch_prefix, SmallAndLarge& datasets) {
+  benchmark::Initialize(&argc, argv);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s [benchmark flags] SMALL.xml LARGE.xml\n", argv[0]);
+    return 2;
+  }
+  datasets.small = argv[1];
+  datasets.large = argv[2];
+  datasets.scratch = MakeScratchDirectoryBeside(datasets.large, scratch_prefix);
+  if (datasets.scratch.empty()) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace rurirud::bench

@@ -154,18 +154,11 @@ using rurirud::bench::CollectingReporter;
 using rurirud::bench::PrintRatio;
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s [benchmark flags] SMALL.xml LARGE.xml\n", argv[0]);
-    return 2;
-  }
-  const std::string scratch = rurirud::bench::MakeScratchDirectoryBeside(argv[2], "scratch-changes");
-  if (scratch.empty()) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const Pair small{argv[1], scratch + "/small-changed.xml"};
-  const Pair large{argv[2], scratch + "/large-changed.xml"};
+  rurirud::bench::SmallAndLarge datasets;
+  if (const int trouble = rurirud::bench::ReadSmallAndLarge(argc, argv, "scratch-changes", datasets)) return trouble;
+  const std::string& scratch = datasets.scratch;
+  const Pair small{datasets.small, scratch + "/small-changed.xml"};
+  const Pair large{datasets.large, scratch + "/large-changed.xml"};
   long small_changed = 0;
   long large_changed = 0;
   if (!MakeChangedCopy(small.old_file, small.new_file, &small_changed) ||

@@ -149,18 +149,11 @@ using rurirud::bench::CollectingReporter;
 using rurirud::bench::PrintRatio;
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s [benchmark flags] SMALL.xml LARGE.xml\n", argv[0]);
-    return 2;
-  }
-  const std::string small = argv[1];
-  const std::string large = argv[2];
-  g_scratch = rurirud::bench::MakeScratchDirectoryBeside(large, "docgen-scratch");
-  if (g_scratch.empty()) {
-    std::perror("mkdtemp");
-    return 1;
-  }
+  rurirud::bench::SmallAndLarge datasets;
+  if (const int trouble = rurirud::bench::ReadSmallAndLarge(argc, argv, "docgen-scratch", datasets)) return trouble;
+  const std::string& small = datasets.small;
+  const std::string& large = datasets.large;
+  g_scratch = datasets.scratch;
 
   // A reference build of the large dataset: the files the floor copies.
   const std::string reference = FreshDirectory();
