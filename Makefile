@@ -45,9 +45,10 @@ fuzz: deps
 soak: build
 	bash scripts/run-soak.sh $(BUILD_DIR)
 
-# Formats every C++ source with the committed .clang-format.
+# Formats every C++ source with the committed .clang-format, except the
+# generated entity table, which stays as its generator writes it.
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | grep -v '^docgen/entity_table\.cpp$$' | xargs clang-format -i
 
 # Every build folder the targets above and the scripts they run create.
 clean:
