@@ -17,17 +17,16 @@ ProjectOptionEditorClass::ProjectOptionEditorClass(wxWindow* parent, wxWindowID 
                                                    const wxPoint& pos, const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style, "dialog") {
   const wxString levels[] = {"Level A", "Level B", "Level C", "Level D", "Level E"};
-  software_level_ = new wxRadioBox(this, kIdSoftwareLevelRadioBox, "Assurance level", wxDefaultPosition,
-                                   wxDefaultSize, WXSIZEOF(levels), levels, 1, wxRA_SPECIFY_COLS,
-                                   wxDefaultValidator, "SoftwareLevelRadioBox");
+  software_level_ =
+      new wxRadioBox(this, kIdSoftwareLevelRadioBox, "Assurance level", wxDefaultPosition, wxDefaultSize,
+                     WXSIZEOF(levels), levels, 1, wxRA_SPECIFY_COLS, wxDefaultValidator, "SoftwareLevelRadioBox");
   software_level_->SetSelection(0);
   software_level_->SetToolTip("Set the DO-178 or DO-254 assurance level.");
 
   const wxString views[] = {"Relevant to requirements", "Relevant to design process", "Relevant to software level",
                             "All data"};
   view_level_ = new wxRadioBox(this, kIdViewLevelRadioBox, "Viewing level", wxDefaultPosition, wxDefaultSize,
-                               WXSIZEOF(views), views, 1, wxRA_SPECIFY_COLS, wxDefaultValidator,
-                               "ViewLevelRadioBox");
+                               WXSIZEOF(views), views, 1, wxRA_SPECIFY_COLS, wxDefaultValidator, "ViewLevelRadioBox");
   view_level_->SetSelection(0);
   view_level_->Enable(false);
 

@@ -2,10 +2,10 @@
 
 #include <wx/log.h>
 
-#include "startup/gui_start.h"
 #include "app/load_framework.h"
 #include "app/rurirud_frame.h"
 #include "lock/lock_client.h"
+#include "startup/gui_start.h"
 
 namespace rurirud {
 
@@ -24,8 +24,9 @@ void TakeCommandLineDataset(AppContext& context, RurirudFrame& frame) {
 bool RurirudApp::OnInit() {
   // The command line has been read already; the toolkit's own parser is not used.
   const AppSettings& settings = context_.settings;
-  auto* frame = new RurirudFrame(context_, nullptr, wxID_ANY, settings.do254_mode ? "DO-254 Rurirud" : "DO-178B Rurirud",
-                                 wxPoint(20, 20), wxSize(500, 340), wxDEFAULT_FRAME_STYLE);
+  auto* frame =
+      new RurirudFrame(context_, nullptr, wxID_ANY, settings.do254_mode ? "DO-254 Rurirud" : "DO-178B Rurirud",
+                       wxPoint(20, 20), wxSize(500, 340), wxDEFAULT_FRAME_STYLE);
   // The locate dialog of LoadFramework has no parent; later dialogs are shown over the window.
   if (!LoadFramework(context_)) {
     exit_status_ = 1;

@@ -3,8 +3,8 @@
 
 #include <wx/app.h>
 
-#include "startup/app_context.h"
 #include "dialogs/wx_dialogs.h"
+#include "startup/app_context.h"
 
 namespace rurirud {
 

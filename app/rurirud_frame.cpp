@@ -138,8 +138,9 @@ void RurirudFrame::ShowStatus(const std::string& text) { SetStatusText(wxString:
 
 bool RurirudFrame::RefuseWithoutDataset(const char* what) {
   if (context_.dataset_loaded) return false;
-  std::string text = std::string("There is no project-dataset file loaded at the moment.\nYou will have to open a file before ") +
-                     what + ".\n";
+  std::string text =
+      std::string("There is no project-dataset file loaded at the moment.\nYou will have to open a file before ") +
+      what + ".\n";
   dialogs().Message(text, kNoDatasetCaption, CentredBox(Icon::Exclamation, Buttons::Ok));
   return true;
 }
@@ -167,7 +168,8 @@ void RurirudFrame::OnProjectOptions(wxCommandEvent&) {
 void RurirudFrame::OnModifyFramework(wxCommandEvent& event) {
   context_.framework_editing = event.IsChecked();
   if (!context_.framework_editing) return;
-  Answer answer = dialogs().Message(kFrameworkWarning, kFrameworkCaption, CentredBox(Icon::Exclamation, Buttons::YesNo));
+  Answer answer =
+      dialogs().Message(kFrameworkWarning, kFrameworkCaption, CentredBox(Icon::Exclamation, Buttons::YesNo));
   if (answer != Answer::Yes) {
     context_.framework_editing = false;
     modify_framework_item_->Check(false);

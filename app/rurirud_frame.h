@@ -32,7 +32,7 @@ enum FrameId {
   kIdHelpContents = 10140,
 };
 
-extern const char kWelcomeText[];  // status field 0 at start and first line of About
+extern const char kWelcomeText[];       // status field 0 at start and first line of About
 extern const char kNoDatasetCaption[];  // "Sorry!"
 
 class RurirudFrame : public wxFrame {

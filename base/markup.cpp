@@ -5,11 +5,16 @@ namespace rurirud {
 
 const char* MarkupReference(char c) {
   switch (c) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '"': return "&quot;";
-    default: return nullptr;
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    default:
+      return nullptr;
   }
 }
 
@@ -18,8 +23,10 @@ std::string EscapedElementText(const std::string& text) {
   out.reserve(text.size());
   for (char c : text) {
     const char* reference = c == '"' ? nullptr : MarkupReference(c);
-    if (reference != nullptr) out += reference;
-    else out += c;
+    if (reference != nullptr)
+      out += reference;
+    else
+      out += c;
   }
   return out;
 }

@@ -7,10 +7,14 @@ size_t Utf8SequenceLength(const std::string& s, size_t at) {
   const unsigned char first = static_cast<unsigned char>(s[at]);
   if (first < 0x80) return 1;
   size_t length = 0;
-  if ((first & 0xE0) == 0xC0) length = 2;
-  else if ((first & 0xF0) == 0xE0) length = 3;
-  else if ((first & 0xF8) == 0xF0) length = 4;
-  else return 0;
+  if ((first & 0xE0) == 0xC0)
+    length = 2;
+  else if ((first & 0xF0) == 0xE0)
+    length = 3;
+  else if ((first & 0xF8) == 0xF0)
+    length = 4;
+  else
+    return 0;
   if (at + length > s.size()) return 0;
   for (size_t i = 1; i < length; ++i) {
     if ((static_cast<unsigned char>(s[at + i]) & 0xC0) != 0x80) return 0;

@@ -19,16 +19,11 @@ std::string Number(const SectionHref& href, int document, std::string_view numbe
 }
 
 const DiffMarkup kDiffMarkup = {
-    "<programlisting>",
-    "</programlisting>",
-    "\xE2\x80\xA6",
-    "- <phrase role=\"deleted\">",
-    "</phrase>",
-    "+ <phrase role=\"inserted\">",
-    "</phrase>",
-    "<phrase role=\"deleted\">",
-    "</phrase>",
-    "<phrase role=\"inserted\">",
+    "<programlisting>", "</programlisting>",
+    "\xE2\x80\xA6",     "- <phrase role=\"deleted\">",
+    "</phrase>",        "+ <phrase role=\"inserted\">",
+    "</phrase>",        "<phrase role=\"deleted\">",
+    "</phrase>",        "<phrase role=\"inserted\">",
     "</phrase>",
 };
 

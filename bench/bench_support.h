@@ -44,8 +44,8 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 
 inline void PrintRatio(const char* what, double value, double floor, const char* floor_name, double target) {
   const double ratio = floor > 0 ? value / floor : -1;
-  std::printf("%-34s %9.1f ms   %-28s %9.1f ms   ratio %5.2f  (target <= %g: %s)\n", what, value, floor_name,
-              floor, ratio, target, ratio >= 0 && ratio <= target ? "met" : "MISSED");
+  std::printf("%-34s %9.1f ms   %-28s %9.1f ms   ratio %5.2f  (target <= %g: %s)\n", what, value, floor_name, floor,
+              ratio, target, ratio >= 0 && ratio <= target ? "met" : "MISSED");
 }
 
 // Peak resident memory, in bytes, of a fresh child process that runs `work`

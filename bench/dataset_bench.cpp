@@ -159,7 +159,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("load/small", BM_Load, small)->Unit(ms)->Iterations(10)->Repetitions(5);
   benchmark::RegisterBenchmark("load/large", BM_Load, large)->Unit(ms)->Iterations(3)->Repetitions(5);
   benchmark::RegisterBenchmark("xmllint_stream/large", BM_XmllintStream, large)
-      ->Unit(ms)->Iterations(3)->Repetitions(3)->UseManualTime();
+      ->Unit(ms)
+      ->Iterations(3)
+      ->Repetitions(3)
+      ->UseManualTime();
   benchmark::RegisterBenchmark("safe_save/small", BM_SafeSave, small)->Unit(ms)->Iterations(10)->Repetitions(3);
   benchmark::RegisterBenchmark("safe_save/large", BM_SafeSave, large)->Unit(ms)->Iterations(3)->Repetitions(3);
   benchmark::RegisterBenchmark("copy_durable/large", BM_Copy, large, true)->Unit(ms)->Iterations(3)->Repetitions(3);
@@ -169,14 +172,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const double large_mb = FileSize(large) / 1e6;
-  std::printf("\nDataset %s: %.1f MB, ten times the items of %s (%.1f MB, size ratio %.2f)\n",
-              large.c_str(), large_mb, small.c_str(), FileSize(small) / 1e6,
+  std::printf("\nDataset %s: %.1f MB, ten times the items of %s (%.1f MB, size ratio %.2f)\n", large.c_str(), large_mb,
+              small.c_str(), FileSize(small) / 1e6,
               static_cast<double>(FileSize(large)) / static_cast<double>(FileSize(small)));
   std::printf("Best times per operation over the repetitions:\n");
-  PrintRatio("load", reporter.Time("load/large"), reporter.Time("xmllint_stream/large"), "xmllint --stream --noout",
-             1);
-  PrintRatio("safe save (fsync)", reporter.Time("safe_save/large"), reporter.Time("copy_durable/large"),
-             "copy (fsync)", 2);
+  PrintRatio("load", reporter.Time("load/large"), reporter.Time("xmllint_stream/large"), "xmllint --stream --noout", 1);
+  PrintRatio("safe save (fsync)", reporter.Time("safe_save/large"), reporter.Time("copy_durable/large"), "copy (fsync)",
+             2);
   PrintRatio("write items (no fsync)", reporter.Time("write_items/large"), reporter.Time("copy/large"),
              "copy (no fsync)", 2);
   PrintRatio("load, 10x items", reporter.Time("load/large"), reporter.Time("load/small"), "load, 1x items", 11);

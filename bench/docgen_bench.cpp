@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "interfaces/settings.h"
 #include "bench/bench_support.h"
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
 #include "docgen/build_documents.h"
+#include "interfaces/settings.h"
 
 extern char** environ;
 
@@ -84,7 +84,8 @@ void BM_Build(benchmark::State& state, std::string path) {
     state.PauseTiming();
     const std::string dir = FreshDirectory();
     state.ResumeTiming();
-    const int result = rurirud::bench::Quietly([&] { return rurirud::WriteDocumentSet(root.item, dir + "/", settings); });
+    const int result =
+        rurirud::bench::Quietly([&] { return rurirud::WriteDocumentSet(root.item, dir + "/", settings); });
     state.PauseTiming();
     if (result != 0) state.SkipWithError("build failed");
     bytes = 0;
@@ -160,7 +161,8 @@ int main(int argc, char** argv) {
   {
     RootItem root;
     Load(large, root.item);
-    if (rurirud::bench::Quietly([&] { return rurirud::WriteDocumentSet(root.item, reference + "/", Settings()); }) != 0) {
+    if (rurirud::bench::Quietly([&] { return rurirud::WriteDocumentSet(root.item, reference + "/", Settings()); }) !=
+        0) {
       std::fprintf(stderr, "reference build failed\n");
       return 1;
     }
@@ -177,13 +179,16 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("build/small", BM_Build, small)->Unit(ms)->Iterations(3)->Repetitions(3);
   benchmark::RegisterBenchmark("build/large", BM_Build, large)->Unit(ms)->Iterations(1)->Repetitions(3);
   benchmark::RegisterBenchmark("cat_floor/large", BM_CatFloor, reference)
-      ->Unit(ms)->Iterations(1)->Repetitions(3)->UseManualTime();
+      ->Unit(ms)
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->UseManualTime();
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const double large_mb = FileSize(large) / 1e6;
-  std::printf("\nDataset %s: %.1f MB; %d documents, log and snapshot: %.1f MB of output\n", large.c_str(),
-              large_mb, documents, output_bytes / 1e6);
+  std::printf("\nDataset %s: %.1f MB; %d documents, log and snapshot: %.1f MB of output\n", large.c_str(), large_mb,
+              documents, output_bytes / 1e6);
   std::printf("Best times per build over 3 repetitions:\n");
   PrintRatio("build, 100 000 items", reporter.Time("build/large"), reporter.Time("cat_floor/large"),
              "cat of the outputs", 3);

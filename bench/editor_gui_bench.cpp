@@ -23,10 +23,10 @@
 #include <wx/textctrl.h>
 
 #include "bench/bench_support.h"
-#include "startup/app_context.h"
 #include "dataset/dataset_reader.h"
 #include "editor/rules/item_rules_logic.h"
 #include "editor/xml_editor_dialog.h"
+#include "startup/app_context.h"
 
 namespace {
 
@@ -172,13 +172,21 @@ int main(int argc, char** argv) {
   delete wxLog::SetActiveTarget(new wxLogStderr);
 
   benchmark::RegisterBenchmark("OpenEditor/small", BM_OpenEditor, small, "small")
-      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
   benchmark::RegisterBenchmark("OpenEditor/large", BM_OpenEditor, large, "large")
-      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
   benchmark::RegisterBenchmark("SelectAndCommit300/small", BM_SelectAndCommit, small, "small")
-      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
   benchmark::RegisterBenchmark("SelectAndCommit300/large", BM_SelectAndCommit, large, "large")
-      ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
   benchmark::RunSpecifiedBenchmarks();
 
   const double open_ratio = g_seconds["open large"] / g_seconds["open small"];
@@ -189,9 +197,10 @@ int main(int argc, char** argv) {
               1000.0 * g_seconds["open small"], 1000.0 * g_seconds["open large"], open_ratio);
   std::printf("  selection + commit: %8.2f ms and %8.2f ms, ratio %.2f (target about 1)\n",
               1000.0 * g_seconds["select small"], select_large_ms, select_ratio);
-  std::printf("  of which the handler (commit, tree colours, showing the item): %.2f ms and %.2f ms,\n"
-              "  the rest is the toolkit drawing the dialog\n",
-              1000.0 * g_seconds["handler small"], 1000.0 * g_seconds["handler large"]);
+  std::printf(
+      "  of which the handler (commit, tree colours, showing the item): %.2f ms and %.2f ms,\n"
+      "  the rest is the toolkit drawing the dialog\n",
+      1000.0 * g_seconds["handler small"], 1000.0 * g_seconds["handler large"]);
   std::printf("  slowest selection:  %8.2f ms and %8.2f ms\n", 1000.0 * g_seconds["worst select small"],
               1000.0 * g_seconds["worst select large"]);
   std::printf("  one selection + commit at the large size: %.2f ms (target < 50 ms): %s\n", select_large_ms,

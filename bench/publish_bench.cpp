@@ -36,16 +36,22 @@ struct Inputs {
 Inputs g_inputs;
 
 std::vector<std::string> XsltprocCommand(const std::string& page) {
-  return {"xsltproc", "--nonet", "--stringparam", "rurirud.index.href", "index.html",
-          "-o", g_scratch + "/xsltproc.html", g_resources + "/html.xsl", page};
+  return {"xsltproc",
+          "--nonet",
+          "--stringparam",
+          "rurirud.index.href",
+          "index.html",
+          "-o",
+          g_scratch + "/xsltproc.html",
+          g_resources + "/html.xsl",
+          page};
 }
 
 std::vector<std::string> FopCommand(const std::string& fo) {
   return {"fop", "-q", "-fo", fo, "-pdf", g_scratch + "/fop.pdf"};
 }
 
-std::vector<std::string> PublishCommand(const std::string& dataset, const std::string& format,
-                                        const std::string& out) {
+std::vector<std::string> PublishCommand(const std::string& dataset, const std::string& format, const std::string& out) {
   return {std::string(RURIRUD_BIN_DIR) + "/Rurirud-project", "publish", format, "--output=" + out, dataset};
 }
 
@@ -139,12 +145,14 @@ BENCHMARK(BM_FopPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1
 // The documents both sides render: kept by one publication of each input.
 bool PrepareInputs() {
   for (const auto& [dataset, html] : {std::pair{g_large_dataset, true}, std::pair{g_example, false}}) {
-    rurirud::publish::PublishRequest request = Request(dataset, html, !html, g_scratch + "/inputs-" + (html ? "html" : "pdf"));
+    rurirud::publish::PublishRequest request =
+        Request(dataset, html, !html, g_scratch + "/inputs-" + (html ? "html" : "pdf"));
     request.keep_work = true;
     if (PublishQuietly(request) != 0) return false;
     for (const auto& entry : fs::directory_iterator(request.output_directory + "/.work")) {
       const std::string name = entry.path().filename();
-      if (html && name.size() > 9 && name.compare(name.size() - 9, 9, ".html.xml") == 0) g_inputs.pages.push_back(entry.path());
+      if (html && name.size() > 9 && name.compare(name.size() - 9, 9, ".html.xml") == 0)
+        g_inputs.pages.push_back(entry.path());
       if (!html && entry.path().extension() == ".fo") g_inputs.fo.push_back(entry.path());
     }
   }
@@ -175,16 +183,18 @@ int main(int argc, char** argv) {
   const long html_peak = PeakMemoryOf(PublishCommand(g_large_dataset, "--html", g_scratch + "/peak-html"));
   const long pdf_peak = PeakMemoryOf(PublishCommand(g_example, "--pdf", g_scratch + "/peak-pdf"));
   long xsltproc_peak = -1, fop_peak = -1;
-  for (const std::string& page : g_inputs.pages) xsltproc_peak = std::max(xsltproc_peak, PeakMemoryOf(XsltprocCommand(page)));
+  for (const std::string& page : g_inputs.pages)
+    xsltproc_peak = std::max(xsltproc_peak, PeakMemoryOf(XsltprocCommand(page)));
   for (const std::string& fo : g_inputs.fo) fop_peak = std::max(fop_peak, PeakMemoryOf(FopCommand(fo)));
   std::printf("\n");
   PrintRatio("HTML site, 10 000 items", reporter.Time("BM_PublishHtml"), reporter.Time("BM_XsltprocHtml"),
              "xsltproc per document", 0.5);
   PrintRatio("PDF, DO-178B example", reporter.Time("BM_PublishPdf"), reporter.Time("BM_FopPdf"), "fop per document",
              0.7);
-  std::printf("peak memory (largest process): HTML publish %.0f MB, xsltproc %.0f MB; PDF publish %.0f MB "
-              "(itself or one FOP; up to 4 FOP run at once), fop %.0f MB\n",
-              html_peak / 1e6, xsltproc_peak / 1e6, pdf_peak / 1e6, fop_peak / 1e6);
+  std::printf(
+      "peak memory (largest process): HTML publish %.0f MB, xsltproc %.0f MB; PDF publish %.0f MB "
+      "(itself or one FOP; up to 4 FOP run at once), fop %.0f MB\n",
+      html_peak / 1e6, xsltproc_peak / 1e6, pdf_peak / 1e6, fop_peak / 1e6);
   fs::remove_all(g_scratch);
   return 0;
 }

@@ -44,7 +44,9 @@ struct DataItem {
 // Applicability entry layout: objective value in bits 0..3, control category in bits 4..7.
 inline uint32_t ObjectiveValue(uint32_t entry) { return entry & 0x0F; }
 inline uint32_t ControlCategory(uint32_t entry) { return (entry >> 4) & 0x0F; }
-inline uint32_t MakeEntry(uint32_t objective, uint32_t category) { return (objective & 0x0F) | ((category & 0x0F) << 4); }
+inline uint32_t MakeEntry(uint32_t objective, uint32_t category) {
+  return (objective & 0x0F) | ((category & 0x0F) << 4);
+}
 
 // Frees every following sibling of `item` and every descendant of it and of
 // those siblings; `item` itself keeps its record but loses its texts, its

@@ -27,8 +27,7 @@ void SetGrowthLineStream(std::FILE* stream);
 // Loads `path` into `root`; returns 0 or an error code (2..13, 101..107).
 // On failure the root is left empty. `do254_mode` clears objective values;
 // `markings`, when given, receives what the file's entries held before that.
-int LoadDataset(const std::string& path, DataItem& root, bool do254_mode,
-                ApplicabilityMarkings* markings = nullptr);
+int LoadDataset(const std::string& path, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings = nullptr);
 
 class ByteSource;
 

@@ -124,10 +124,18 @@ bool EncodesTo(const std::string& plain, const std::string& encoded) {
 // Writes the byte at `in` as text: "<", ">" and "&" as entities.
 inline char* PutTextByte(char* p, char c) {
   switch (c) {
-    case '<': std::memcpy(p, "&lt;", 4); return p + 4;
-    case '>': std::memcpy(p, "&gt;", 4); return p + 4;
-    case '&': std::memcpy(p, "&amp;", 5); return p + 5;
-    default: *p = c; return p + 1;
+    case '<':
+      std::memcpy(p, "&lt;", 4);
+      return p + 4;
+    case '>':
+      std::memcpy(p, "&gt;", 4);
+      return p + 4;
+    case '&':
+      std::memcpy(p, "&amp;", 5);
+      return p + 5;
+    default:
+      *p = c;
+      return p + 1;
   }
 }
 
@@ -170,17 +178,23 @@ void PutText(OutputBuffer& out, const std::string& text) {
 
 char ObjectiveLetter(uint32_t entry) {
   switch (ObjectiveValue(entry)) {
-    case 1: return 'Y';
-    case 2: return 'I';
-    default: return 'N';
+    case 1:
+      return 'Y';
+    case 2:
+      return 'I';
+    default:
+      return 'N';
   }
 }
 
 char CategoryLetter(uint32_t entry) {
   switch (ControlCategory(entry)) {
-    case 1: return '2';
-    case 2: return '1';
-    default: return 'N';
+    case 1:
+      return '2';
+    case 2:
+      return '1';
+    default:
+      return 'N';
   }
 }
 

@@ -53,18 +53,32 @@ uint32_t ApplicabilityFrom(const std::string& value) {
   if (value.empty()) return 0;
   uint32_t objective;
   switch (value[0]) {
-    case 'Y': objective = 1; break;
-    case 'I': objective = 2; break;
-    case 'N': objective = 0; break;
-    default: return 0;
+    case 'Y':
+      objective = 1;
+      break;
+    case 'I':
+      objective = 2;
+      break;
+    case 'N':
+      objective = 0;
+      break;
+    default:
+      return 0;
   }
   if (value.size() < 2) return 0;
   uint32_t category;
   switch (value[1]) {
-    case '1': category = 2; break;
-    case '2': category = 1; break;
-    case 'N': category = 0; break;
-    default: return 0;
+    case '1':
+      category = 2;
+      break;
+    case '2':
+      category = 1;
+      break;
+    case 'N':
+      category = 0;
+      break;
+    default:
+      return 0;
   }
   return MakeEntry(objective, category);
 }
@@ -103,8 +117,8 @@ const KnownAttribute* FindAttribute(const char* begin, const char* end) {
   return nullptr;
 }
 
-void ApplyAttribute(const char* name_begin, const char* name_end, const char* value_begin,
-                    const char* value_end, DataItem& item) {
+void ApplyAttribute(const char* name_begin, const char* name_end, const char* value_begin, const char* value_end,
+                    DataItem& item) {
   const KnownAttribute* known = FindAttribute(name_begin, name_end);
   if (known == nullptr) return;
   switch (known->kind) {
@@ -135,8 +149,7 @@ void ApplyWord(const char* begin, const char* end, DataItem& item) {
   const char* equals = static_cast<const char*>(std::memchr(begin, '=', static_cast<size_t>(end - begin)));
   if (equals == nullptr || equals + 1 == end || equals[1] != '"') return;
   const char* value_begin = equals + 2;
-  const char* close =
-      static_cast<const char*>(std::memchr(value_begin, '"', static_cast<size_t>(end - value_begin)));
+  const char* close = static_cast<const char*>(std::memchr(value_begin, '"', static_cast<size_t>(end - value_begin)));
   if (close == nullptr) return;
   ApplyAttribute(begin, equals, value_begin, close, item);
 }

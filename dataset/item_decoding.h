@@ -10,9 +10,7 @@ namespace rurirud {
 
 // White space as the file format knows it: space, tab, line feed, vertical
 // tab, form feed, carriage return. Bytes above 127 never are.
-inline bool IsFormatSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+inline bool IsFormatSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // A name or attribute value: "_" is a space, "&#N;" one character (N itself
 // for 10 and 32..126, "." otherwise).

@@ -109,8 +109,7 @@ int LockDirectory(const std::string& directory, bool* failed, std::string* why) 
   int locked;
   while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
   }
-  if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL &&
-      errno != EBADF) {
+  if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL && errno != EBADF) {
     Tell(why, Because("cannot lock the directory", directory, errno));
     ::close(fd);
     *failed = true;

@@ -15,23 +15,34 @@ std::string Std(const wxString& s) { return std::string(s.utf8_str()); }
 
 long IconBits(Icon icon) {
   switch (icon) {
-    case Icon::Information: return wxICON_INFORMATION;
-    case Icon::Exclamation: return wxICON_EXCLAMATION;
-    case Icon::Warning: return wxICON_WARNING;
-    case Icon::Error: return wxICON_ERROR;
-    case Icon::Question: return wxICON_QUESTION;
-    case Icon::None: break;
+    case Icon::Information:
+      return wxICON_INFORMATION;
+    case Icon::Exclamation:
+      return wxICON_EXCLAMATION;
+    case Icon::Warning:
+      return wxICON_WARNING;
+    case Icon::Error:
+      return wxICON_ERROR;
+    case Icon::Question:
+      return wxICON_QUESTION;
+    case Icon::None:
+      break;
   }
   return 0;
 }
 
 long ButtonBits(Buttons buttons) {
   switch (buttons) {
-    case Buttons::YesNo: return wxYES_NO;
-    case Buttons::YesNoCancel: return wxYES_NO | wxCANCEL;
-    case Buttons::OkCancel: return wxOK | wxCANCEL;
-    case Buttons::Cancel: return wxCANCEL;  // the toolkit adds its own OK beside it
-    case Buttons::Ok: break;
+    case Buttons::YesNo:
+      return wxYES_NO;
+    case Buttons::YesNoCancel:
+      return wxYES_NO | wxCANCEL;
+    case Buttons::OkCancel:
+      return wxOK | wxCANCEL;
+    case Buttons::Cancel:
+      return wxCANCEL;  // the toolkit adds its own OK beside it
+    case Buttons::Ok:
+      break;
   }
   return wxOK;
 }
@@ -53,10 +64,14 @@ Answer WxDialogs::Message(const std::string& text, const std::string& caption, M
   // wxCENTRE centres the box on its parent, or on the screen without one.
   wxMessageDialog box(style.has_parent ? parent_ : nullptr, Wx(text), Wx(caption), MessageBoxStyle(style));
   switch (box.ShowModal()) {
-    case wxID_YES: return Answer::Yes;
-    case wxID_NO: return Answer::No;
-    case wxID_OK: return Answer::Ok;
-    default: return Answer::Cancel;
+    case wxID_YES:
+      return Answer::Yes;
+    case wxID_NO:
+      return Answer::No;
+    case wxID_OK:
+      return Answer::Ok;
+    default:
+      return Answer::Cancel;
   }
 }
 
@@ -69,8 +84,8 @@ std::optional<std::string> WxDialogs::SaveFile(const FileDialogSpec& request) {
 }
 
 std::optional<long> WxDialogs::Number(const NumberDialogSpec& request) {
-  long value = wxGetNumberFromUser(Wx(request.message), Wx(request.prompt), Wx(request.caption), request.value, request.min,
-                                   request.max, parent_);
+  long value = wxGetNumberFromUser(Wx(request.message), Wx(request.prompt), Wx(request.caption), request.value,
+                                   request.min, request.max, parent_);
   if (value == -1) return std::nullopt;
   return value;
 }

@@ -103,8 +103,8 @@ std::string CompletionMessage(const std::string& directory, const AppSettings& s
   const int length = static_cast<int>(directory.size());
   const int padding = length > 29 ? 0 : (40 - length) / 2;
   std::vector<char> buffer(directory.size() + 512);
-  std::snprintf(buffer.data(), buffer.size(), settings.do254_mode ? kDo254DoneFormat : kDo178bDoneFormat, padding,
-                "", directory.c_str(), ext, ext, ext, ext);
+  std::snprintf(buffer.data(), buffer.size(), settings.do254_mode ? kDo254DoneFormat : kDo178bDoneFormat, padding, "",
+                directory.c_str(), ext, ext, ext, ext);
   return buffer.data();
 }
 

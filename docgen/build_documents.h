@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "dataset/data_item.h"
 #include "interfaces/dialogs.h"
 #include "interfaces/settings.h"
-#include "dataset/data_item.h"
 
 namespace rurirud {
 

@@ -12,7 +12,7 @@ struct DocumentNames {
   std::string file_code;       // names the output file
   std::string identifier_key;  // + "_Identifier" is the type of the identifier item
   std::string title;
-  bool written = true;         // false for the SDD when merged into SRD-SDD
+  bool written = true;  // false for the SDD when merged into SRD-SDD
 };
 
 DocumentNames DocumentNamesFor(int index, const AppSettings& settings);

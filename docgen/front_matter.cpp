@@ -93,8 +93,10 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
   if (!values.product.empty()) {
     // Without its productname tags the name still needs an element of its
     // own: bare text inside the header is refused by every DocBook DTD.
-    if (bare_product) line("  <bibliomisc>", values.product, "</bibliomisc>\n");
-    else line("  <productname>", values.product, "</productname>\n");
+    if (bare_product)
+      line("  <bibliomisc>", values.product, "</bibliomisc>\n");
+    else
+      line("  <productname>", values.product, "</productname>\n");
   }
   out.Write("  <title>");
   product_prefix();

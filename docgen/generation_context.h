@@ -10,10 +10,10 @@
 namespace rurirud {
 
 struct OutputFormat {
-  bool xml = false;                 // DocBook XML, otherwise DocBook SGML 3.1
-  std::string public_version;       // XML: version in the public identifier, e.g. "4.3"
-  std::string system_version;       // XML: version in the system identifier path, e.g. "4.3"
-  uint8_t entity_format = 1;        // EntityFormat bits a name must carry to be written
+  bool xml = false;            // DocBook XML, otherwise DocBook SGML 3.1
+  std::string public_version;  // XML: version in the public identifier, e.g. "4.3"
+  std::string system_version;  // XML: version in the system identifier path, e.g. "4.3"
+  uint8_t entity_format = 1;   // EntityFormat bits a name must carry to be written
 };
 
 // The output format the settings ask for.

@@ -37,8 +37,8 @@ int OpenOutputWithoutLinks(const std::string& path) {
 }
 
 bool IsOutputName(const std::string& name) {
-  for (const char* file : {"Sections.xml", "Sections.log", "Sections.xml.tmp", "Sections.xml.bak",
-                           "Sections.xml.bk2", "Sections.xml.tmp.bak", "Sections.xml.tmp.bk2"}) {
+  for (const char* file : {"Sections.xml", "Sections.log", "Sections.xml.tmp", "Sections.xml.bak", "Sections.xml.bk2",
+                           "Sections.xml.tmp.bak", "Sections.xml.tmp.bk2"}) {
     if (name == file) return true;
   }
   for (const char* extension : {".sgml", ".xml"}) {

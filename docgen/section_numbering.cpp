@@ -28,8 +28,8 @@ void NumberSections(DataItem& parent, std::vector<SectionIndexEntry>* index) {
   // figures), to clear numbers left from an earlier build and to index them.
   struct Frame {
     DataItem* next_child;
-    size_t owner;                               // index entry of this item, or SIZE_MAX
-    bool numbered;                              // children get numbers
+    size_t owner;   // index entry of this item, or SIZE_MAX
+    bool numbered;  // children get numbers
     DataItem* item;
     std::array<int, kDocumentCount> given{};    // numbers handed out below this item
     std::array<int, kDocumentCount> nearest{};  // frame of the nearest numbered ancestor of the children

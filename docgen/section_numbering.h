@@ -24,7 +24,7 @@ struct SectionIndexEntry {
   uint32_t end;        // index just after the item's subtree
   uint16_t documents;  // bit j set: the item carries flag j
   bool figure;
-  bool traceable;      // type begins with "TBD"
+  bool traceable;  // type begins with "TBD"
 };
 std::vector<SectionIndexEntry> BuildSectionIndex(const DataItem& parent);
 

@@ -32,8 +32,9 @@ bool WriteFigure(OutputFile& out, int indent, int document, const DataItem& figu
     WriteInlineText(out, *caption, context.format, "the caption of figure " + figure.title);
     out.Write("</title>");
   }
-  CopyReferencedGraphic(*file_name, context,
-                        "figure \"" + figure.title + "\" in the " + DocumentNamesFor(document, context.settings).file_code);
+  CopyReferencedGraphic(
+      *file_name, context,
+      "figure \"" + figure.title + "\" in the " + DocumentNamesFor(document, context.settings).file_code);
   out.Write("<graphic fileref=\"");
   WriteAttributeValue(out, *file_name);
   out.Write("\" align=\"center\"></graphic>");
@@ -44,8 +45,8 @@ bool WriteFigure(OutputFile& out, int indent, int document, const DataItem& figu
 // The document, the section number and the title of an item, as the
 // warnings about its text name it: PSAC section 1.2 "Scope".
 std::string PlaceOf(int document, const DataItem& item, const GenerationContext& context) {
-  return DocumentNamesFor(document, context.settings).file_code + " section " + item.section_numbers[document] +
-         " \"" + item.title + "\"";
+  return DocumentNamesFor(document, context.settings).file_code + " section " + item.section_numbers[document] + " \"" +
+         item.title + "\"";
 }
 
 }  // namespace

@@ -14,8 +14,7 @@ namespace rurirud {
 // Writes the children of `parent` that belong to document `document` (and,
 // where they do not, their children in their place) at `indent`.
 // 0, or 3 when the line break after a figure could not be written.
-int WriteSections(OutputFile& out, int indent, int document, const DataItem& parent,
-                  const GenerationContext& context);
+int WriteSections(OutputFile& out, int indent, int document, const DataItem& parent, const GenerationContext& context);
 
 // WriteSections over an index built by BuildSectionIndex or NumberSections.
 int WriteSections(OutputFile& out, int indent, int document, const std::vector<SectionIndexEntry>& index,

@@ -44,8 +44,8 @@ void InlineTagPairing::Warn(std::string_view where) const {
   const std::string place = where.empty() ? std::string("a text") : std::string(where);
   for (size_t i = 0; i < strays_.size() && i < kMaxWarningsPerText; ++i) {
     const Stray& s = strays_[i];
-    std::printf("Warning: %s: <%s%.*s> has no partner or may not stand there; it is written as text.\n",
-                place.c_str(), s.closing ? "/" : "", static_cast<int>(s.name.size()), s.name.data());
+    std::printf("Warning: %s: <%s%.*s> has no partner or may not stand there; it is written as text.\n", place.c_str(),
+                s.closing ? "/" : "", static_cast<int>(s.name.size()), s.name.data());
   }
   if (strays_.size() > kMaxWarningsPerText) {
     std::printf("Warning: %s: %zu more such tags are written as text.\n", place.c_str(),

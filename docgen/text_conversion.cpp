@@ -142,8 +142,15 @@ class DocBookBlocks {
   // `where` names the item for the warning about a graphic that is not found.
   DocBookBlocks(OutputFile& out, std::string_view text, const GenerationContext& context, bool dry = false,
                 std::string_view where = {})
-      : out_(out), text_(text), context_(context), where_(where), xml_(context.format.xml), dry_(dry),
-        tag_end_(text, ">"), comment_end_(text, "-->"), pi_end_(text, "?>") {}
+      : out_(out),
+        text_(text),
+        context_(context),
+        where_(where),
+        xml_(context.format.xml),
+        dry_(dry),
+        tag_end_(text, ">"),
+        comment_end_(text, "-->"),
+        pi_end_(text, "?>") {}
 
   // Copies the block that starts at `pos` (just after "<DocBook>"); gives
   // the position after its "</DocBook>", or the end of the text.
@@ -239,8 +246,7 @@ class DocBookBlocks {
       if (c == '\n' || c == '\r' || c == '<') {
         std::string tag(text_.substr(open, i - open));
         Say("Possible unterminated tag found: \"" + tag + "\".\n" +
-             "To isolate the problem, try the following command:\n" + "\tgrep --context=3 \"" + tag +
-             "[^>]\" *.sgml\n");
+            "To isolate the problem, try the following command:\n" + "\tgrep --context=3 \"" + tag + "[^>]\" *.sgml\n");
         return;
       }
     }
@@ -371,8 +377,7 @@ struct InlineTags {
 // Writes "<", ">" or "&" escaped, an inline tag at text[pos] as its
 // lower-case form (or as text when it has no partner), or the character
 // there; gives the bytes consumed.
-size_t WritePlain(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format,
-                  InlineTags& tags) {
+size_t WritePlain(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format, InlineTags& tags) {
   char c = text[pos];
   if (c == '<') {
     std::string_view tag = InlineTagAt(text, pos);
@@ -540,8 +545,8 @@ namespace {
 
 // One pass over an item text; the planning pass writes to nowhere and only
 // tells the pairing about the inline tags.
-int ConvertWalk(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                InlineTags& tags, std::string_view where) {
+int ConvertWalk(OutputFile& out, int indent, std::string_view text, const GenerationContext& context, InlineTags& tags,
+                std::string_view where) {
   int paragraphs = 0;
   bool in_paragraph = false;
   bool in_listing = false;
@@ -598,8 +603,8 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
       // break the document: it is text then (WritePlain).
       bool starts;
       if (tags.planning) {
-        starts = tags.pairing.open_count() == 0 &&
-                 FindNoCase(text, pos + 16, "</programlisting>") != std::string_view::npos;
+        starts =
+            tags.pairing.open_count() == 0 && FindNoCase(text, pos + 16, "</programlisting>") != std::string_view::npos;
         if (starts) tags.pairing.Keep(pos);
       } else {
         starts = tags.pairing.Kept(pos);
@@ -657,8 +662,6 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
   return ConvertWalk(out, indent, text, context, writing, where);
 }
 
-
-
 namespace {
 
 // Whether anything at all stands under `path`.
@@ -683,8 +686,7 @@ int CopyGraphic(const std::string& name, const std::string& output_directory, co
     return -1;
   }
   if (PassesThroughLink(output_directory, name)) {
-    std::printf("Graphic \"%s\" not copied: its folder in the output directory is a symbolic link.\n",
-                name.c_str());
+    std::printf("Graphic \"%s\" not copied: its folder in the output directory is a symbolic link.\n", name.c_str());
     return -1;
   }
   // Variants that are there, copied or refused with a message: a graphic

@@ -26,8 +26,7 @@ int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const Out
 // text is written: inline tags of the list pass (when paired; no listing
 // ever), other markup characters are escaped, other characters go through
 // WriteCharacter. Tags written as text are warned of, naming `where`.
-void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format,
-                     std::string_view where = {});
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, std::string_view where = {});
 
 // Writes a file name for a double-quoted attribute value.
 void WriteAttributeValue(OutputFile& out, std::string_view value);
@@ -37,8 +36,7 @@ void WriteAttributeValue(OutputFile& out, std::string_view value);
 // `output_directory` (ending in "/"). Gives the number of variants found in
 // `source_directory` (copied, or tried), or -1 when the name may not be
 // copied at all.
-int CopyGraphic(const std::string& name, const std::string& output_directory,
-                const std::string& source_directory = "");
+int CopyGraphic(const std::string& name, const std::string& output_directory, const std::string& source_directory = "");
 
 // The lower-case form of the inline tag name at text[pos] ("emphasis" for
 // "<EMPHASIS>" or "</Emphasis>" at pos), or "" when none starts there.

@@ -138,8 +138,10 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
   const bool both = combine ? (R || D) : (R && D);
   if (both) {
     bool write = false;
-    if (!combine) write = j == kDesign || (j == kRequirements && forward);
-    else if (do254) write = j == kRequirements || j == kDesign;
+    if (!combine)
+      write = j == kDesign || (j == kRequirements && forward);
+    else if (do254)
+      write = j == kRequirements || j == kDesign;
     if (write) add(NoteLine::SectionToSection, label.requirements, n8, label.design, n9);
   }
   // Trace line.

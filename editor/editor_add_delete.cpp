@@ -24,8 +24,7 @@ void FatalError(Dialogs* dialogs, const char* text) {
 
 // Links `added` after `d` (or as its first child), gives it and its subtree
 // tree entries, and makes it the current item with its flags shown.
-void XmlEditorDialogClass::InsertAddedItem(DataItem* d, const wxTreeItemId& d_entry, DataItem* added,
-                                           bool sub_item) {
+void XmlEditorDialogClass::InsertAddedItem(DataItem* d, const wxTreeItemId& d_entry, DataItem* added, bool sub_item) {
   wxTreeItemId entry;
   if (sub_item) {
     LinkAsFirstChild(*d, *added);
@@ -102,8 +101,8 @@ void XmlEditorDialogClass::DeleteSelected() {
   if (d == nullptr || d == dataset_root_) return;
   if (d->type != "TBD") {
     if (dialogs_ == nullptr ||
-        dialogs_->Message(kConfirmDelete, "Confirm", BoxStyle(Icon::Question, Buttons::YesNo, BoxPlace::CentredOverParent)) !=
-            Answer::Yes) {
+        dialogs_->Message(kConfirmDelete, "Confirm",
+                          BoxStyle(Icon::Question, Buttons::YesNo, BoxPlace::CentredOverParent)) != Answer::Yes) {
       return;
     }
   }

@@ -6,10 +6,35 @@
 namespace rurirud {
 
 enum class EditorImage {
-  AddItem, AddSubItem, AddCustomItem, AddCustomSubItem, Delete, Save, Build, Search, FindAgain,
-  Back, Next, Markup, Emphasis, Command, Coding, Listing, DocBook, Trace, Table, List, Graphic,
-  Hyperlink, Footnote, LongDash,
-  ApplicabilityBlank, ObjectiveYes, ObjectiveIndependent, CategoryCc2, CategoryCc1
+  AddItem,
+  AddSubItem,
+  AddCustomItem,
+  AddCustomSubItem,
+  Delete,
+  Save,
+  Build,
+  Search,
+  FindAgain,
+  Back,
+  Next,
+  Markup,
+  Emphasis,
+  Command,
+  Coding,
+  Listing,
+  DocBook,
+  Trace,
+  Table,
+  List,
+  Graphic,
+  Hyperlink,
+  Footnote,
+  LongDash,
+  ApplicabilityBlank,
+  ObjectiveYes,
+  ObjectiveIndependent,
+  CategoryCc2,
+  CategoryCc1
 };
 
 wxBitmap EditorBitmap(EditorImage image);

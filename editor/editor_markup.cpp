@@ -68,16 +68,20 @@ void XmlEditorDialogClass::RunListWizard() {
     return;
   }
   const std::optional<std::string> fragment = AskListFragment(*dialogs_);
-  if (fragment) InsertComposed(InsertKind::List, *fragment);
-  else item_text_->SetFocus();
+  if (fragment)
+    InsertComposed(InsertKind::List, *fragment);
+  else
+    item_text_->SetFocus();
 }
 
 void XmlEditorDialogClass::RunTableWizard() {
   if (dialogs_ == nullptr) return;
   const std::optional<std::string> fragment = AskTableFragment(*dialogs_);
   // The selection is looked at only now, once every question was answered.
-  if (fragment) InsertComposed(InsertKind::Table, *fragment);
-  else item_text_->SetFocus();
+  if (fragment)
+    InsertComposed(InsertKind::Table, *fragment);
+  else
+    item_text_->SetFocus();
 }
 
 }  // namespace rurirud

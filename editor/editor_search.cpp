@@ -7,15 +7,13 @@
 #include <wx/textctrl.h>
 
 #include "editor/search_box.h"
-#include "editor/wx_text.h"
 #include "editor/tree_entry.h"
+#include "editor/wx_text.h"
 #include "editor/xml_editor_dialog.h"
 
 namespace rurirud {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void XmlEditorDialogClass::OpenSearch() {
   SearchBoxClass box(*this);

@@ -6,13 +6,13 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
-#include "editor/rules/commit_logic.h"
 #include "editor/editor_images.h"
+#include "editor/rules/commit_logic.h"
 #include "editor/rules/item_rules_logic.h"
-#include "editor/wx_text.h"
 #include "editor/tree_entry.h"
-#include "objectives/item_objectives.h"
+#include "editor/wx_text.h"
 #include "editor/xml_editor_dialog.h"
+#include "objectives/item_objectives.h"
 
 namespace rurirud {
 
@@ -40,10 +40,9 @@ wxTreeItemId XmlEditorDialogClass::AppendEntry(const wxTreeItemId& parent, DataI
 
 wxTreeItemId XmlEditorDialogClass::InsertEntryAfter(const wxTreeItemId& parent, const wxTreeItemId& previous,
                                                     DataItem& item) {
-  const wxTreeItemId entry = previous.IsOk()
-                                 ? tree_->InsertItem(parent, previous, StoredToWx(item.title), -1, -1,
-                                                     new EntryData(&item))
-                                 : tree_->PrependItem(parent, StoredToWx(item.title), -1, -1, new EntryData(&item));
+  const wxTreeItemId entry =
+      previous.IsOk() ? tree_->InsertItem(parent, previous, StoredToWx(item.title), -1, -1, new EntryData(&item))
+                      : tree_->PrependItem(parent, StoredToWx(item.title), -1, -1, new EntryData(&item));
   item.tree_entry = entry.GetID();
   return entry;
 }
@@ -51,8 +50,8 @@ wxTreeItemId XmlEditorDialogClass::InsertEntryAfter(const wxTreeItemId& parent, 
 void XmlEditorDialogClass::FillTree() {
   current_ = wxTreeItemId();
   if (dataset_root_ == nullptr) return;
-  const wxTreeItemId root_entry = tree_->AddRoot(StoredToWx(dataset_root_->title), -1, -1,
-                                                 new EntryData(dataset_root_));
+  const wxTreeItemId root_entry =
+      tree_->AddRoot(StoredToWx(dataset_root_->title), -1, -1, new EntryData(dataset_root_));
   dataset_root_->tree_entry = root_entry.GetID();
   tree_->SetItemTextColour(root_entry, ToWxColour(dataset_root_->colour));
   // Pre-order with an explicit stack: depth comes from files.

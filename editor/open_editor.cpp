@@ -2,9 +2,9 @@
 
 #include <wx/frame.h>
 
-#include "startup/app_context.h"
 #include "dialogs/wx_dialogs.h"
 #include "editor/xml_editor_dialog.h"
+#include "startup/app_context.h"
 
 namespace rurirud {
 

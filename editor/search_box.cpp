@@ -105,16 +105,21 @@ void SearchBoxClass::PressCancel() { Finish(0); }
 
 void SearchBoxClass::Finish(int result) {
   result_ = result;
-  if (IsModal()) EndModal(result);
-  else Hide();
+  if (IsModal())
+    EndModal(result);
+  else
+    Hide();
 }
 
 void SearchBoxClass::OnCheckEvent(wxCommandEvent& event) { OnCheck(event.GetId(), event.IsChecked()); }
 
 void SearchBoxClass::OnButtonEvent(wxCommandEvent& event) {
-  if (event.GetId() == kIdSearch) PressSearch();
-  else if (event.GetId() == kIdCancel) PressCancel();
-  else event.Skip();
+  if (event.GetId() == kIdSearch)
+    PressSearch();
+  else if (event.GetId() == kIdCancel)
+    PressCancel();
+  else
+    event.Skip();
 }
 
 void SearchBoxClass::OnCloseEvent(wxCloseEvent&) { Finish(0); }

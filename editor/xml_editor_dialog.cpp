@@ -41,7 +41,8 @@ const DocumentRow kDocumentRows[kDocumentCount] = {
      "This indicates that the data item is relevant to the Plan for Software Aspects of Certification document.",
      "This indicates that the section's contents are relevant to the Plan for Software Aspects of Certification "
      "document."},
-    {"SdpCheck", "SdpSection", "This indicates that the data item is relevant to the Software Development Plan document.",
+    {"SdpCheck", "SdpSection",
+     "This indicates that the data item is relevant to the Software Development Plan document.",
      "This indicates that the section's contents are relevant to the Software Development Plan document."},
     {"SvpCheck", "SvpSection",
      "This indicates that the data item is relevant to the Software Verification Plan document.",
@@ -56,11 +57,13 @@ const DocumentRow kDocumentRows[kDocumentCount] = {
     {"SrsCheck", "SrsSection",
      "This indicates that the data item is relevant to the Software Requirements Standards document.",
      "This indicates that the section's contents are relevant to the Software Requirements Standards document."},
-    {"SdsCheck", "SdsSection", "This indicates that the data item is relevant to the Software Design Standards document.",
+    {"SdsCheck", "SdsSection",
+     "This indicates that the data item is relevant to the Software Design Standards document.",
      "This indicates that the section's contents are relevant to the Software Design Standards document."},
     {"ScsCheck", "ScsSection", "This indicates that the data item is relevant to the Software Code Standards document.",
      "This indicates that the section's contents are relevant to the Software Code Standards document."},
-    {"SrdCheck", "SrdSection", "This indicates that the data item is relevant to the Software Requirements Data document.",
+    {"SrdCheck", "SrdSection",
+     "This indicates that the data item is relevant to the Software Requirements Data document.",
      "This indicates that the section's contents are relevant to the Software Requirements Data document."},
     {"DdCheck", "DdSection", "This indicates that the data item is relevant to the Design Description document.",
      "This indicates that the section's contents are is relevant to the Design Description document."},
@@ -90,8 +93,7 @@ const char kHintTip[] =
 
 wxString U(const char* text) { return wxString::FromUTF8(text); }
 
-wxBitmapButton* ImageButton(wxWindow* parent, int id, EditorImage image, const char* tip,
-                            const char* name = "button") {
+wxBitmapButton* ImageButton(wxWindow* parent, int id, EditorImage image, const char* tip, const char* name = "button") {
   // Flat buttons, as in a tool bar: the rows of tool and markup buttons
   // then fit their columns at the default editor size.
   auto* button = new wxBitmapButton(parent, id, EditorBitmap(image), wxDefaultPosition, wxDefaultSize,
@@ -162,9 +164,9 @@ void XmlEditorDialogClass::BuildLayout() {
                               "Add a new item from the project template at the same outline level as the currently "
                               "selected item.",
                               "Add");
-  add_sub_template_ = ImageButton(this, kIdAddSubTemplate, EditorImage::AddSubItem,
-                                  "Add a new sub-item from the project template to the currently selected item.",
-                                  "AddSub");
+  add_sub_template_ =
+      ImageButton(this, kIdAddSubTemplate, EditorImage::AddSubItem,
+                  "Add a new sub-item from the project template to the currently selected item.", "AddSub");
   delete_ = ImageButton(this, kIdDelete, EditorImage::Delete,
                         "Delete the currently selected line, and its sub-items (if any).", "Del");
   save_ = ImageButton(this, kIdSave, EditorImage::Save, "Save the dataset, and continue editing.");
@@ -184,8 +186,8 @@ void XmlEditorDialogClass::BuildLayout() {
   for (wxWindow* w : std::vector<wxWindow*>{add_template_, add_sub_template_, delete_, save_, build_, search_button_,
                                             find_again_, back_, navigation_, next_, add_custom_, add_sub_custom_})
     tools->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
-  for (wxWindow* w : std::vector<wxWindow*>{add_template_, add_sub_template_, delete_, find_again_, add_custom_,
-                                            add_sub_custom_})
+  for (wxWindow* w :
+       std::vector<wxWindow*>{add_template_, add_sub_template_, delete_, find_again_, add_custom_, add_sub_custom_})
     w->Disable();
 
   tree_ = new wxTreeCtrl(this, kIdTree, wxDefaultPosition, wxSize(220, 320),
@@ -221,8 +223,8 @@ void XmlEditorDialogClass::BuildLayout() {
   for (wxRadioButton* radio : {novice_, expert_}) radio->SetMinSize(radio->GetBestSize() + wxSize(4, 0));
   auto* emphasize = ImageButton(this, kIdEmphasize, EditorImage::Emphasis, "Mark as emphasized.", "EmphasizeButton");
   auto* command = ImageButton(this, kIdCommand, EditorImage::Command, "Mark as \"Command\"", "CommandButton");
-  auto* coding = ImageButton(this, kIdCoding, EditorImage::Coding,
-                             "Mark as (inline) code -- i.e., as a \"Function\".", "CodingButton");
+  auto* coding = ImageButton(this, kIdCoding, EditorImage::Coding, "Mark as (inline) code -- i.e., as a \"Function\".",
+                             "CodingButton");
   auto* listing = ImageButton(this, kIdListing, EditorImage::Listing, "Mark as a program listing.", "ListingButton");
   auto* docbook = ImageButton(this, kIdDocBook, EditorImage::DocBook,
                               "Mark as DocBook tags which will be passed through directly when documents are created.",
@@ -270,8 +272,8 @@ void XmlEditorDialogClass::BuildLayout() {
                                      wxDefaultValidator, kDocumentRows[i].item_name);
     item_checks_[i]->SetToolTip(U(kDocumentRows[i].item_tip));
     item_checks_[i]->Disable();
-    section_checks_[i] = new wxCheckBox(this, kIdFirstSectionCheck + i, U("WWWW"), wxDefaultPosition, wxDefaultSize,
-                                        0, wxDefaultValidator, kDocumentRows[i].section_name);
+    section_checks_[i] = new wxCheckBox(this, kIdFirstSectionCheck + i, U("WWWW"), wxDefaultPosition, wxDefaultSize, 0,
+                                        wxDefaultValidator, kDocumentRows[i].section_name);
     section_checks_[i]->SetToolTip(U(kDocumentRows[i].section_tip));
     section_checks_[i]->Disable();
     item_column->Add(item_checks_[i], 0, wxBOTTOM, 1);
@@ -304,9 +306,9 @@ void XmlEditorDialogClass::BuildLayout() {
     }
     for (int l = 0; l < kLevelCount; ++l) {
       const std::string name = std::string(prefix) + kLevelNames[l];
-      buttons[l] = new wxBitmapButton(this, first_id + l, EditorBitmap(EditorImage::ApplicabilityBlank),
-                                      wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW | wxBU_EXACTFIT,
-                                      wxDefaultValidator, name);
+      buttons[l] =
+          new wxBitmapButton(this, first_id + l, EditorBitmap(EditorImage::ApplicabilityBlank), wxDefaultPosition,
+                             wxDefaultSize, wxBU_AUTODRAW | wxBU_EXACTFIT, wxDefaultValidator, name);
       buttons[l]->Disable();
       grid->Add(buttons[l], 0, wxALIGN_CENTER_HORIZONTAL);
     }
@@ -314,12 +316,12 @@ void XmlEditorDialogClass::BuildLayout() {
     if (title_label != nullptr) *title_label = label;
     return group;
   };
-  levels->Add(level_group("Applicability by level",
-                          "This \"applicability\" specification is merely FYI, and never needs your editing (unless "
-                          "it's buggy).  Refer to DO-178B Tables A-1 through A10.",
-                          objective_buttons_, kIdFirstObjective, "BitmapSat", &applicability_label_,
-                          &objective_level_labels_),
-              0, wxALIGN_BOTTOM);
+  levels->Add(
+      level_group("Applicability by level",
+                  "This \"applicability\" specification is merely FYI, and never needs your editing (unless "
+                  "it's buggy).  Refer to DO-178B Tables A-1 through A10.",
+                  objective_buttons_, kIdFirstObjective, "BitmapSat", &applicability_label_, &objective_level_labels_),
+      0, wxALIGN_BOTTOM);
   for (int l = 0; l < kLevelCount; ++l)
     objective_buttons_[l]->SetToolTip(
         U("Indicates how the objective needs to be satisfied:  blank is at \"applicant's discretion\", an open circle "
@@ -406,31 +408,81 @@ void XmlEditorDialogClass::OnButton(wxCommandEvent& event) {
     return;
   }
   switch (id) {
-    case kIdAddTemplate: AddFromTemplate(false); break;
-    case kIdAddSubTemplate: AddFromTemplate(true); break;
-    case kIdAddCustom: AddCustom(false); break;
-    case kIdAddSubCustom: AddCustom(true); break;
-    case kIdDelete: DeleteSelected(); break;
-    case kIdSave: SaveFromEditor(); break;
-    case kIdBuild: BuildFromEditor(); break;
-    case kIdSearch: OpenSearch(); break;
-    case kIdFindAgain: FindAgain(); break;
-    case kIdBack: GoToPreviousOfDocument(); break;
-    case kIdNext: GoToNextOfDocument(); break;
-    case kIdMarkup: Wrap(WrapKind::Markup); break;
-    case kIdEmphasize: Wrap(WrapKind::Emphasis); break;
-    case kIdCommand: Wrap(WrapKind::Command); break;
-    case kIdCoding: Wrap(WrapKind::Coding); break;
-    case kIdListing: Wrap(WrapKind::Listing); break;
-    case kIdDocBook: Wrap(WrapKind::DocBook); break;
-    case kIdTrace: Wrap(WrapKind::Trace); break;
-    case kIdTable: RunTableWizard(); break;
-    case kIdList: RunListWizard(); break;
-    case kIdGraphic: InsertFixed(InsertKind::Graphic); break;
-    case kIdHyperlink: InsertFixed(InsertKind::Hyperlink); break;
-    case kIdFootnote: InsertFixed(InsertKind::Footnote); break;
-    case kIdLongDash: InsertFixed(InsertKind::LongDash); break;
-    default: event.Skip(); break;
+    case kIdAddTemplate:
+      AddFromTemplate(false);
+      break;
+    case kIdAddSubTemplate:
+      AddFromTemplate(true);
+      break;
+    case kIdAddCustom:
+      AddCustom(false);
+      break;
+    case kIdAddSubCustom:
+      AddCustom(true);
+      break;
+    case kIdDelete:
+      DeleteSelected();
+      break;
+    case kIdSave:
+      SaveFromEditor();
+      break;
+    case kIdBuild:
+      BuildFromEditor();
+      break;
+    case kIdSearch:
+      OpenSearch();
+      break;
+    case kIdFindAgain:
+      FindAgain();
+      break;
+    case kIdBack:
+      GoToPreviousOfDocument();
+      break;
+    case kIdNext:
+      GoToNextOfDocument();
+      break;
+    case kIdMarkup:
+      Wrap(WrapKind::Markup);
+      break;
+    case kIdEmphasize:
+      Wrap(WrapKind::Emphasis);
+      break;
+    case kIdCommand:
+      Wrap(WrapKind::Command);
+      break;
+    case kIdCoding:
+      Wrap(WrapKind::Coding);
+      break;
+    case kIdListing:
+      Wrap(WrapKind::Listing);
+      break;
+    case kIdDocBook:
+      Wrap(WrapKind::DocBook);
+      break;
+    case kIdTrace:
+      Wrap(WrapKind::Trace);
+      break;
+    case kIdTable:
+      RunTableWizard();
+      break;
+    case kIdList:
+      RunListWizard();
+      break;
+    case kIdGraphic:
+      InsertFixed(InsertKind::Graphic);
+      break;
+    case kIdHyperlink:
+      InsertFixed(InsertKind::Hyperlink);
+      break;
+    case kIdFootnote:
+      InsertFixed(InsertKind::Footnote);
+      break;
+    case kIdLongDash:
+      InsertFixed(InsertKind::LongDash);
+      break;
+    default:
+      event.Skip();
+      break;
   }
 }
 
@@ -440,16 +492,20 @@ void XmlEditorDialogClass::OnItemCheck(wxCommandEvent& event) {
 }
 
 void XmlEditorDialogClass::OnRadio(wxCommandEvent& event) {
-  if (event.GetId() == kIdNovice) FillMarkupChoice(false);
-  else if (event.GetId() == kIdExpert) FillMarkupChoice(true);
+  if (event.GetId() == kIdNovice)
+    FillMarkupChoice(false);
+  else if (event.GetId() == kIdExpert)
+    FillMarkupChoice(true);
 }
 
 void XmlEditorDialogClass::OnClose(wxCloseEvent&) { CloseEditor(); }
 
 void XmlEditorDialogClass::CloseEditor() {
   CommitItem(tree_->GetSelection());
-  if (IsModal()) EndModal(0);
-  else Hide();
+  if (IsModal())
+    EndModal(0);
+  else
+    Hide();
 }
 
 }  // namespace rurirud

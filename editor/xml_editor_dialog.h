@@ -10,14 +10,14 @@
 
 #include <wx/bitmap.h>
 #include <wx/bmpbuttn.h>
-#include <wx/stattext.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/treectrl.h>
 
-#include "startup/app_context.h"
 #include "editor/rules/markup_logic.h"
 #include "editor/rules/search_logic.h"
 #include "objectives/objective_table.h"
+#include "startup/app_context.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -64,16 +64,15 @@ class XmlEditorDialogClass : public wxDialog {
     kIdLongDash,
     kIdItemText,
     kIdHintBox,
-    kIdFirstItemCheck = 10100,   // + document index
+    kIdFirstItemCheck = 10100,  // + document index
     kIdFirstSectionCheck = 10120,
-    kIdFirstObjective = 10140,   // + level (0 = A)
+    kIdFirstObjective = 10140,  // + level (0 = A)
     kIdFirstCategory = 10150,
   };
 
   // Reads the mode, fonts and framework-editing state from `context`; the
   // dataset and the dialogs seam are used from it while the dialog lives.
-  XmlEditorDialogClass(wxWindow* parent, const wxString& title, const wxSize& size, long style,
-                       AppContext& context);
+  XmlEditorDialogClass(wxWindow* parent, const wxString& title, const wxSize& size, long style, AppContext& context);
   ~XmlEditorDialogClass() override;
 
   void SetRoots(DataItem* dataset_root, const DataItem* template_root);

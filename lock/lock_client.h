@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "interfaces/dialogs.h"
 #include "dataset/data_item.h"
+#include "interfaces/dialogs.h"
 
 namespace rurirud {
 
 struct LockClient {
   std::string host;
-  int port = 0;  // 0: no lock server is used
+  int port = 0;         // 0: no lock server is used
   int connection = -1;  // socket, -1 when none
   bool sockets_initialised = false;
   std::string last_lock_path;

@@ -27,8 +27,8 @@ constexpr int kReplyBadRequest = 0xFF;
 
 struct Header {
   int version = kVersion;
-  int code = 0;                // 0..255
-  std::uint32_t length = 0;    // 0..kMaxPayloadLength
+  int code = 0;              // 0..255
+  std::uint32_t length = 0;  // 0..kMaxPayloadLength
 };
 
 // Writes the 4 header bytes into `out`. Code and length are masked to their fields.

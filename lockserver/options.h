@@ -6,7 +6,7 @@
 namespace rurirud::lockserver {
 
 struct ServerOptions {
-  int port = 2626;                  // 0: the system picks a free port
+  int port = 2626;  // 0: the system picks a free port
   std::string address = "127.0.0.1";
 };
 

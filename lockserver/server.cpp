@@ -42,11 +42,15 @@ std::string NumericHost(const sockaddr* address, socklen_t length, int* port) {
 // Why a connection ended, from the socket error that ended it.
 const char* LostReason(int error) {
   switch (error) {
-    case 0: return "closed";
+    case 0:
+      return "closed";
     case ECONNRESET:
-    case EPIPE: return "reset";
-    case ETIMEDOUT: return "timed out";
-    default: return "failed";
+    case EPIPE:
+      return "reset";
+    case ETIMEDOUT:
+      return "timed out";
+    default:
+      return "failed";
   }
 }
 
@@ -65,10 +69,10 @@ struct Connection {
   int fd = -1;
   HolderId id = kNoHolder;
   RequestParser parser;
-  std::string output;         // replies not yet sent
+  std::string output;  // replies not yet sent
   std::size_t output_sent = 0;
-  bool reading = true;        // EPOLLIN wanted
-  bool closing = false;       // no more requests: close once the replies are out
+  bool reading = true;   // EPOLLIN wanted
+  bool closing = false;  // no more requests: close once the replies are out
   std::uint32_t epoll_events = 0;
 
   std::size_t Pending() const { return output.size() - output_sent; }
@@ -398,8 +402,10 @@ bool OpenListeners(const ServerOptions& options, std::vector<Listener>* listener
   for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
     // Once the first socket is bound, the others take its port (which
     // matters when the system chose it).
-    if (a->ai_family == AF_INET) reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_port = htons(static_cast<uint16_t>(port));
-    if (a->ai_family == AF_INET6) reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_port = htons(static_cast<uint16_t>(port));
+    if (a->ai_family == AF_INET)
+      reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_port = htons(static_cast<uint16_t>(port));
+    if (a->ai_family == AF_INET6)
+      reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_port = htons(static_cast<uint16_t>(port));
     int dummy_port = 0;
     std::string where = NumericHost(a->ai_addr, a->ai_addrlen, &dummy_port);
     bool duplicate = false;

@@ -19,7 +19,7 @@ const char* StatusName(ObjectiveStatus status);
 bool IsPlaceholderText(const std::string& text);
 
 struct ObjectiveCompliance {
-  int objective = 0;        // index into the table
+  int objective = 0;         // index into the table
   char applicability = '-';  // at the level: 'I', 'Y' or '-'
   ObjectiveStatus status = ObjectiveStatus::kMissing;
   std::vector<const DataItem*> carriers;  // dataset items that carry it at the level, in reading order
@@ -33,7 +33,7 @@ struct DocumentProgress {
 
 struct ComplianceReport {
   char level = 'A';
-  bool do254_mode = false;  // document codes are DO-254's
+  bool do254_mode = false;                      // document codes are DO-254's
   std::vector<ObjectiveCompliance> objectives;  // in table order
   std::array<DocumentProgress, kDocumentCount> documents{};
   int applicable = 0;

@@ -42,9 +42,12 @@ std::string Xml(const std::string& text) {
   std::string out;
   for (char c : text) {
     const unsigned char b = static_cast<unsigned char>(c);
-    if (const char* reference = MarkupReference(c)) out += reference;
-    else if (b < 32 || b > 126) out += b == '\n' || b == '\t' ? ' ' : '?';
-    else out += c;
+    if (const char* reference = MarkupReference(c))
+      out += reference;
+    else if (b < 32 || b > 126)
+      out += b == '\n' || b == '\t' ? ' ' : '?';
+    else
+      out += c;
   }
   return out;
 }
@@ -72,9 +75,8 @@ std::string ComplianceCsv(const ComplianceReport& report, const ObjectiveTable& 
     for (const ObjectiveCompliance& entry : report.objectives) {
       if ((entry.status != ObjectiveStatus::kNotApplicable) != applicable) continue;
       const Objective& objective = table.objectives[static_cast<size_t>(entry.objective)];
-      csv += CsvRow({objective.id, MatrixDescription(objective), std::string(1, entry.applicability),
-                     objective.output, Joined(CarryingSections(entry, report.do254_mode), "; "),
-                     StatusName(entry.status)});
+      csv += CsvRow({objective.id, MatrixDescription(objective), std::string(1, entry.applicability), objective.output,
+                     Joined(CarryingSections(entry, report.do254_mode), "; "), StatusName(entry.status)});
     }
   }
   return csv;
@@ -92,8 +94,9 @@ void WriteObjectiveTable(std::string& out, const ComplianceReport& report, const
   out += "    <colspec colname=\"output\" colwidth=\"3*\"/>\n";
   out += "    <colspec colname=\"sections\" colwidth=\"4*\"/>\n";
   out += "    <colspec colname=\"status\" colwidth=\"3*\"/>\n";
-  out += "    <thead><row><entry>Objective</entry><entry>Description</entry><entry>Applicability</entry>"
-         "<entry>Output</entry><entry>Sections</entry><entry>Status</entry></row></thead>\n";
+  out +=
+      "    <thead><row><entry>Objective</entry><entry>Description</entry><entry>Applicability</entry>"
+      "<entry>Output</entry><entry>Sections</entry><entry>Status</entry></row></thead>\n";
   out += "    <tbody>\n";
   for (const ObjectiveCompliance& entry : report.objectives) {
     if ((entry.status != ObjectiveStatus::kNotApplicable) != applicable) continue;
@@ -110,9 +113,8 @@ void WriteObjectiveTable(std::string& out, const ComplianceReport& report, const
       }
     }
     out += "     <row><entry>" + Xml(objective.id) + "</entry><entry>" + Xml(MatrixDescription(objective)) +
-           "</entry><entry>" + Xml(ApplicabilityText(entry.applicability)) + "</entry><entry>" +
-           Xml(objective.output) + "</entry><entry>" + sections + "</entry><entry>" + StatusName(entry.status) +
-           "</entry></row>\n";
+           "</entry><entry>" + Xml(ApplicabilityText(entry.applicability)) + "</entry><entry>" + Xml(objective.output) +
+           "</entry><entry>" + sections + "</entry><entry>" + StatusName(entry.status) + "</entry></row>\n";
   }
   out += "    </tbody>\n   </tgroup>\n  </table>\n";
 }
@@ -126,28 +128,30 @@ std::string ComplianceDocbook(const ComplianceReport& report, const ObjectiveTab
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
       "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">\n"
-      "<article>\n <articleinfo>\n  <title>Objective Compliance Matrix, Level " + level + "</title>\n";
+      "<article>\n <articleinfo>\n  <title>Objective Compliance Matrix, Level " +
+      level + "</title>\n";
   if (!context.project.empty() || !context.standard.empty()) {
-    out += "  <subtitle>" + Xml(context.project) +
-           (context.project.empty() || context.standard.empty() ? "" : ", ") + Xml(context.standard) +
-           "</subtitle>\n";
+    out += "  <subtitle>" + Xml(context.project) + (context.project.empty() || context.standard.empty() ? "" : ", ") +
+           Xml(context.standard) + "</subtitle>\n";
   }
   out += " </articleinfo>\n <section>\n  <title>Summary</title>\n";
-  out += "  <para>" + Plural(report.applicable, "objective applies", "objectives apply") + " at level " + level +
-         ", " + std::to_string(report.with_independence) + " of them with independence: " +
-         std::to_string(report.addressed) + " addressed, " + std::to_string(report.placeholder) +
-         " placeholder, " + std::to_string(report.missing) + " missing. " +
-         Plural(report.not_applicable, "objective does", "objectives do") + " not apply at this level.</para>\n";
-  out += "  <para>An objective is addressed when an item that carries it has text of its own, a placeholder "
-         "when every such item still says TBD, and missing when no item at this level carries it.";
+  out += "  <para>" + Plural(report.applicable, "objective applies", "objectives apply") + " at level " + level + ", " +
+         std::to_string(report.with_independence) + " of them with independence: " + std::to_string(report.addressed) +
+         " addressed, " + std::to_string(report.placeholder) + " placeholder, " + std::to_string(report.missing) +
+         " missing. " + Plural(report.not_applicable, "objective does", "objectives do") +
+         " not apply at this level.</para>\n";
+  out +=
+      "  <para>An objective is addressed when an item that carries it has text of its own, a placeholder "
+      "when every such item still says TBD, and missing when no item at this level carries it.";
   if (report.to_confirm > 0) {
-    out += " " + Plural(report.to_confirm, "applicable objective is", "applicable objectives are") +
-           " marked \"" + std::string(kToConfirmMark) + "\": the reading of their cells is uncertain.";
+    out += " " + Plural(report.to_confirm, "applicable objective is", "applicable objectives are") + " marked \"" +
+           std::string(kToConfirmMark) + "\": the reading of their cells is uncertain.";
   }
   out += "</para>\n";
   out += "  <table frame=\"all\">\n   <title>Sections per document</title>\n   <tgroup cols=\"4\">\n";
-  out += "    <thead><row><entry>Document</entry><entry>Sections</entry><entry>Written</entry>"
-         "<entry>Still TBD</entry></row></thead>\n    <tbody>\n";
+  out +=
+      "    <thead><row><entry>Document</entry><entry>Sections</entry><entry>Written</entry>"
+      "<entry>Still TBD</entry></row></thead>\n    <tbody>\n";
   for (int d = 0; d < kDocumentCount; ++d) {
     const DocumentProgress& progress = report.documents[static_cast<size_t>(d)];
     out += "     <row><entry>" + std::string(DocumentCode(d, report.do254_mode)) + "</entry><entry>" +

@@ -32,8 +32,9 @@ std::vector<int> ObjectivesOfItem(const DataItem& item, const DataItem& template
 std::string ObjectivesNote(const DataItem& item, const DataItem& template_root, const ObjectiveTable& table) {
   const std::vector<int> objectives = ObjectivesOfItem(item, template_root, table);
   if (objectives.empty()) return "";
-  std::string note = "\n\nObjectives this item serves (what levels A, B, C and D ask: I with independence, "
-                     "Y yes, - not required):";
+  std::string note =
+      "\n\nObjectives this item serves (what levels A, B, C and D ask: I with independence, "
+      "Y yes, - not required):";
   for (int index : objectives) {
     const Objective& objective = table.objectives[static_cast<size_t>(index)];
     note += "\n" + objective.id + " (";

@@ -29,7 +29,8 @@ int LevelIndex(char level) { return level >= 'A' && level <= 'D' ? level - 'A' :
 
 std::string ObjectiveTablePathFor(const std::string& template_path) {
   const std::string xml = ".xml";
-  if (template_path.size() >= xml.size() && template_path.compare(template_path.size() - xml.size(), xml.size(), xml) == 0) {
+  if (template_path.size() >= xml.size() &&
+      template_path.compare(template_path.size() - xml.size(), xml.size(), xml) == 0) {
     return template_path.substr(0, template_path.size() - xml.size()) + ".objectives.tsv";
   }
   return template_path + ".objectives.tsv";
@@ -86,8 +87,9 @@ bool LoadObjectiveTable(const std::string& path, ObjectiveTable& table, std::str
     for (int level = 0; level < 4; ++level) {
       const std::string value = field(level_columns[level]);
       if (value != "I" && value != "Y" && value != "-") {
-        return Fail(error, path, number,
-                    std::string(level_columns[level]) + " of " + objective.id + " is \"" + value + "\"; give I, Y or -");
+        return Fail(
+            error, path, number,
+            std::string(level_columns[level]) + " of " + objective.id + " is \"" + value + "\"; give I, Y or -");
       }
       objective.levels[static_cast<size_t>(level)] = value[0];
       objective.control[static_cast<size_t>(level)] = field(control_columns[level]);

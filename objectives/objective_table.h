@@ -10,10 +10,10 @@ namespace rurirud {
 
 // One objective of a standard, as a row of the table.
 struct Objective {
-  std::string id;           // e.g. "A-3.1" or "5.1-2"
-  std::string table;        // e.g. "A-3" or "5.1"
-  std::string number;       // within the table
-  std::string description;  // in our own words
+  std::string id;                                  // e.g. "A-3.1" or "5.1-2"
+  std::string table;                               // e.g. "A-3" or "5.1"
+  std::string number;                              // within the table
+  std::string description;                         // in our own words
   std::array<char, 4> levels{'-', '-', '-', '-'};  // A..D: 'I' with independence, 'Y', '-'
   std::string output;                              // output data items
   std::array<std::string, 4> control;              // A..D: "CC1", "HC2", "-" ...

@@ -9,8 +9,8 @@
 #include "startup/app_context.h"
 #include "startup/cmdline.h"
 #include "startup/gui_start.h"
-#include "startup/startup_display.h"
 #include "startup/startup_batch.h"
+#include "startup/startup_display.h"
 
 int main(int argc, char** argv) {
   // A file-size limit must fail the write (EFBIG) and take the normal error

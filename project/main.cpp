@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "dataset/dataset_reader.h"
-#include "startup/cmdline.h"
 #include "project/command_line.h"
 #include "project/subcommand.h"
+#include "startup/cmdline.h"
 
 namespace {
 

@@ -15,34 +15,34 @@ namespace rurirud::project {
 
 namespace {
 
-const std::string kUsage = std::string(
-    "usage: Rurirud-project publish [--html] [--pdf] [--output=DIR] [--jobs=N] [--level=A|B|C|D]\n"
-    "                               [--changes-since=OLD] [--keep-work] [shaping options] DATASET.xml\n"
-    "\n"
-    "Builds the document set of DATASET.xml and renders it as a linked HTML site\n"
-    "(DIR/html/index.html and one page per document) and as one PDF per document\n"
-    "(DIR/pdf/NAME.pdf); the DocBook sources stay in DIR/docbook. Without --html\n"
-    "or --pdf, both. DIR is by default beside the dataset, named like the\n"
-    "documents folder with .published in place of .documents.\n"
-    "\n"
-    "Options:\n"
-    "  --html              the HTML site\n"
-    "  --pdf               the PDF files (Apache FOP, Debian package fop)\n"
-    "  --output=DIR        publish into DIR (replaced when it exists)\n"
-    "  --jobs=N            render N documents at a time (default: one per core)\n"
-    "  --level=A|B|C|D     add the objective compliance matrix of the level to the site\n"
-    "                      (compliance-X.html, listed on the index page)\n"
-    "  --keep-work         keep DIR/.work: the prepared DocBook of each page and the\n"
-    "                      FO of each PDF\n"
-    "  --changes-since=OLD add what changed since the baseline OLD (a dataset file, a\n"
-    "                      documents folder or a snapshot file) to the site\n"
-    "                      (changes.html, listed on the index page)\n") +
+const std::string kUsage =
+    std::string(
+        "usage: Rurirud-project publish [--html] [--pdf] [--output=DIR] [--jobs=N] [--level=A|B|C|D]\n"
+        "                               [--changes-since=OLD] [--keep-work] [shaping options] DATASET.xml\n"
+        "\n"
+        "Builds the document set of DATASET.xml and renders it as a linked HTML site\n"
+        "(DIR/html/index.html and one page per document) and as one PDF per document\n"
+        "(DIR/pdf/NAME.pdf); the DocBook sources stay in DIR/docbook. Without --html\n"
+        "or --pdf, both. DIR is by default beside the dataset, named like the\n"
+        "documents folder with .published in place of .documents.\n"
+        "\n"
+        "Options:\n"
+        "  --html              the HTML site\n"
+        "  --pdf               the PDF files (Apache FOP, Debian package fop)\n"
+        "  --output=DIR        publish into DIR (replaced when it exists)\n"
+        "  --jobs=N            render N documents at a time (default: one per core)\n"
+        "  --level=A|B|C|D     add the objective compliance matrix of the level to the site\n"
+        "                      (compliance-X.html, listed on the index page)\n"
+        "  --keep-work         keep DIR/.work: the prepared DocBook of each page and the\n"
+        "                      FO of each PDF\n"
+        "  --changes-since=OLD add what changed since the baseline OLD (a dataset file, a\n"
+        "                      documents folder or a snapshot file) to the site\n"
+        "                      (changes.html, listed on the index page)\n") +
     kShapingOptionsUsage;
 
 std::vector<OptionSpec> PublishOptions() {
-  std::vector<OptionSpec> options{{"--html"},       {"--pdf"},          {"--output", true},
-                                  {"--jobs", true}, {"--level", true}, {"--keep-work"},
-                                  {"--changes-since", true}};
+  std::vector<OptionSpec> options{{"--html"},        {"--pdf"},       {"--output", true},       {"--jobs", true},
+                                  {"--level", true}, {"--keep-work"}, {"--changes-since", true}};
   for (const OptionSpec& shaping : ShapingOptions()) options.push_back(shaping);
   return options;
 }
@@ -97,7 +97,7 @@ int RunPublish(const std::vector<std::string>& args) {
 
 }  // namespace
 
-const Subcommand kPublishCommand{"publish", "Render the document set as a linked HTML site and as PDF",
-                                 kUsage.c_str(), RunPublish};
+const Subcommand kPublishCommand{"publish", "Render the document set as a linked HTML site and as PDF", kUsage.c_str(),
+                                 RunPublish};
 
 }  // namespace rurirud::project

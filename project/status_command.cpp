@@ -99,8 +99,7 @@ int RunStatusCommand(const std::vector<std::string>& args) {
   context.project = FileName(dataset_path);
   context.standard = run.framework.standard->name;
   const std::string csv_path = parsed.Value("--csv").value_or(BesideDataset(dataset_path, level_letter, "csv"));
-  const std::string docbook_path =
-      parsed.Value("--docbook").value_or(BesideDataset(dataset_path, level_letter, "xml"));
+  const std::string docbook_path = parsed.Value("--docbook").value_or(BesideDataset(dataset_path, level_letter, "xml"));
   if (!WriteWhole(csv_path, ComplianceCsv(run.report, run.framework.table), error)) return Failure(self, error);
   if (!WriteWhole(docbook_path, ComplianceDocbook(run.report, run.framework.table, context), error)) {
     return Failure(self, error);
@@ -111,11 +110,12 @@ int RunStatusCommand(const std::vector<std::string>& args) {
     std::string missing;
     for (const ObjectiveCompliance& entry : run.report.objectives) {
       if (entry.status != ObjectiveStatus::kMissing) continue;
-      missing += (missing.empty() ? "" : ", ") + run.framework.table.objectives[static_cast<size_t>(entry.objective)].id;
+      missing +=
+          (missing.empty() ? "" : ", ") + run.framework.table.objectives[static_cast<size_t>(entry.objective)].id;
     }
     std::cerr << "Rurirud-project status: " << run.report.missing << " applicable objective"
-              << (run.report.missing == 1 ? " is" : "s are") << " missing at level " << level_letter << ": "
-              << missing << "\n";
+              << (run.report.missing == 1 ? " is" : "s are") << " missing at level " << level_letter << ": " << missing
+              << "\n";
     return kFailure;
   }
   return kSuccess;

@@ -12,9 +12,9 @@ constexpr int kFailure = 1;
 constexpr int kUsageMistake = 2;
 
 struct Subcommand {
-  const char* name;     // the word after the program name
-  const char* summary;  // one line for the command list
-  const char* usage;    // the full usage text: synopsis line, blank line, options
+  const char* name;                                  // the word after the program name
+  const char* summary;                               // one line for the command list
+  const char* usage;                                 // the full usage text: synopsis line, blank line, options
   int (*run)(const std::vector<std::string>& args);  // args: the words after the name
 };
 

@@ -18,8 +18,8 @@ std::string ProblemArticle(const std::string& title, const std::string& problem)
          "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
          "\"http://www.oasis-open.org/docbook/xml/4.5/docbookx.dtd\">\n"
          "<article>\n <articleinfo>\n  <title>" +
-         EscapedElementText(title) + "</title>\n </articleinfo>\n <para>No change list: " + EscapedElementText(problem) +
-         "</para>\n</article>\n";
+         EscapedElementText(title) +
+         "</title>\n </articleinfo>\n <para>No change list: " + EscapedElementText(problem) + "</para>\n</article>\n";
 }
 
 }  // namespace

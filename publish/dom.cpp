@@ -34,8 +34,8 @@ XmlDocument Read(const char* path, const std::string* text, const std::string& n
   xmlSetGenericErrorFunc(nullptr, Quiet);
   context->sax->error = nullptr;
   context->sax->warning = nullptr;
-  xmlDoc* doc = text != nullptr ? xmlCtxtReadMemory(context, text->data(), static_cast<int>(text->size()),
-                                                    name.c_str(), "UTF-8", kDocbookParseOptions)
+  xmlDoc* doc = text != nullptr ? xmlCtxtReadMemory(context, text->data(), static_cast<int>(text->size()), name.c_str(),
+                                                    "UTF-8", kDocbookParseOptions)
                                 : xmlCtxtReadFile(context, path, nullptr, kDocbookParseOptions);
   if (doc == nullptr || xmlCtxtGetLastError(context) != nullptr) {
     const xmlError* last = xmlCtxtGetLastError(context);
@@ -53,7 +53,8 @@ XmlDocument Read(const char* path, const std::string* text, const std::string& n
 }  // namespace
 
 bool IsElement(const xmlNode* node, const char* name) {
-  return node != nullptr && node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+  return node != nullptr && node->type == XML_ELEMENT_NODE &&
+         std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
 xmlNode* FirstChildElement(xmlNode* parent, const char* name) {
@@ -72,7 +73,8 @@ std::string TextOf(const xmlNode* node) {
 }
 
 void SetAttribute(xmlNode* node, const char* name, const std::string& value) {
-  xmlAttr* attribute = xmlSetProp(node, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(value.c_str()));
+  xmlAttr* attribute =
+      xmlSetProp(node, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(value.c_str()));
   if (attribute != nullptr && std::strcmp(name, "id") == 0 && node->doc != nullptr) {
     xmlAddID(nullptr, node->doc, reinterpret_cast<const xmlChar*>(value.c_str()), attribute);
   }
@@ -86,7 +88,9 @@ std::string AttributeOf(const xmlNode* node, const char* name) {
   return text;
 }
 
-XmlDocument ReadDocbook(const std::string& path, std::string& error) { return Read(path.c_str(), nullptr, path, error); }
+XmlDocument ReadDocbook(const std::string& path, std::string& error) {
+  return Read(path.c_str(), nullptr, path, error);
+}
 
 XmlDocument ReadDocbookText(const std::string& text, const std::string& name, std::string& error) {
   return Read(nullptr, &text, name, error);

@@ -106,7 +106,8 @@ ToolRun RunTool(const std::vector<std::string>& argv, int timeout_s) {
   bool killed = false;
   char buffer[4096];
   while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       ::kill(pid, SIGKILL);
       killed = true;
@@ -137,9 +138,8 @@ bool ConvertPostScriptToPng(const std::string& eps, const std::string& png, std:
     error = missing;
     return false;
   }
-  const ToolRun run = RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r150",
-                               "-sDEVICE=png16m", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-                               "-sOutputFile=" + png, eps},
+  const ToolRun run = RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r150", "-sDEVICE=png16m",
+                               "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-sOutputFile=" + png, eps},
                               120);
   if (run.status != 0) {
     // Ghostscript's first line says what is wrong; the stack dump after it does not.

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -170,8 +170,9 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     for (ExtraPage& page : source(set, dataset.root.item)) extra.push_back(std::move(page));
   }
   const size_t extra_pdfs =
-      request.pdf ? static_cast<size_t>(std::count_if(extra.begin(), extra.end(), [](const ExtraPage& p) { return p.pdf; }))
-                  : 0;
+      request.pdf
+          ? static_cast<size_t>(std::count_if(extra.begin(), extra.end(), [](const ExtraPage& p) { return p.pdf; }))
+          : 0;
   const size_t total = (request.html ? count + extra.size() + 1 : 0) + (request.pdf ? count : 0) + extra_pdfs;
   Progress progress(progress_out, total);
   Failures failures;
@@ -355,9 +356,9 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   }
 
   if (!unresolved.empty()) {
-    outcome.warnings.push_back(std::to_string(unresolved.size()) +
-                               " trace references name no existing section and stay text: " +
-                               FirstExamples(unresolved));
+    outcome.warnings.push_back(
+        std::to_string(unresolved.size()) +
+        " trace references name no existing section and stay text: " + FirstExamples(unresolved));
   }
   for (const std::string& line : html_figures.Problems()) outcome.warnings.push_back(line);
   for (const std::string& line : pdf_figures.Problems()) {

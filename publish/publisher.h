@@ -28,8 +28,8 @@ struct ExtraPage {
 using ExtraPageSource = std::function<std::vector<ExtraPage>(const DocbookSet& set, const DataItem& root)>;
 
 struct PublishRequest {
-  std::string dataset_path;        // must end in ".xml"
-  std::string output_directory;    // empty: DefaultPublishFolder(dataset_path)
+  std::string dataset_path;      // must end in ".xml"
+  std::string output_directory;  // empty: DefaultPublishFolder(dataset_path)
   bool html = true;
   bool pdf = true;
   AppSettings shaping;             // the mode and the shaping switches
@@ -47,7 +47,7 @@ struct PublishOutcome {
   std::string output_directory;       // where the result is, when anything was published
   std::vector<std::string> failures;  // "SRD.pdf: FOP failed ..."
   std::vector<std::string> warnings;
-  int trace_links = 0;                // trace references turned into links (HTML)
+  int trace_links = 0;  // trace references turned into links (HTML)
 };
 
 // Runs the whole pipeline: generation into a staging folder, anchors and

@@ -31,8 +31,7 @@ class CompiledStylesheet {
 
   // Transforms `doc` and writes the result to `output` (through output.tmp,
   // renamed when complete). False with `error` set.
-  bool Render(xmlDoc* doc, const StylesheetParameters& parameters, const std::string& output,
-              std::string& error) const;
+  bool Render(xmlDoc* doc, const StylesheetParameters& parameters, const std::string& output, std::string& error) const;
 
  private:
   explicit CompiledStylesheet(xsltStylesheet* compiled) : compiled_(compiled) {}

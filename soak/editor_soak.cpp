@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "startup/app_context.h"
 #include "dataset/dataset_reader.h"
 #include "editor/wx_text.h"
 #include "editor/xml_editor_dialog.h"
+#include "startup/app_context.h"
 
 using namespace rurirud;
 
@@ -44,11 +44,16 @@ class RandomDialogs : public Dialogs {
   Answer Message(const std::string&, const std::string&, MessageStyle style) override {
     ++messages;
     switch (style.buttons) {
-      case Buttons::Ok: return Answer::Ok;
-      case Buttons::YesNo: return rng_() % 4 != 0 ? Answer::Yes : Answer::No;
-      case Buttons::YesNoCancel: return rng_() % 3 == 0 ? Answer::Cancel : rng_() % 2 ? Answer::Yes : Answer::No;
-      case Buttons::OkCancel: return rng_() % 3 == 0 ? Answer::Cancel : Answer::Ok;
-      default: return rng_() % 2 ? Answer::Ok : Answer::Cancel;
+      case Buttons::Ok:
+        return Answer::Ok;
+      case Buttons::YesNo:
+        return rng_() % 4 != 0 ? Answer::Yes : Answer::No;
+      case Buttons::YesNoCancel:
+        return rng_() % 3 == 0 ? Answer::Cancel : rng_() % 2 ? Answer::Yes : Answer::No;
+      case Buttons::OkCancel:
+        return rng_() % 3 == 0 ? Answer::Cancel : Answer::Ok;
+      default:
+        return rng_() % 2 ? Answer::Ok : Answer::Cancel;
     }
     return Answer::Ok;
   }
@@ -69,8 +74,9 @@ class RandomDialogs : public Dialogs {
 };
 
 const std::vector<std::string> kWords = {
-    "fuel", "quantity", "shall", "sensor", "probe", "TBD", "<emphasis>gauge</emphasis>", "&", "<", ">", "&amp;",
-    "caf\xC3\xA9", "\xE2\x86\x92", "A&B", "<trace>SYS-1</trace>", "[SR1]", "{*}", "\t", "  ", "\n", "_x_", "(A)"};
+    "fuel", "quantity", "shall", "sensor",      "probe",        "TBD", "<emphasis>gauge</emphasis>", "&",
+    "<",    ">",        "&amp;", "caf\xC3\xA9", "\xE2\x86\x92", "A&B", "<trace>SYS-1</trace>",       "[SR1]",
+    "{*}",  "\t",       "  ",    "\n",          "_x_",          "(A)"};
 
 std::string RandomText(std::mt19937& rng, int max_words) {
   std::string text;
@@ -141,7 +147,7 @@ int Compare(XmlEditorDialogClass& editor, DataItem& shown_root, const std::strin
   };
   if (tree.size() != file.size() || memory.size() != file.size()) {
     std::fprintf(stderr, "editor soak: the editor shows %zu entries, holds %zu items, the file has %zu\n", tree.size(),
-                memory.size(), file.size());
+                 memory.size(), file.size());
     return 1;
   }
   for (size_t i = 0; i < file.size(); ++i) {
@@ -216,10 +222,26 @@ int main(int argc, char** argv) {
     Pump();
 
     long counts[20] = {};
-    const char* names[20] = {"select",  "type text", "type hint", "rename",   "document box", "objective",
-                             "category", "add from framework", "add custom", "delete", "wrap", "insert",
-                             "list wizard", "table wizard", "find again", "next of document", "previous of document",
-                             "save", "select text", "expert mode"};
+    const char* names[20] = {"select",
+                             "type text",
+                             "type hint",
+                             "rename",
+                             "document box",
+                             "objective",
+                             "category",
+                             "add from framework",
+                             "add custom",
+                             "delete",
+                             "wrap",
+                             "insert",
+                             "list wizard",
+                             "table wizard",
+                             "find again",
+                             "next of document",
+                             "previous of document",
+                             "save",
+                             "select text",
+                             "expert mode"};
     const auto walk_start = std::chrono::steady_clock::now();
     for (long step = 0; step < steps; ++step) {
       wxTreeCtrl* tree = editor->tree();
@@ -309,7 +331,8 @@ int main(int argc, char** argv) {
       } else if (op < 95) {
         kind = rng() % 2 ? 15 : 16;
         wxChoice* choice = editor->navigation_choice();
-        if (choice != nullptr && choice->GetCount() > 0) choice->SetSelection(static_cast<int>(rng() % choice->GetCount()));
+        if (choice != nullptr && choice->GetCount() > 0)
+          choice->SetSelection(static_cast<int>(rng() % choice->GetCount()));
         if (kind == 15) {
           editor->GoToNextOfDocument();
         } else {
@@ -336,7 +359,7 @@ int main(int argc, char** argv) {
     editor->SaveFromEditor();
     Pump();
     std::fprintf(stderr, "editor soak: %ld operations, seed %s, %ld dialog questions answered\n", steps, argv[4],
-                dialogs.messages);
+                 dialogs.messages);
     for (int k = 0; k < 20; ++k) std::fprintf(stderr, "  %-22s %6ld\n", names[k], counts[k]);
     result = Compare(*editor, context.dataset.root.item, path, context.settings.do254_mode);
     rusage usage{};

@@ -7,8 +7,8 @@
 // complete version a finished save gives it, and the next load must work.
 //
 // kill_trials DRIVER RURIRUD WORKDIR TRIALS SEED [BATCH_EVERY]
-#include <signal.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,8 +168,8 @@ double PickDelay(std::mt19937_64& rng, double typical) {
 }
 
 void PrintTally(const char* name, const Tally& t) {
-  std::printf("%s: %d trials, %d killed mid-run, %d finished before the kill, %d failures\n", name, t.trials,
-              t.killed, t.finished, t.failures);
+  std::printf("%s: %d trials, %d killed mid-run, %d finished before the kill, %d failures\n", name, t.trials, t.killed,
+              t.finished, t.failures);
   for (const auto& [state, count] : t.states) std::printf("    P/P.bak/P.bk2 %-24s %5d\n", state.c_str(), count);
 }
 
@@ -200,9 +200,7 @@ int main(int argc, char** argv) {
   const std::string build_dataset = builds + "/project.xml";
   const std::string snapshot = builds + "/project.documents/Sections.xml";
   const std::vector<std::string> batch = {rurirud, "-l=0", "-o", "--batch", "project.xml"};
-  auto save_command = [&](long version) {
-    return std::vector<std::string>{driver, dataset, std::to_string(version)};
-  };
+  auto save_command = [&](long version) { return std::vector<std::string>{driver, dataset, std::to_string(version)}; };
 
   // Three complete saves and two complete builds: every file has a history,
   // and the typical durations are known.

@@ -367,8 +367,7 @@ int main(int argc, char** argv) {
   const auto fresh_start = Clock::now();
   if (int fd = Connect(port); fd >= 0) {
     const std::string lock = rurirud::lockproto::EncodeNameRequest(rurirud::lockproto::kRequestLock, "fresh.xml");
-    const std::string release =
-        rurirud::lockproto::EncodeNameRequest(rurirud::lockproto::kRequestRelease, "fresh.xml");
+    const std::string release = rurirud::lockproto::EncodeNameRequest(rurirud::lockproto::kRequestRelease, "fresh.xml");
     fresh_ok = SendAll(fd, lock.data(), lock.size()) && ReadReply(fd) == rurirud::lockproto::kReplyGranted &&
                SendAll(fd, release.data(), release.size()) && ReadReply(fd) == rurirud::lockproto::kReplyReleased;
     close(fd);
@@ -392,13 +391,13 @@ int main(int argc, char** argv) {
   const long last = valid.empty() ? 0 : valid.back();
   const bool flat = last <= warm + warm / 2 + 1024;
 
-  std::printf("lock-server soak: %d clients, %.0f s, %ld operations (%.0f per second)\n", clients, elapsed,
-              operations, operations / elapsed);
-  std::printf("  lock requests %ld (refused %ld, sent in pieces %ld), releases %ld, abrupt disconnects %ld, "
-              "garbage sends %ld, reconnects %ld, missing replies %ld\n",
-              counters.locks.load(), counters.refused.load(), counters.pieces.load(), counters.releases.load(),
-              counters.disconnects.load(), counters.garbage.load(), counters.reconnects.load(),
-              counters.no_reply.load());
+  std::printf("lock-server soak: %d clients, %.0f s, %ld operations (%.0f per second)\n", clients, elapsed, operations,
+              operations / elapsed);
+  std::printf(
+      "  lock requests %ld (refused %ld, sent in pieces %ld), releases %ld, abrupt disconnects %ld, "
+      "garbage sends %ld, reconnects %ld, missing replies %ld\n",
+      counters.locks.load(), counters.refused.load(), counters.pieces.load(), counters.releases.load(),
+      counters.disconnects.load(), counters.garbage.load(), counters.reconnects.load(), counters.no_reply.load());
   std::printf("  grants seen by the clients %ld, double grants %ld; grants in the server log %ld, double grants %ld\n",
               checker.grants(), checker.violations(), log_grants, log_doubles);
   std::printf("  server RSS: %zu samples, after 10 s %ld kB, peak %ld kB, at the end %ld kB: %s\n", valid.size(), warm,

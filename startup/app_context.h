@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "interfaces/dialogs.h"
-#include "interfaces/settings.h"
 #include "dataset/applicability_markings.h"
 #include "dataset/data_item.h"
+#include "interfaces/dialogs.h"
+#include "interfaces/settings.h"
 #include "lock/lock_client.h"
 
 namespace rurirud {
@@ -18,8 +18,8 @@ struct AppContext {
   ProjectDataset dataset;
   Framework framework;
   LockClient lock;
-  Dialogs* dialogs = nullptr;  // set by whoever shows dialogs (the GUI, or tests)
-  bool dataset_loaded = false;  // the main window's "dataset loaded" flag
+  Dialogs* dialogs = nullptr;      // set by whoever shows dialogs (the GUI, or tests)
+  bool dataset_loaded = false;     // the main window's "dataset loaded" flag
   bool framework_editing = false;  // "Modify framework" check item; read when the editor opens
   // Kept only while start-up runs.
   std::string command_line_dataset_path;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/app_context.h"
 #include "interfaces/settings.h"
+#include "startup/app_context.h"
 
 namespace rurirud {
 

@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "startup/app_context.h"
 #include "interfaces/dialogs.h"
+#include "startup/app_context.h"
 
 namespace rurirud {
 

@@ -83,9 +83,7 @@ const char* const kUsageLines[] = {
     "                         as the dataset has verification (SVCP) elements.",
 };
 
-bool StartsWith(const char* text, const char* prefix) {
-  return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
+bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 // Reads an integer the way a "%d" conversion does (leading white space, a
 // sign, digits); false when no digit follows. Out-of-range values come back
@@ -129,12 +127,9 @@ bool ReadPatternOption(TraceOptions& options, const char* arg) {
     Pattern TraceOptions::*field;
   };
   static const Entry kEntries[] = {
-      {"--high-label-pattern=", &TraceOptions::high_label},
-      {"--high-section-pattern=", &TraceOptions::high_section},
-      {"--high-section-range=", &TraceOptions::high_range},
-      {"--low-label-pattern=", &TraceOptions::low_label},
-      {"--low-section-pattern=", &TraceOptions::low_section},
-      {"--low-section-range=", &TraceOptions::low_range},
+      {"--high-label-pattern=", &TraceOptions::high_label},   {"--high-section-pattern=", &TraceOptions::high_section},
+      {"--high-section-range=", &TraceOptions::high_range},   {"--low-label-pattern=", &TraceOptions::low_label},
+      {"--low-section-pattern=", &TraceOptions::low_section}, {"--low-section-range=", &TraceOptions::low_range},
   };
   for (const Entry& entry : kEntries) {
     if (StartsWith(arg, entry.prefix)) {
@@ -170,10 +165,8 @@ bool ReadTraceSwitch(TraceOptions& options, const char* arg) {
     bool TraceOptions::*field;
   };
   static const Entry kEntries[] = {
-      {"--trace-design", &TraceOptions::trace_design},
-      {"--trace-design-full", &TraceOptions::trace_design_full},
-      {"--trace-system", &TraceOptions::trace_system},
-      {"--trace-implement", &TraceOptions::trace_implement},
+      {"--trace-design", &TraceOptions::trace_design}, {"--trace-design-full", &TraceOptions::trace_design_full},
+      {"--trace-system", &TraceOptions::trace_system}, {"--trace-implement", &TraceOptions::trace_implement},
       {"--trace-verify", &TraceOptions::trace_verify},
   };
   for (const Entry& entry : kEntries) {

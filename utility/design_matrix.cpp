@@ -19,7 +19,10 @@ void FlushSection(TraceOptions& options) {
   DesignMatrixState& state = options.design_matrix;
   if (state.low_count == 0) {
     for (int i = 0; i < state.current.count; ++i) {
-      CsvRow(options.design_file).Field({RequirementsDisplayName(options), state.current.text[i]}).Field({"(none)"}).End();
+      CsvRow(options.design_file)
+          .Field({RequirementsDisplayName(options), state.current.text[i]})
+          .Field({"(none)"})
+          .End();
     }
   }
   state.low_count = 0;
@@ -30,7 +33,10 @@ void WriteRows(TraceOptions& options, std::string_view low) {
   const DesignMatrixState& state = options.design_matrix;
   const char* design = DesignDisplayName(options);
   for (int i = 0; i < state.current.count; ++i) {
-    CsvRow(options.design_file).Field({RequirementsDisplayName(options), state.current.text[i]}).Field({design, low}).End();
+    CsvRow(options.design_file)
+        .Field({RequirementsDisplayName(options), state.current.text[i]})
+        .Field({design, low})
+        .End();
   }
   if (state.current.count == 0) CsvRow(options.design_file).Field({"(none)"}).Field({design, low}).End();
 }

@@ -15,8 +15,7 @@ inline bool HasAttribute(const xmlNode* element, const char* name) {
 // on construction and freed when the object goes away, on every path.
 class ElementText {
  public:
-  explicit ElementText(const xmlNode* element)
-      : text_(xmlNodeListGetString(element->doc, element->children, 1)) {}
+  explicit ElementText(const xmlNode* element) : text_(xmlNodeListGetString(element->doc, element->children, 1)) {}
   ~ElementText() {
     if (text_ != nullptr) xmlFree(text_);
   }

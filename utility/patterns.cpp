@@ -48,15 +48,15 @@ void CompilePatterns(TraceOptions& options) {
   int flags = REG_NEWLINE;
   if (options.case_insensitive) flags |= REG_ICASE;
   if (options.extended_syntax) flags |= REG_EXTENDED;
-  Pattern* const order[] = {&options.high_label, &options.high_section, &options.high_range,
-                            &options.low_label,  &options.low_section,  &options.low_range,
+  Pattern* const order[] = {&options.high_label,  &options.high_section, &options.high_range,
+                            &options.low_label,   &options.low_section,  &options.low_range,
                             &options.trace_block, &options.system_range, &options.verify_range};
   for (Pattern* pattern : order) Compile(*pattern, flags);
 }
 
 void FreePatterns(TraceOptions& options) {
-  Pattern* const all[] = {&options.high_label, &options.high_section, &options.high_range,
-                          &options.low_label,  &options.low_section,  &options.low_range,
+  Pattern* const all[] = {&options.high_label,   &options.high_section, &options.high_range,
+                          &options.low_label,    &options.low_section,  &options.low_range,
                           &options.verify_range, &options.system_range, &options.trace_block};
   for (Pattern* pattern : all) {
     if (pattern->is_compiled) regfree(&pattern->compiled);

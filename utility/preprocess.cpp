@@ -33,9 +33,12 @@ const char kLeadingDigitEnd[] = "s/<\\/\\([0-9]\\)/<\\/_\\1_/g";
 // The dataset path never reaches sed or a shell: we open the files ourselves.
 int RunSed(int input, int output) {
   char* const argv[] = {const_cast<char*>("sed"),
-                        const_cast<char*>("-e"), const_cast<char*>(kTwoDigitReferences),
-                        const_cast<char*>("-e"), const_cast<char*>(kLeadingDigitStart),
-                        const_cast<char*>("-e"), const_cast<char*>(kLeadingDigitEnd),
+                        const_cast<char*>("-e"),
+                        const_cast<char*>(kTwoDigitReferences),
+                        const_cast<char*>("-e"),
+                        const_cast<char*>(kLeadingDigitStart),
+                        const_cast<char*>("-e"),
+                        const_cast<char*>(kLeadingDigitEnd),
                         nullptr};
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return -1;
@@ -88,8 +91,10 @@ void PreprocessDataset(const TraceOptions& options) {
   if (fstat(input, &dataset_file) == 0 && stat(kPreprocessedFile, &output_file) == 0 &&
       dataset_file.st_dev == output_file.st_dev && dataset_file.st_ino == output_file.st_ino) {
     close(input);
-    std::fprintf(stderr, "Error: The dataset is %s itself, which the preprocessing step replaces; "
-                 "rename or copy it first\n", kPreprocessedFile);
+    std::fprintf(stderr,
+                 "Error: The dataset is %s itself, which the preprocessing step replaces; "
+                 "rename or copy it first\n",
+                 kPreprocessedFile);
     std::exit(1);
   }
   int output = AboveStandardStreams(open(kPreprocessedFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));

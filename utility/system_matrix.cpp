@@ -19,9 +19,7 @@ namespace {
 
 const char kFileName[] = "Rurirud-trace-system.csv";
 
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 int Fail(const char* message) {
   std::fputs(message, stderr);

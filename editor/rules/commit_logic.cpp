@@ -83,9 +83,9 @@ CommitOutcome CommitFields(DataItem& item, const ControlValues& values, CommitSt
     if (derived != item.type) {
       bool take = item.type.empty() || item.type == "TBD";
       if (!take && state.dialogs != nullptr) {
-        take = state.dialogs->Message(TypeChangeQuestion(item.type, derived), "Compatibility danger!",
-                                      BoxStyle(Icon::Warning, Buttons::YesNo, BoxPlace::CentredOverParent)) ==
-               Answer::Yes;
+        take =
+            state.dialogs->Message(TypeChangeQuestion(item.type, derived), "Compatibility danger!",
+                                   BoxStyle(Icon::Warning, Buttons::YesNo, BoxPlace::CentredOverParent)) == Answer::Yes;
       }
       if (take) {
         changed = true;

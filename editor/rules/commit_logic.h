@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "interfaces/dialogs.h"
 #include "dataset/data_item.h"
+#include "interfaces/dialogs.h"
 
 namespace rurirud {
 

@@ -121,8 +121,10 @@ DataItem* CopySubtree(const DataItem& source) {
       for (const DataItem* c = from->child; c != nullptr; c = c->next) {
         DataItem* copy = CopyOne(*c);
         copy->parent = to;
-        if (previous == nullptr) to->child = copy;
-        else previous->next = copy;
+        if (previous == nullptr)
+          to->child = copy;
+        else
+          previous->next = copy;
         previous = copy;
         pending.emplace_back(c, copy);
       }

@@ -54,7 +54,7 @@ DataItem* MakeEmptyItem(const DataItem& model, const std::string& hint, bool cle
 extern const char kCustomItemHint[];
 extern const char kFrameworkItemHint[];
 
-void LinkAfter(DataItem& anchor, DataItem& item);        // item becomes anchor's next sibling
+void LinkAfter(DataItem& anchor, DataItem& item);         // item becomes anchor's next sibling
 void LinkAsFirstChild(DataItem& parent, DataItem& item);  // item becomes parent's first child
 // Removes the item (with its subtree) from its parent's child list.
 void Unlink(DataItem& item);

@@ -17,9 +17,9 @@ const char kWizardCaption[] = "List setup wizard";
 }  // namespace
 
 const std::vector<std::string>& NoviceMarkupTags() {
-  static const std::vector<std::string> tags{"citetitle", "command",        "emphasis",  "function",
-                                             "keycap",    "option",         "optional",  "programlisting",
-                                             "subscript", "superscript",    "trademark"};
+  static const std::vector<std::string> tags{"citetitle", "command",     "emphasis", "function",
+                                             "keycap",    "option",      "optional", "programlisting",
+                                             "subscript", "superscript", "trademark"};
   return tags;
 }
 
@@ -56,12 +56,30 @@ std::optional<TextEdit> WrapSelection(const std::u32string& text, long from, lon
       start = "<" + tag + ">";
       end = "</" + tag + ">";
       break;
-    case WrapKind::Emphasis: start = "<emphasis>"; end = "</emphasis>"; break;
-    case WrapKind::Command: start = "<command>"; end = "</command>"; break;
-    case WrapKind::Coding: start = "<function>"; end = "</function>"; break;
-    case WrapKind::Listing: start = "\n<programlisting>\n"; end = "\n</programlisting>\n"; break;
-    case WrapKind::DocBook: start = "<docbook>"; end = "</docbook>"; break;
-    case WrapKind::Trace: start = "<trace>"; end = "</trace>"; break;
+    case WrapKind::Emphasis:
+      start = "<emphasis>";
+      end = "</emphasis>";
+      break;
+    case WrapKind::Command:
+      start = "<command>";
+      end = "</command>";
+      break;
+    case WrapKind::Coding:
+      start = "<function>";
+      end = "</function>";
+      break;
+    case WrapKind::Listing:
+      start = "\n<programlisting>\n";
+      end = "\n</programlisting>\n";
+      break;
+    case WrapKind::DocBook:
+      start = "<docbook>";
+      end = "</docbook>";
+      break;
+    case WrapKind::Trace:
+      start = "<trace>";
+      end = "</trace>";
+      break;
   }
   std::u32string middle = text.substr(from, to - from);
   if (kind == WrapKind::Coding || kind == WrapKind::Listing) {
@@ -93,11 +111,16 @@ const std::string& FixedFragment(InsertKind kind) {
   static const std::string link = "<ulink url=\"http://TBD\"><citetitle>TBD</citetitle></ulink>";
   static const std::string none;
   switch (kind) {
-    case InsertKind::Graphic: return graphic;
-    case InsertKind::LongDash: return dash;
-    case InsertKind::Footnote: return footnote;
-    case InsertKind::Hyperlink: return link;
-    default: return none;
+    case InsertKind::Graphic:
+      return graphic;
+    case InsertKind::LongDash:
+      return dash;
+    case InsertKind::Footnote:
+      return footnote;
+    case InsertKind::Hyperlink:
+      return link;
+    default:
+      return none;
   }
 }
 
@@ -241,8 +264,8 @@ std::optional<std::string> AskListFragment(Dialogs& dialogs) {
   ChoiceDialogSpec kind_spec;
   kind_spec.message = "What type of list should this be?";
   kind_spec.caption = kWizardCaption;
-  kind_spec.choices = {"Bullets",          "1, 2, 3, 4, ...",  "a, b, c, d, ...",
-                       "i, ii, iii, iv, ...", "A, B, C, D, ...", "I, II, III, IV, ..."};
+  kind_spec.choices = {"Bullets",         "1, 2, 3, 4, ...",    "a, b, c, d, ...", "i, ii, iii, iv, ...",
+                       "A, B, C, D, ...", "I, II, III, IV, ..."};
   const std::optional<int> kind = dialogs.SingleChoice(kind_spec);
   if (!kind || *kind < 0 || *kind > 5) return std::nullopt;
   const std::optional<long> items = AskRows(dialogs);

@@ -21,17 +21,25 @@ std::u32string DecodeStoredText(const std::string& bytes) {
     char32_t cp = 0;
     char32_t minimum = 0;
     if (b >= 0xC2 && b <= 0xDF) {
-      length = 2; cp = b & 0x1F; minimum = 0x80;
+      length = 2;
+      cp = b & 0x1F;
+      minimum = 0x80;
     } else if (b >= 0xE0 && b <= 0xEF) {
-      length = 3; cp = b & 0x0F; minimum = 0x800;
+      length = 3;
+      cp = b & 0x0F;
+      minimum = 0x800;
     } else if (b >= 0xF0 && b <= 0xF4) {
-      length = 4; cp = b & 0x07; minimum = 0x10000;
+      length = 4;
+      cp = b & 0x07;
+      minimum = 0x10000;
     }
     bool ok = length > 0 && i + length <= n;
     for (int k = 1; ok && k < length; ++k) {
       const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (c & 0x3F);
+      if ((c & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (c & 0x3F);
     }
     if (ok && (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
     if (ok) {
@@ -72,14 +80,14 @@ std::string EncodeStoredText(const std::u32string& text) {
 char32_t LowerChar(char32_t c) {
   if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // Latin-1 capitals
-  if (c >= 0x100 && c <= 0x17F) {  // Latin Extended-A: pairs of capital and small
+  if (c >= 0x100 && c <= 0x17F) {                            // Latin Extended-A: pairs of capital and small
     if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
     if (c == 0x178) return 0xFF;
     return (c % 2 == 0) ? c + 1 : c;
   }
   if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20;  // Greek capitals
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // Cyrillic capitals
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic capitals
   if (c >= 0x400 && c <= 0x40F) return c + 0x50;
   return c;
 }

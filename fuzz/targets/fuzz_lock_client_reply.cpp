@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "interfaces/dialogs.h"
 #include "dataset/data_item.h"
+#include "interfaces/dialogs.h"
 #include "lock/lock_client.h"
 
 using namespace rurirud;

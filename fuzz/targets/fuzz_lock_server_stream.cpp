@@ -47,7 +47,8 @@ std::vector<Request> ParseInPieces(const uint8_t* stream, size_t size, const std
       if (n == 0 && !request) break;  // stopped after a header of another version
     }
     if (used < length) {  // only a stopped parser leaves bytes unread
-      if (requests.empty() || requests.back().kind != RequestKind::BadVersion) Fail("bytes left unread", requests.size());
+      if (requests.empty() || requests.back().kind != RequestKind::BadVersion)
+        Fail("bytes left unread", requests.size());
       break;
     }
     at += length;
@@ -118,7 +119,7 @@ void CheckLockTable(const std::vector<Request>& requests) {
       HolderId owner = kNoHolder;
       const LockOutcome outcome = table.Lock(r.name, holder, &owner);
       auto it = model.find(r.name);
-      const LockOutcome expected = it == model.end()        ? LockOutcome::Granted
+      const LockOutcome expected = it == model.end()      ? LockOutcome::Granted
                                    : it->second == holder ? LockOutcome::AlreadyHeld
                                                           : LockOutcome::Refused;
       if (outcome != expected) Fail("lock outcome", i);

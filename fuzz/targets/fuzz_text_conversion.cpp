@@ -17,12 +17,12 @@
 #include <string>
 #include <string_view>
 
-#include "interfaces/settings.h"
 #include "docgen/entity_table.h"
 #include "docgen/generation_context.h"
 #include "docgen/output_file.h"
 #include "docgen/text_conversion.h"
 #include "fuzz/support/fuzz_files.h"
+#include "interfaces/settings.h"
 
 using namespace rurirud;
 
@@ -30,11 +30,33 @@ namespace {
 
 // The tags the generator writes.
 constexpr const char* kGeneratedTags[] = {
-    "<emphasis>",  "</emphasis>",  "<EMPHASIS>",       "</Emphasis>",       "<filename>", "</filename>",
-    "<subscript>", "</subscript>", "<programlisting>", "</programlisting>", "<PROGRAMLISTING>",
-    "<trace>",     "</trace>",     "<bold>",           "</bold>",           "<!--",       "-->",
-    "<?",          "?>",           "<emphasis role=\"x\">", "<",          ">",          "\n",
-    "<varname>",   "</varname>",   "<userinput>",      "</userinput>",
+    "<emphasis>",
+    "</emphasis>",
+    "<EMPHASIS>",
+    "</Emphasis>",
+    "<filename>",
+    "</filename>",
+    "<subscript>",
+    "</subscript>",
+    "<programlisting>",
+    "</programlisting>",
+    "<PROGRAMLISTING>",
+    "<trace>",
+    "</trace>",
+    "<bold>",
+    "</bold>",
+    "<!--",
+    "-->",
+    "<?",
+    "?>",
+    "<emphasis role=\"x\">",
+    "<",
+    ">",
+    "\n",
+    "<varname>",
+    "</varname>",
+    "<userinput>",
+    "</userinput>",
 };
 
 // The text the converter sees: in tag mode each byte from 0xF8 on and the
@@ -117,8 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string body = fuzz::ReadBytes(path);
   for (size_t i = 0; i < body.size(); ++i) {
     if (static_cast<unsigned char>(body[i]) >= 128) {
-      std::fprintf(stderr, "non-ASCII byte %u at %zu of the converted text\n",
-                   static_cast<unsigned char>(body[i]), i);
+      std::fprintf(stderr, "non-ASCII byte %u at %zu of the converted text\n", static_cast<unsigned char>(body[i]), i);
       std::abort();
     }
   }

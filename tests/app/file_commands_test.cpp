@@ -79,10 +79,17 @@ TEST_P(DiscardQuestion, GuardsEveryCommandThatDropsTheDataset) {
   const std::string path_before = h.context.dataset.path;
 
   switch (c.reply) {
-    case Reply::Unmodified: break;
-    case Reply::Cancel: h.dialogs.ExpectMessage(kConfirm, "Confirm", Icon::Question, Buttons::YesNoCancel, Answer::Cancel); break;
-    case Reply::No: h.dialogs.ExpectMessage(kConfirm, "Confirm", Icon::Question, Buttons::YesNoCancel, Answer::No); break;
-    case Reply::Yes: h.dialogs.ExpectMessage(kConfirm, "Confirm", Icon::Question, Buttons::YesNoCancel, Answer::Yes); break;
+    case Reply::Unmodified:
+      break;
+    case Reply::Cancel:
+      h.dialogs.ExpectMessage(kConfirm, "Confirm", Icon::Question, Buttons::YesNoCancel, Answer::Cancel);
+      break;
+    case Reply::No:
+      h.dialogs.ExpectMessage(kConfirm, "Confirm", Icon::Question, Buttons::YesNoCancel, Answer::No);
+      break;
+    case Reply::Yes:
+      h.dialogs.ExpectMessage(kConfirm, "Confirm", Icon::Question, Buttons::YesNoCancel, Answer::Yes);
+      break;
     case Reply::YesReadOnly:
       h.dialogs.ExpectMessage(kConfirm, "Confirm", Icon::Question, Buttons::YesNoCancel, Answer::Yes);
       h.dialogs.ExpectMessage(kReadOnlyUseSaveAs, "Error", Icon::Error, Buttons::Ok);
@@ -97,11 +104,21 @@ TEST_P(DiscardQuestion, GuardsEveryCommandThatDropsTheDataset) {
   if (goes_on && c.command == Command::Open) h.dialogs.AnswerOpenFile(std::nullopt);
 
   switch (c.command) {
-    case Command::New: h.Menu(kIdNew); break;
-    case Command::Open: h.Menu(kIdOpen); break;
-    case Command::Close: h.Menu(kIdClose); break;
-    case Command::Quit: h.Menu(kIdQuit); break;
-    case Command::CloseBox: h.CloseBox(); break;
+    case Command::New:
+      h.Menu(kIdNew);
+      break;
+    case Command::Open:
+      h.Menu(kIdOpen);
+      break;
+    case Command::Close:
+      h.Menu(kIdClose);
+      break;
+    case Command::Quit:
+      h.Menu(kIdQuit);
+      break;
+    case Command::CloseBox:
+      h.CloseBox();
+      break;
   }
   EXPECT_TRUE(h.dialogs.AllAnswered());
   EXPECT_EQ(c.reply == Reply::Yes, data.SavedWithChange());
@@ -140,7 +157,8 @@ TEST_P(DiscardQuestion, GuardsEveryCommandThatDropsTheDataset) {
 std::vector<DiscardCase> AllDiscardCases() {
   std::vector<DiscardCase> cases;
   for (Command command : {Command::New, Command::Open, Command::Close, Command::Quit, Command::CloseBox})
-    for (Reply reply : {Reply::Unmodified, Reply::Cancel, Reply::No, Reply::Yes, Reply::YesReadOnly, Reply::YesSaveFails})
+    for (Reply reply :
+         {Reply::Unmodified, Reply::Cancel, Reply::No, Reply::Yes, Reply::YesReadOnly, Reply::YesSaveFails})
       cases.push_back({command, reply});
   return cases;
 }

@@ -78,9 +78,7 @@ bool FrameHarness::WindowGone() const {
   return alive.get() == nullptr || wxTheApp->IsScheduledForDestruction(alive.get());
 }
 
-std::string FrameHarness::StatusText() const {
-  return std::string(frame->GetStatusBar()->GetStatusText(0).utf8_str());
-}
+std::string FrameHarness::StatusText() const { return std::string(frame->GetStatusBar()->GetStatusText(0).utf8_str()); }
 
 void FrameHarness::LoadAsOpened(const std::string& path) {
   ASSERT_EQ(0, LoadDataset(path, context.dataset.root.item, context.settings.do254_mode)) << path;

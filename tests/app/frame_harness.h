@@ -7,8 +7,8 @@
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
-#include "startup/app_context.h"
 #include "app/rurirud_frame.h"
+#include "startup/app_context.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace rurirud::testing {
@@ -36,7 +36,7 @@ class FrameHarness {
   ScriptedDialogs dialogs;
   RurirudFrame* frame = nullptr;
   wxWeakRef<RurirudFrame> alive;  // null once the window is deleted
-  int editor_opened = 0;  // times the window opened the editor
+  int editor_opened = 0;          // times the window opened the editor
 };
 
 // Flushes the toolkit's pending deletions and events.

@@ -13,8 +13,8 @@ const char kNothingToPrune[] =
 struct PruneCase {
   int menu_id;
   char level;
-  std::string outline_after;       // what stays, in order
-  std::vector<std::string> red;    // items that lost a descendant (the root among them)
+  std::string outline_after;     // what stays, in order
+  std::vector<std::string> red;  // items that lost a descendant (the root among them)
 };
 
 class PruneCommand : public ::testing::TestWithParam<PruneCase> {};
@@ -63,8 +63,9 @@ TEST(PruneCommandRefusals, WithoutADatasetOrWithNoNothingChanges) {
   TempDir dir("prune");
   const std::string path = dir.File("project.xml");
   WriteFile(path, SmallDatasetText());
-  const std::string full = "Plans,Plans/Only A,Plans/A and B,Plans/Plan D,Neutral,Neutral/Deep A,Neutral/Deep B,"
-                           "Through A1,Blank";
+  const std::string full =
+      "Plans,Plans/Only A,Plans/A and B,Plans/Plan D,Neutral,Neutral/Deep A,Neutral/Deep B,"
+      "Through A1,Blank";
   for (auto [id, level] : {std::pair{kIdPruneB, 'B'}, {kIdPruneC, 'C'}, {kIdPruneD, 'D'}}) {
     SCOPED_TRACE(level);
     FrameHarness h;

@@ -78,7 +78,9 @@ TEST(RurirudProgram, BatchWithoutLoadableDatasetEndsWithOne) {
     // Each argument that did not load was named as it was read.
     const std::string ignored = args.back() == "--batch" && args.size() > 1 ? args.front() : args.back();
     const std::string warning =
-        args.size() == 1 ? "" : "Warning: \"" + ignored + "\" is not an option and not a dataset file that could be loaded; ignored.\n";
+        args.size() == 1
+            ? ""
+            : "Warning: \"" + ignored + "\" is not an option and not a dataset file that could be loaded; ignored.\n";
     EXPECT_EQ(r.err, warning + "Rurirud database not specified or not found.\n");
     EXPECT_EQ(FirstLine(r.out), BinPath("Rurirud"));
   }
@@ -140,7 +142,9 @@ TEST(RurirudProgram, BatchBuildsTheDocuments) {
   const std::vector<Case> cases = {
       {{"-l=0", "--batch", "project.xml"}, dir.path(), "project-DATE.documents/PSAC.sgml"},
       {{"--DO-254", "--x45", "-o", "--batch", "project.xml"}, dir.path(), "project.documents/PHAC.xml"},
-      {{"-P=" + dir.path(), "-o", "--combine-srd-sdd", "--batch", "project.xml"}, "/", "project.documents/SRD-SDD.sgml"},
+      {{"-P=" + dir.path(), "-o", "--combine-srd-sdd", "--batch", "project.xml"},
+       "/",
+       "project.documents/SRD-SDD.sgml"},
       {{"--x412", "project.xml", "-p=sub", "-o", "--batch"}, dir.path(), "project.documents/PSAC.xml"},
   };
   for (const Case& c : cases) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "startup/startup_batch.h"
 #include "dataset/dataset_reader.h"
+#include "startup/startup_batch.h"
 #include "tests/cmdline/cmdline_fixtures.h"
 #include "tests/support/test_files.h"
 
@@ -100,19 +100,68 @@ TEST(CommandLine, SettingsTable) {
   const std::vector<SettingsCase> cases = {
       {{}, [](AppSettings&) {}},
       // Font sizes: one number gives a normal-weight tree of the same size.
-      {{"-f=16"}, [](AppSettings& s) { s.text_font_size = 16; s.tree_font_size = -16; }},
-      {{"-f=-10,12"}, [](AppSettings& s) { s.text_font_size = -10; s.tree_font_size = 12; }},
-      {{"-f=0"}, [](AppSettings& s) { s.text_font_size = 0; s.tree_font_size = 0; }},
-      {{"-f=-7"}, [](AppSettings& s) { s.text_font_size = -7; s.tree_font_size = -7; }},
-      {{"-f=10, 12"}, [](AppSettings& s) { s.text_font_size = 10; s.tree_font_size = 12; }},
-      {{"-f=10,x"}, [](AppSettings& s) { s.text_font_size = 10; s.tree_font_size = -10; }},
+      {{"-f=16"},
+       [](AppSettings& s) {
+         s.text_font_size = 16;
+         s.tree_font_size = -16;
+       }},
+      {{"-f=-10,12"},
+       [](AppSettings& s) {
+         s.text_font_size = -10;
+         s.tree_font_size = 12;
+       }},
+      {{"-f=0"},
+       [](AppSettings& s) {
+         s.text_font_size = 0;
+         s.tree_font_size = 0;
+       }},
+      {{"-f=-7"},
+       [](AppSettings& s) {
+         s.text_font_size = -7;
+         s.tree_font_size = -7;
+       }},
+      {{"-f=10, 12"},
+       [](AppSettings& s) {
+         s.text_font_size = 10;
+         s.tree_font_size = 12;
+       }},
+      {{"-f=10,x"},
+       [](AppSettings& s) {
+         s.text_font_size = 10;
+         s.tree_font_size = -10;
+       }},
       {{"-f=abc"}, [](AppSettings&) {}},  // no number: a dataset path that does not load
       // DocBook XML switches; the later one wins.
-      {{"--x412"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.1.2"; s.xml_system_version = "4.1.2"; }},
-      {{"--x42"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.2"; s.xml_system_version = "4.2"; }},
-      {{"--x43"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.3"; s.xml_system_version = "4.3"; }},
-      {{"--x44"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.4"; s.xml_system_version = "4.4"; }},
-      {{"--x43", "--x45"}, [](AppSettings& s) { s.docbook_xml = true; s.xml_public_version = "4.5"; s.xml_system_version = "4.5"; }},
+      {{"--x412"},
+       [](AppSettings& s) {
+         s.docbook_xml = true;
+         s.xml_public_version = "4.1.2";
+         s.xml_system_version = "4.1.2";
+       }},
+      {{"--x42"},
+       [](AppSettings& s) {
+         s.docbook_xml = true;
+         s.xml_public_version = "4.2";
+         s.xml_system_version = "4.2";
+       }},
+      {{"--x43"},
+       [](AppSettings& s) {
+         s.docbook_xml = true;
+         s.xml_public_version = "4.3";
+         s.xml_system_version = "4.3";
+       }},
+      {{"--x44"},
+       [](AppSettings& s) {
+         s.docbook_xml = true;
+         s.xml_public_version = "4.4";
+         s.xml_system_version = "4.4";
+       }},
+      {{"--x43", "--x45"},
+       [](AppSettings& s) {
+         s.docbook_xml = true;
+         s.xml_public_version = "4.5";
+         s.xml_system_version = "4.5";
+       }},
       {{"--X43"}, [](AppSettings&) {}},
       // Numbers read scanf-style: trailing characters ignored, white space and sign allowed.
       {{"-x=800px"}, [](AppSettings& s) { s.max_editor_width = 800; }},
@@ -125,7 +174,11 @@ TEST(CommandLine, SettingsTable) {
       {{"-l=99999999999999"}, [](AppSettings& s) { s.lock_server_port = 2147483647; }},
       {{"-l=-99999999999999"}, [](AppSettings& s) { s.lock_server_port = -2147483647 - 1; }},
       // The host is the rest of its own argument, whatever it looks like.
-      {{"-s=alpha", "-l=3000"}, [](AppSettings& s) { s.lock_server_host = "alpha"; s.lock_server_port = 3000; }},
+      {{"-s=alpha", "-l=3000"},
+       [](AppSettings& s) {
+         s.lock_server_host = "alpha";
+         s.lock_server_port = 3000;
+       }},
       {{"-s=-l=5"}, [](AppSettings& s) { s.lock_server_host = "-l=5"; }},
       {{"-s="}, [](AppSettings& s) { s.lock_server_host = ""; }},
       {{"-S=alpha"}, [](AppSettings&) {}},
@@ -134,7 +187,11 @@ TEST(CommandLine, SettingsTable) {
       {{"-C"}, [](AppSettings& s) { s.show_advisory = false; }},
       {{"-o"}, [](AppSettings& s) { s.undated_output_directory = true; }},
       {{"-O"}, [](AppSettings&) {}},
-      {{"--DO-254"}, [](AppSettings& s) { s.do254_mode = true; s.template_file_name = ".template254.xml"; }},
+      {{"--DO-254"},
+       [](AppSettings& s) {
+         s.do254_mode = true;
+         s.template_file_name = ".template254.xml";
+       }},
       {{"--do-254"}, [](AppSettings&) {}},
       {{"--no-productname"}, [](AppSettings& s) { s.no_product_name = true; }},
       {{"--no-resize-workaround"}, [](AppSettings& s) { s.resize_workaround = false; }},
@@ -404,9 +461,10 @@ TEST(CommandLine, DatasetArguments) {
     } else {
       EXPECT_EQ(context.dataset.root.item.child, nullptr);
     }
-    EXPECT_EQ(run.err, c.ignored.empty() ? "" : "Warning: \"" + c.ignored +
-                                                    "\" is not an option and not a dataset file that could be "
-                                                    "loaded; ignored.\n");
+    EXPECT_EQ(run.err, c.ignored.empty() ? ""
+                                         : "Warning: \"" + c.ignored +
+                                               "\" is not an option and not a dataset file that could be "
+                                               "loaded; ignored.\n");
     if (c.unknown) {
       EXPECT_EQ(run.decision.mode, StartMode::Exit);
       EXPECT_EQ(run.decision.exit_status, 0);
@@ -423,13 +481,14 @@ TEST(CommandLine, DatasetArguments) {
 // Mistyped options: each is warned of by name, once, as it is read, and
 // changes nothing; the options around it still apply.
 TEST(CommandLine, MistypedOptionsAreWarnedOfAndIgnored) {
-  const std::vector<std::string> mistyped = {"--DO254", "--do-254", "--x46", "--X45", "-l0",
-                                             "--batch=yes", "-o=dir", "--help-me", "-", ""};
+  const std::vector<std::string> mistyped = {"--DO254",     "--do-254", "--x46",     "--X45", "-l0",
+                                             "--batch=yes", "-o=dir",   "--help-me", "-",     ""};
   for (const std::string& arg : mistyped) {
     SCOPED_TRACE(arg);
     AppContext context;
     Outcome run = Read(context, {"-l=0", arg, "--x45"});
-    EXPECT_EQ(run.err, "Warning: \"" + arg + "\" is not an option and not a dataset file that could be loaded; ignored.\n");
+    EXPECT_EQ(run.err,
+              "Warning: \"" + arg + "\" is not an option and not a dataset file that could be loaded; ignored.\n");
     EXPECT_EQ(run.out, std::string(kProgram) + "\n");
     AppSettings want;
     want.program_directory = context.settings.program_directory;
@@ -497,11 +556,13 @@ TEST(Batch, WarnsOfADatasetMadeForTheOtherStandard) {
   std::string nothing = test::SmallDataset();
   nothing.replace(nothing.find(" BB=\"Y2\""), 8, "");
   testing::WriteFile(unmarked, nothing);
-  const std::string to_178 = "\" holds DO-254 markings (control categories and no objective value), but the "
-                             "documents are built for DO-178B; give --DO-254 before the dataset to build its "
-                             "DO-254 documents.\n";
-  const std::string to_254 = "\" holds DO-178B objective values, but the documents are built for DO-254 "
-                             "(--DO-254); leave --DO-254 out to build its DO-178B documents.\n";
+  const std::string to_178 =
+      "\" holds DO-254 markings (control categories and no objective value), but the "
+      "documents are built for DO-178B; give --DO-254 before the dataset to build its "
+      "DO-254 documents.\n";
+  const std::string to_254 =
+      "\" holds DO-178B objective values, but the documents are built for DO-254 "
+      "(--DO-254); leave --DO-254 out to build its DO-178B documents.\n";
   struct Case {
     std::vector<std::string> args;
     std::string warning;  // "" for none

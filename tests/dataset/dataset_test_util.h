@@ -49,8 +49,6 @@ inline int ChildCount(const DataItem& item) {
 }
 
 // Every code the reader may give.
-inline bool IsReaderCode(int code) {
-  return code == 0 || (code >= 2 && code <= 13) || (code >= 101 && code <= 107);
-}
+inline bool IsReaderCode(int code) { return code == 0 || (code >= 2 && code <= 13) || (code >= 101 && code <= 107); }
 
 }  // namespace rurirud::testing

@@ -25,7 +25,8 @@ DataItem* Needed(DataItem& parent, const std::string& title, std::initializer_li
 
 std::string Titles(const DataItem& parent) {
   std::string out;
-  for (const DataItem* c = parent.child; c != nullptr; c = c->next) out += c->title + (c->child ? "(" + Titles(*c) + ")" : "") + " ";
+  for (const DataItem* c = parent.child; c != nullptr; c = c->next)
+    out += c->title + (c->child ? "(" + Titles(*c) + ")" : "") + " ";
   return out;
 }
 

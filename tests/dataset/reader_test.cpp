@@ -64,8 +64,8 @@ const ReaderCase kReaderCases[] = {
     {"SecondRunFailsDeeper", "<R><A>t<B>u</B></A><C>v<D>w</E></C></R>", 13, 12, "<D", 0},
     {"RootEndTagNamesOtherRoot", "<R><A>t</A></Q>", 107, 0, nullptr, 0},
     {"XmlDeclarationTakenForRoot", "<?xml version=\"1.0\"?>\n<R><A>x</A></R>\n", 2, 2, "?>", 2},
-    {"RootTagOf4095CharactersCannotBeClosed", "<" + Repeat('R', 4095) + "></" + Repeat('R', 4095) + ">", 2, 2,
-     "></", 1},
+    {"RootTagOf4095CharactersCannotBeClosed", "<" + Repeat('R', 4095) + "></" + Repeat('R', 4095) + ">", 2, 2, "></",
+     1},
 };
 
 class ReaderCodes : public ::testing::TestWithParam<ReaderCase> {};
@@ -183,9 +183,8 @@ struct LevelValue {
 };
 
 TEST(ReaderAttributes, LevelValues) {
-  const LevelValue cases[] = {{"Y", 0},     {"N1", 0x20}, {"I2", 0x12}, {"Y1", 0x21}, {"NN", 0},
-                              {"IN", 0x02}, {"Y3", 0},    {"X1", 0},    {"", 0},      {"Y2junk", 0x11},
-                              {"&#89;1", 0x21}};
+  const LevelValue cases[] = {{"Y", 0},  {"N1", 0x20}, {"I2", 0x12}, {"Y1", 0x21},     {"NN", 0},       {"IN", 0x02},
+                              {"Y3", 0}, {"X1", 0},    {"", 0},      {"Y2junk", 0x11}, {"&#89;1", 0x21}};
   for (const LevelValue& c : cases) {
     OneItem one(std::string("<A BC=\"") + c.value + "\">t</A>");
     ASSERT_EQ(one.code(), 0) << c.value;
@@ -256,8 +255,8 @@ TEST(ReaderText, TwoDecodingPasses) {
   const TextCase cases[] = {
       {" \n\t &lt;b&gt;, &amp; and &#169; \r\n ", "<b>, & and \xA9"},
       {"&AMP;&Lt;&gT;&#38;&#60;&#62;", "&<>&<>"},
-      {"&#38;lt;", "<"},            // pass 1 makes the entity that pass 2 reads
-      {"&amp;lt;", "&lt;"},         // what the writer makes of a typed &lt;
+      {"&#38;lt;", "<"},     // pass 1 makes the entity that pass 2 reads
+      {"&amp;lt;", "&lt;"},  // what the writer makes of a typed &lt;
       {"&#065;&#9;&#31;&#159;&#256;&#0065;", "&#065;&#9;&#31;&#159;&#256;&#0065;"},
       {"&#65;&#126;&#160;&#32;x", "A~\xA0 x"},
       {"&#32;&#32;x&#32;", "x"},
@@ -276,8 +275,7 @@ TEST(ReaderRoot, TitleFromTagAndAttributesNotRead) {
   root.item.applicability[3] = 0x21;
   root.item.documents[2] = 1;
   ::testing::internal::CaptureStdout();
-  ASSERT_EQ(LoadBytes("<My_Root&#33; HINT=\"h\" SRD=\"YES\" BA=\"I1\">root text<A>t</A></My_Root&#33;>", root.item),
-            0);
+  ASSERT_EQ(LoadBytes("<My_Root&#33; HINT=\"h\" SRD=\"YES\" BA=\"I1\">root text<A>t</A></My_Root&#33;>", root.item), 0);
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(root.item.type, "My_Root&#33;");
   EXPECT_EQ(root.item.title, "My Root!");
@@ -347,8 +345,8 @@ TEST(ReaderTextBuffer, GrowthLinesAndNote) {
   ResetTextBufferForTesting();
   const std::string big(40000, 'x');
   const std::string bigger(70000, 'y');
-  const std::string file = "<R>\n<A>" + big + "</A>\n<B>small</B>\n<C>" + bigger + "</C>\n<D>" +
-                           std::string(98303, 'z') + "</D>\n</R>\n";
+  const std::string file =
+      "<R>\n<A>" + big + "</A>\n<B>small</B>\n<C>" + bigger + "</C>\n<D>" + std::string(98303, 'z') + "</D>\n</R>\n";
   const long a = static_cast<long>(file.find("<A>")) + 3;
   const long c = static_cast<long>(file.find("<C>")) + 3;
   RootItem root;
@@ -378,7 +376,8 @@ TEST(ReaderTextBuffer, FirstTextOfRunAlwaysGrowsAndTruncatedTextStillCounts) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Enlarging text buffer to 32768 bytes @6.\n");
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(LoadBytes("<R><A>" + std::string(32768, 'x'), root.item), 9);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), std::string("Enlarging text buffer to 65536 bytes @6.\n") + kLatexNote);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            std::string("Enlarging text buffer to 65536 bytes @6.\n") + kLatexNote);
   EXPECT_EQ(LastLoadError().code, 9);
   EXPECT_EQ(LastLoadError().position, 6);
 }

@@ -1,7 +1,7 @@
 // Files that no writer made: deep nesting, truncation, garbage. Each gives a
 // code from the reader's table; none crashes, overflows the stack or leaks.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -91,15 +91,17 @@ TEST(DeepNesting, DeepestAllowedTreeLoadsPropagatesPrunesAndFrees) {
 TEST(DeepNesting, WriterDoesNotRecurse) {
   // Indentation grows with depth, so the written size grows with its square;
   // this depth keeps the output small and still overflows a recursive walk.
-  RunOnSmallStack([] {
-    RootItem root;
-    DataItem* parent = &root.item;
-    for (int i = 0; i < 10000; ++i) parent = AddChild(*parent, "a");
-    std::FILE* sink = std::fopen("/dev/null", "wb");
-    ASSERT_NE(sink, nullptr);
-    EXPECT_EQ(WriteItems(0, sink, &root.item), 0);
-    std::fclose(sink);
-  }, 256 << 10);
+  RunOnSmallStack(
+      [] {
+        RootItem root;
+        DataItem* parent = &root.item;
+        for (int i = 0; i < 10000; ++i) parent = AddChild(*parent, "a");
+        std::FILE* sink = std::fopen("/dev/null", "wb");
+        ASSERT_NE(sink, nullptr);
+        EXPECT_EQ(WriteItems(0, sink, &root.item), 0);
+        std::fclose(sink);
+      },
+      256 << 10);
 }
 
 // A file of many features, cut at every length, loads or fails with a code.

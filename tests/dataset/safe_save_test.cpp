@@ -116,7 +116,8 @@ TEST(SafeSaveHostile, VersionItMayNotReadStopsTheSaveAndNothingChanges) {
     EXPECT_EQ("P", ReadFile(path));
     EXPECT_EQ("B", ReadFile(path + ".bak"));
     EXPECT_EQ("B2", ReadFile(path + ".bk2"));
-    EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}), testing::NamesIn(dir.path()));
+    EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}),
+              testing::NamesIn(dir.path()));
     std::string why;
     EXPECT_EQ(1, InChild(
                      [&] {

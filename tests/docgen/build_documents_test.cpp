@@ -129,9 +129,9 @@ TEST(BuildDocuments, DirectoryProblems) {
     FillDataset(dataset, dir.File("Taken.xml"));
     WriteFile(dir.File("Taken.documents"), "a file");
     ScriptedDialogs dialogs;
-    dialogs.ExpectMessage("The name we want to use for the output directory\nis not available:\n" +
-                              dir.File("Taken.documents"),
-                          "Error", Icon::Error, Buttons::Ok);
+    dialogs.ExpectMessage(
+        "The name we want to use for the output directory\nis not available:\n" + dir.File("Taken.documents"), "Error",
+        Icon::Error, Buttons::Ok);
     EXPECT_EQ(1, BuildDocuments(false, dataset, settings, dialogs));
   }
   {
@@ -188,8 +188,8 @@ TEST(BuildDocuments, Do254XmlMessageAndFileNames) {
   EXPECT_EQ(0, BuildDocuments(false, dataset, settings, dialogs));
   ::testing::internal::GetCapturedStdout();
   const std::string out = dir.File("B.documents/");
-  for (const char* name : {"PHAC", "HDP", "HVVP", "HCMP", "HPAP", "RS", "HDS", "VVS", "HRD-HDRD", "HDRD", "HTPR",
-                           "HATC", "HARS", "HAS"}) {
+  for (const char* name :
+       {"PHAC", "HDP", "HVVP", "HCMP", "HPAP", "RS", "HDS", "VVS", "HRD-HDRD", "HDRD", "HTPR", "HATC", "HARS", "HAS"}) {
     EXPECT_TRUE(FileExists(out + name + ".xml")) << name;
   }
   EXPECT_FALSE(FileExists(out + "HRD.xml"));
@@ -238,8 +238,7 @@ TEST(WriteDocumentSet, DocumentThatCannotBeOpenedGivesCodeTwo) {
 
 // Builds in a child process whose files may grow to `limit` bytes; gives the
 // child's result and what it printed.
-std::pair<int, std::string> BuildWithFileSizeLimit(ProjectDataset& dataset, const AppSettings& settings,
-                                                   rlim_t limit) {
+std::pair<int, std::string> BuildWithFileSizeLimit(ProjectDataset& dataset, const AppSettings& settings, rlim_t limit) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return {-1, ""};
   std::fflush(stdout);
@@ -284,7 +283,8 @@ TEST(WriteDocumentSet, WriteFailureGivesCodeThreeWithTheDocumentIndex) {
     auto [status, printed] = BuildWithFileSizeLimit(dataset, settings, 4096);
     EXPECT_EQ(1, status) << c.what;
     EXPECT_NE(std::string::npos, printed.find("Could not create documents.\nError code #3 on document #10\n"))
-        << c.what << "\n" << printed;
+        << c.what << "\n"
+        << printed;
     EXPECT_TRUE(FileExists(dir.File("E.documents/SECI.sgml")) == false) << c.what;
     EXPECT_EQ("", ValidateDocbookFile(dir.File("E.documents/SDD.sgml"))) << c.what;
   }

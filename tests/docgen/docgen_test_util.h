@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "interfaces/settings.h"
 #include "dataset/data_item.h"
 #include "docgen/generation_context.h"
 #include "docgen/output_file.h"
+#include "interfaces/settings.h"
 
 namespace rurirud::testing {
 

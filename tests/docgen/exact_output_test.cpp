@@ -111,7 +111,8 @@ TEST_P(ExactOutput, BuildMatchesExpectedFiles) {
     for (const std::string& name : expected) WriteFile(folder + "/expected/" + name, ReadFile(out.File(name)));
     if (FileExists(stdout_file)) {
       std::string actual = printed;
-      for (size_t at; (at = actual.find(out.path())) != std::string::npos;) actual.replace(at, out.path().size(), "OUT");
+      for (size_t at; (at = actual.find(out.path())) != std::string::npos;)
+        actual.replace(at, out.path().size(), "OUT");
       WriteFile(stdout_file, actual);
     }
   }

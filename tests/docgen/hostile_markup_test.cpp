@@ -31,7 +31,8 @@ TEST_P(HostileMarkup, DocumentsStayValidAndEveryStrayTagIsNamed) {
   AddChild(scope, "Crossed <emphasis>", "TBD", {0}, "<emphasis><filename>a</emphasis></filename> b");
   AddChild(dataset.root.item, "Title <programlisting>x</programlisting>", "TBD", {0},
            "<emphasis>a<programlisting>b</programlisting></emphasis>\n<programlisting>open to the end");
-  AddChild(dataset.root.item, "Blocks", "TBD", {0}, "<docbook><para>a <!-- b</para></docbook>\n<docbook><para><?pi c</para>");
+  AddChild(dataset.root.item, "Blocks", "TBD", {0},
+           "<docbook><para>a <!-- b</para></docbook>\n<docbook><para><?pi c</para>");
   AppSettings settings = SettingsFor(GetParam().xml_version);
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(0, WriteDocumentSet(dataset.root.item, dir.path() + "/", settings));

@@ -62,7 +62,8 @@ TEST(OutputFolder, GraphicsNamedLikeOutputsOrLeadingOutAreRefused) {
   ASSERT_EQ(0, mkdir(dir.File("outside").c_str(), 0755));
   WriteFile(dir.File("work/project.xml"),
             DatasetWithGraphics({"PSAC.sgml", "Sections.log", "Sections.xml", "leak", "inner", "pipe"}));
-  for (const char* name : {"PSAC.sgml", "Sections.log", "Sections.xml"}) WriteFile(dir.File(std::string("work/") + name), "graphic");
+  for (const char* name : {"PSAC.sgml", "Sections.log", "Sections.xml"})
+    WriteFile(dir.File(std::string("work/") + name), "graphic");
   WriteFile(dir.File("outside/secret.txt"), "secret");
   ASSERT_EQ(0, symlink("../outside/secret.txt", dir.File("work/leak.jpg").c_str()));
   WriteFile(dir.File("work/real.jpg"), "inner picture");
@@ -73,7 +74,8 @@ TEST(OutputFolder, GraphicsNamedLikeOutputsOrLeadingOutAreRefused) {
   for (const char* name : {"PSAC.sgml", "Sections.log", "Sections.xml"}) {
     EXPECT_NE(std::string::npos, run.out.find(std::string("Graphic \"") + name +
                                               "\" not copied: the build writes a file of that name itself.\n"))
-        << name << "\n" << run.out;
+        << name << "\n"
+        << run.out;
     EXPECT_NE("graphic", ReadFile(dir.File(std::string("work/project.documents/") + name))) << name;
   }
   EXPECT_NE(std::string::npos,
@@ -81,8 +83,7 @@ TEST(OutputFolder, GraphicsNamedLikeOutputsOrLeadingOutAreRefused) {
       << run.out;
   EXPECT_FALSE(FileExists(dir.File("work/project.documents/leak.jpg")));
   EXPECT_EQ("inner picture", ReadFile(dir.File("work/project.documents/inner.jpg")));
-  EXPECT_NE(std::string::npos, run.out.find("Graphic \"pipe.jpg\" not copied: it is not a regular file.\n"))
-      << run.out;
+  EXPECT_NE(std::string::npos, run.out.find("Graphic \"pipe.jpg\" not copied: it is not a regular file.\n")) << run.out;
   EXPECT_EQ("", ValidateDocbookFile(dir.File("work/project.documents/PSAC.sgml")));
 }
 

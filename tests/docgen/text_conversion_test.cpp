@@ -27,8 +27,8 @@ const ConversionCase kCases[] = {
     {"LineFeedsOnly", "\n\n\r\n", "", "=", 0},
     {"Empty", "", "", "=", 0},
     {"CarriageReturnsIgnored", "a\r\nb\r", "  <para>a</para>\n  <para>b</para>\n", "=", 2},
-    {"MarkupCharactersEscaped", "a < b & c > d &mdash;", "  <para>a &#60; b &#38; c &#62; d &#38;mdash;</para>\n",
-     "=", 1},
+    {"MarkupCharactersEscaped", "a < b & c > d &mdash;", "  <para>a &#60; b &#38; c &#62; d &#38;mdash;</para>\n", "=",
+     1},
     {"InlineTagsLowerCased", "<EMPHASIS>x</Emphasis> <filename>f</FILENAME>",
      "  <para><emphasis>x</emphasis> <filename>f</filename></para>\n", "=", 1},
     // An inline tag with an attribute is text, and so is its closing tag,
@@ -48,14 +48,14 @@ const ConversionCase kCases[] = {
      "  <para>x &#60;programlisting&#62;a</para>\n  <para>b</para>\n", "=", 2},
     {"ListingInsideInlineElementIsText", "<emphasis>a<programlisting>b</programlisting></emphasis>",
      "  <para><emphasis>a&#60;programlisting&#62;b&#60;/programlisting&#62;</emphasis></para>\n", "=", 1},
-    {"ClosingListingTagWithoutListingIsText", "a</programlisting>", "  <para>a&#60;/programlisting&#62;</para>\n",
-     "=", 1},
+    {"ClosingListingTagWithoutListingIsText", "a</programlisting>", "  <para>a&#60;/programlisting&#62;</para>\n", "=",
+     1},
     {"UnknownTagEscaped", "<bold>x</bold>", "  <para>&#60;bold&#62;x&#60;/bold&#62;</para>\n", "=", 1},
     {"Utf8AndLatin1", "\xC3\xA9 \xE9 \xE2\x86\x92 \xC4\x80", "  <para>&eacute; &eacute; &rarr; &#256;</para>\n", "=",
      1},
     // euro is not defined by the DocBook 3.1 SGML DTD, nor by the XML ones.
-    {"NameMissingFromTheDtdBecomesNumeric", "\xE2\x82\xAC \xCE\x91 \xCE\xB1",
-     "  <para>&#8364; &#913; &alpha;</para>\n", "=", 1},
+    {"NameMissingFromTheDtdBecomesNumeric", "\xE2\x82\xAC \xCE\x91 \xCE\xB1", "  <para>&#8364; &#913; &alpha;</para>\n",
+     "=", 1},
     // The XML ISO sets bind lang to another character than HTML does.
     {"NameBoundElsewhereInXml", "\xE2\x8C\xA9", "  <para>&lang;</para>\n", "  <para>&#9001;</para>\n", 1},
     {"ListingKeepsAscii", "x <programlisting>if (a && b &lt; c) > d\n  e</PROGRAMLISTING>y",
@@ -66,7 +66,8 @@ const ConversionCase kCases[] = {
     {"ListingAtLineStartOpensNoParagraph", "<programlisting>a\n</programlisting>",
      "<programlisting>a\n</programlisting>\n", "=", 0},
     {"TraceBlockDroppedAnyCase", "a<TRACE>SYS-1</Trace>b\n<trace>x", "  <para>ab</para>\n", "=", 1},
-    {"BlockAtLineStartStandsAlone", "<DocBook><itemizedlist><listitem><para>a</para></listitem></itemizedlist></docbook>\ntext",
+    {"BlockAtLineStartStandsAlone",
+     "<DocBook><itemizedlist><listitem><para>a</para></listitem></itemizedlist></docbook>\ntext",
      "<itemizedlist><listitem><para>a</para></listitem></itemizedlist>  <para>text</para>\n", "=", 1},
     {"BlockInsideLineJoinsParagraph", "see <docbook><ulink url=\"http://x/\">x</ulink></docbook> now",
      "  <para>see <ulink url=\"http://x/\">x</ulink> now</para>\n", "=", 1},
@@ -84,7 +85,8 @@ const ConversionCase kCases[] = {
     {"UnquotedValueQuoted", "<docbook><entry morerows=1 align = center>x</entry></docbook>",
      "<entry morerows=\"1\" align=\"center\">x</entry>", "=", 0},
     {"BareAttributeKept", "<docbook><x  a   b=\"1\"></docbook>", "<x a b=\"1\">", "=", 0},
-    {"EntryLineBreaksJoinedInSgml", "<docbook><entry>one\n    two <emphasis>\n   three</emphasis>  \n</entry>\n</docbook>",
+    {"EntryLineBreaksJoinedInSgml",
+     "<docbook><entry>one\n    two <emphasis>\n   three</emphasis>  \n</entry>\n</docbook>",
      "<entry>onetwo <emphasis>three</emphasis>  </entry>\n",
      "<entry>one\n    two <emphasis>\n   three</emphasis>  \n</entry>\n", 0},
     {"BlockCopiesEntitiesAndCharacters", "<docbook>&mdash; \xC3\xA9 > </docbook>", "&mdash; &eacute; > ", "=", 0},
@@ -94,8 +96,13 @@ const ConversionCase kCases[] = {
     // A "<" that opens nothing is text, or the document would not parse.
     {"LessThanWithoutGreaterInBlock", "<docbook>a < b", "a &#60; b", "=", 0},
     // Neither XML nor the SGML declaration allows these control characters.
-    {"ControlCharactersBecomeSpaces", "a\x01" "b\tc<docbook>\x1f</docbook>", "  <para>a b\tc </para>\n", "=", 1},
-    {"ControlCharactersInTagsBecomeSpaces", "<docbook><ulink url=\"a\x01" "b\" x=c\x7f>u</ulink><?pi \x02?></docbook>",
+    {"ControlCharactersBecomeSpaces",
+     "a\x01"
+     "b\tc<docbook>\x1f</docbook>",
+     "  <para>a b\tc </para>\n", "=", 1},
+    {"ControlCharactersInTagsBecomeSpaces",
+     "<docbook><ulink url=\"a\x01"
+     "b\" x=c\x7f>u</ulink><?pi \x02?></docbook>",
      "<ulink url=\"a b\" x=\"c \">u</ulink><?pi  ?>", "=", 0},
     // An overlong form is no character: its bytes stand for themselves.
     {"OverlongUtf8IsSingleBytes", "\xC0\x80", "  <para>&Agrave;&#128;</para>\n", "=", 1},
@@ -247,8 +254,14 @@ TEST(Conversion, SpecialBytesAtEveryOffsetOfALongRun) {
   AppSettings settings = SettingsFor();
   GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
   const std::pair<std::string, std::string> specials[] = {
-      {"<", "&#60;"}, {">", "&#62;"}, {"&", "&#38;"}, {"\x01", " "}, {"\xE9", "&eacute;"},
-      {"\t", "\t"},   {"\n", "</para>\n  <para>"}, {"\x7F", " "},
+      {"<", "&#60;"},
+      {">", "&#62;"},
+      {"&", "&#38;"},
+      {"\x01", " "},
+      {"\xE9", "&eacute;"},
+      {"\t", "\t"},
+      {"\n", "</para>\n  <para>"},
+      {"\x7F", " "},
   };
   for (size_t offset = 0; offset < 20; ++offset) {
     for (const auto& special : specials) {
@@ -256,8 +269,7 @@ TEST(Conversion, SpecialBytesAtEveryOffsetOfALongRun) {
       const std::string& written = special.second;
       const std::string before(offset, 'a');
       const std::string after(13, 'b');
-      const std::string out =
-          Capture([&](OutputFile& o) { ConvertItemText(o, 1, before + byte + after, context); });
+      const std::string out = Capture([&](OutputFile& o) { ConvertItemText(o, 1, before + byte + after, context); });
       const std::string expected = "  <para>" + before + written + after + "</para>\n";
       if (offset == 0 && byte == "\n") continue;  // a leading line feed opens nothing
       EXPECT_EQ(expected, out) << "offset " << offset << " byte " << static_cast<int>(byte[0]);

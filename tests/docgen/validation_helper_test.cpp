@@ -15,9 +15,10 @@ const char kGoodSgml[] =
 
 std::string XmlDocument(const std::string& public_version, const std::string& system_version, const std::string& body) {
   return "<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V" + public_version +
-         "//EN\" \"http://www.oasis-open.org/docbook/xml/" + system_version + "/docbookx.dtd\">\n<article>\n"
-         " <articleinfo>\n  <title>T &eacute;</title>\n  <titleabbrev>X</titleabbrev>\n </articleinfo>\n\n" + body +
-         "\n</article>\n";
+         "//EN\" \"http://www.oasis-open.org/docbook/xml/" + system_version +
+         "/docbookx.dtd\">\n<article>\n"
+         " <articleinfo>\n  <title>T &eacute;</title>\n  <titleabbrev>X</titleabbrev>\n </articleinfo>\n\n" +
+         body + "\n</article>\n";
 }
 
 TEST(DocbookValidation, AcceptsValidAndRejectsInvalidSgml) {
@@ -37,7 +38,8 @@ TEST(DocbookValidation, ResolvesEachXmlVersionThroughTheSystemCatalog) {
   TempDir dir("validate");
   for (const char* version : {"4.1.2", "4.2", "4.3", "4.4", "4.5"}) {
     std::string good = dir.File(std::string("good-") + version + ".xml");
-    WriteFile(good, XmlDocument(version, version, " <section>\n  <title>A &rarr; B</title>\n  <para>x</para>\n </section>"));
+    WriteFile(good,
+              XmlDocument(version, version, " <section>\n  <title>A &rarr; B</title>\n  <para>x</para>\n </section>"));
     EXPECT_EQ("", ValidateDocbookFile(good)) << version;
     EXPECT_EQ("", RenderDocbookHtml(good, good + ".html")) << version;
     EXPECT_NE(ReadFile(good + ".html").find("A &#8594; B"), std::string::npos) << version;
@@ -51,7 +53,8 @@ TEST(DocbookValidation, ResolvesEachXmlVersionThroughTheSystemCatalog) {
 // whatever the public identifier says.
 TEST(DocbookValidation, UnpublishedSystemIdentifierIsNotResolved) {
   TempDir dir("validate");
-  WriteFile(dir.File("a.xml"), XmlDocument("4.3", "4.3b2", " <section>\n  <title>A</title>\n  <para>x</para>\n </section>"));
+  WriteFile(dir.File("a.xml"),
+            XmlDocument("4.3", "4.3b2", " <section>\n  <title>A</title>\n  <para>x</para>\n </section>"));
   EXPECT_NE("", ValidateDocbookFile(dir.File("a.xml")));
 }
 

@@ -35,7 +35,7 @@ class EditorAddDelete : public EditorFixture {
 
 TEST_F(EditorAddDelete, TemplateSiblingNotYetPresentIsInsertedAfterTheSelection) {
   Select(scope);
-  EXPECT_TRUE(editor->add_template_button()->IsEnabled());  // Background follows Scope in the framework
+  EXPECT_TRUE(editor->add_template_button()->IsEnabled());       // Background follows Scope in the framework
   EXPECT_FALSE(editor->add_sub_template_button()->IsEnabled());  // Scope has no framework sub-items
   editor->AddFromTemplate(false);
   DataItem* added = scope->next;

@@ -6,8 +6,8 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
-#include <wx/toplevel.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "editor/wx_text.h"
@@ -24,8 +24,8 @@ void Pump(int rounds) {
 
 bool SaveScreenshot(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos) wxFileName::Mkdir(wxString::FromUTF8(path.substr(0, slash).c_str()), 0755,
-                                                    wxPATH_MKDIR_FULL);
+  if (slash != std::string::npos)
+    wxFileName::Mkdir(wxString::FromUTF8(path.substr(0, slash).c_str()), 0755, wxPATH_MKDIR_FULL);
   // Give every window time to draw itself completely.
   for (wxWindow* top : wxTopLevelWindows) {
     top->Refresh();
@@ -106,11 +106,11 @@ void EditorFixture::Select(DataItem* item) {
   editor->tree()->SelectItem(Entry(item));
 }
 
-wxColour EditorFixture::ColourOf(const DataItem* item) const {
-  return editor->tree()->GetItemTextColour(Entry(item));
-}
+wxColour EditorFixture::ColourOf(const DataItem* item) const { return editor->tree()->GetItemTextColour(Entry(item)); }
 
-void EditorFixture::TypeText(const std::string& utf8) { editor->item_text()->SetValue(wxString::FromUTF8(utf8.c_str())); }
+void EditorFixture::TypeText(const std::string& utf8) {
+  editor->item_text()->SetValue(wxString::FromUTF8(utf8.c_str()));
+}
 
 std::string EditorFixture::BoxText() const { return WxToStored(editor->item_text()->GetValue()); }
 

@@ -9,8 +9,8 @@
 #include <wx/colour.h>
 #include <wx/treectrl.h>
 
-#include "startup/app_context.h"
 #include "editor/xml_editor_dialog.h"
+#include "startup/app_context.h"
 #include "tests/support/item_tree.h"
 #include "tests/support/scripted_dialogs.h"
 

@@ -200,7 +200,8 @@ TEST_F(EditorLayout, HintBoxShowsTheObjectivesAnItemServes) {
   ASSERT_NE(group, nullptr);
   DataItem* requirement = ChildTitled(*group, "Tank Mass Computation");
   ASSERT_NE(requirement, nullptr);
-  DataItem* added = AddChild(*requirement, "TBD", "TBD", "An author's note.", "This is a CUSTOM item, not present in the framework.");
+  DataItem* added =
+      AddChild(*requirement, "TBD", "TBD", "An author's note.", "This is a CUSTOM item, not present in the framework.");
   const std::string hint = requirement->hint;
   Open();
   Select(requirement);

@@ -26,9 +26,7 @@ class EditorMarkup : public EditorFixture {
     TypeText(before + selected + after);
     editor->item_text()->SetSelection(Chars(before), Chars(before + selected));
   }
-  std::string SelectedText() const {
-    return WxToStoredForTest(editor->item_text()->GetStringSelection());
-  }
+  std::string SelectedText() const { return WxToStoredForTest(editor->item_text()->GetStringSelection()); }
   static std::string WxToStoredForTest(const wxString& s) { return std::string(s.ToUTF8().data()); }
   void ExpectSelection(long from, long to) {
     long a = -1;
@@ -129,7 +127,7 @@ TEST_F(EditorMarkup, NoviceAndExpertRefillTheChoice) {
 
 struct InsertCase {
   InsertKind kind;
-  const char* composed;  // what arrives in plain text
+  const char* composed;                  // what arrives in plain text
   const char* first_placeholder_before;  // the composed text before its first "TBD"; nullptr: none
 };
 

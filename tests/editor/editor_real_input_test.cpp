@@ -50,8 +50,7 @@ Geometry WaitForWindow(const std::string& name) {
 }
 
 void Click(const Geometry& window, int dx, int dy) {
-  Shell("xdotool mousemove " + std::to_string(window.x + dx) + " " + std::to_string(window.y + dy) +
-        " click 1");
+  Shell("xdotool mousemove " + std::to_string(window.x + dx) + " " + std::to_string(window.y + dy) + " click 1");
   usleep(400 * 1000);
 }
 
@@ -95,8 +94,7 @@ TEST(EditorRealInput, TypedTextReachesTheSavedFile) {
   TempDir dir("real-input");
   for (const char* name : {"fuel-quantity.xml", "fqis-logo.jpg", "fuel-system.jpg"})
     WriteFile(dir.File(name), ReadFile(example + "/" + name));
-  RunningProgram program(dir.path(), {BinPath("Rurirud"), "-l=0", "-c", "fuel-quantity.xml"},
-                         dir.File("program.log"));
+  RunningProgram program(dir.path(), {BinPath("Rurirud"), "-l=0", "-c", "fuel-quantity.xml"}, dir.File("program.log"));
 
   const Geometry frame = WaitForWindow("^DO-178B Rurirud$");
   ASSERT_GE(frame.x, 0) << ReadFile(dir.File("program.log"));

@@ -78,8 +78,7 @@ TEST_F(EditorSave, BuildCommitsTheShownItemFirst) {
   dialogs.AnswerNextMessage(Answer::Ok);  // the build's own report
   editor->BuildFromEditor();
   EXPECT_EQ(purpose->text, "Text typed just before the build");
-  EXPECT_NE(AllFilesUnder(dir.File("project.documents")).find("Text typed just before the build"),
-            std::string::npos);
+  EXPECT_NE(AllFilesUnder(dir.File("project.documents")).find("Text typed just before the build"), std::string::npos);
 }
 
 // The whole road through OpenEditor: a modal loop, steps taken inside it,

@@ -5,8 +5,8 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
-#include "editor/search_box.h"
 #include "editor/rules/text_units_logic.h"
+#include "editor/search_box.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace rurirud::testing {
@@ -48,12 +48,12 @@ TEST_F(EditorSearch, FindsTextInAnyLetterCaseAndMovesWithinOneLongText) {
   const long first = Chars(text.substr(0, text.find("Alpha")));
   ExpectShownWithSelection(scope, first, first + 5);
   EXPECT_EQ(editor->search_settings().text, "alpha");  // kept in lower case from now on
-  EXPECT_NE(printed.find("------------------------------------\nFindAgainButton (2):  desire " +
-                         std::to_string(first) + " " + std::to_string(first + 5) + "\n"),
+  EXPECT_NE(printed.find("------------------------------------\nFindAgainButton (2):  desire " + std::to_string(first) +
+                         " " + std::to_string(first + 5) + "\n"),
             std::string::npos);
-  EXPECT_NE(printed.find("FindAgainButton (2):  actual " + std::to_string(first) + " " +
-                         std::to_string(first + 5) + "\n"),
-            std::string::npos);
+  EXPECT_NE(
+      printed.find("FindAgainButton (2):  actual " + std::to_string(first) + " " + std::to_string(first + 5) + "\n"),
+      std::string::npos);
   // Find again stays in the same text from match to match.
   const long second = Chars(text.substr(0, text.find("ALPHA")));
   editor->FindAgain();
@@ -161,8 +161,10 @@ TEST_F(EditorSearch, SearchButtonEnablesFindAgainOnlyAfterSearch) {
         auto* box = dynamic_cast<SearchBoxClass*>(w);
         if (box == nullptr || !box->IsModal()) continue;
         box->text_box()->SetValue(wxString::FromUTF8(text.c_str()));
-        if (search) box->PressSearch();
-        else box->PressCancel();
+        if (search)
+          box->PressSearch();
+        else
+          box->PressCancel();
       }
     });
     editor->OpenSearch();

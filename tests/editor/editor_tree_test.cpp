@@ -3,8 +3,8 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 
-#include "editor/rules/commit_logic.h"
 #include "editor/editor_images.h"
+#include "editor/rules/commit_logic.h"
 #include "editor/rules/item_rules_logic.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -64,7 +64,7 @@ TEST_F(EditorTree, SelectingAwayWithoutAChangeChangesNothing) {
 TEST_F(EditorTree, SelectingTheSameEntryAgainDoesNothing) {
   Select(purpose);
   TypeText("typed");
-  editor->HandleSelection(Entry(purpose));  // the same entry once more
+  editor->HandleSelection(Entry(purpose));   // the same entry once more
   EXPECT_EQ(purpose->text, "Purpose text");  // not committed yet
   EXPECT_EQ(BoxText(), "typed");             // and not reloaded either
   EXPECT_FALSE(context.dataset.modified);
@@ -228,8 +228,8 @@ TEST_F(EditorTreeFramework, RenamingAnOriginalItemAsksFirst) {
   EXPECT_EQ(scope->title, "Range");
   EXPECT_EQ(scope->type, "Scope");
 
-  dialogs.ExpectMessage(TypeChangeQuestion("Purpose", "Aim"), "Compatibility danger!", Icon::Warning,
-                        Buttons::YesNo, Answer::Yes);
+  dialogs.ExpectMessage(TypeChangeQuestion("Purpose", "Aim"), "Compatibility danger!", Icon::Warning, Buttons::YesNo,
+                        Answer::Yes);
   editor->tree()->SetItemText(Entry(purpose), "Aim");
   Select(scope);
   EXPECT_EQ(purpose->title, "Aim");

@@ -94,8 +94,8 @@ TEST_F(EditorWizard, NumberedListsAskAboutContinuationAndInheritance) {
     dialogs.AnswerNumber(1);
     dialogs.ExpectMessage("Should numeration continue from preceding lists (if any)?", "List setup wizard",
                           Icon::Question, Buttons::YesNoCancel, c.continues);
-    dialogs.ExpectMessage("Should numeration inherit from parent list (if any)?", "List setup wizard",
-                          Icon::Question, Buttons::YesNoCancel, c.inherits);
+    dialogs.ExpectMessage("Should numeration inherit from parent list (if any)?", "List setup wizard", Icon::Question,
+                          Buttons::YesNoCancel, c.inherits);
     editor->RunListWizard();
     EXPECT_EQ(BoxText(), std::string("\n\n<docbook>") + c.opening +
                              "\n <listitem><para>TBD</para></listitem>\n</orderedlist></docbook>\n\n");

@@ -72,7 +72,7 @@ TEST(EditorLogic, SiblingAndSubItemRules) {
   EXPECT_EQ(SiblingRule(*d, m), nullptr);  // N follows; neither repeatable
   EXPECT_EQ(SiblingRule(*dn, n), t);       // T is next and not present
   AddChild(dataset.item, "t", "TBDx");
-  EXPECT_EQ(SiblingRule(*dn, n), t);        // present, but repeatable
+  EXPECT_EQ(SiblingRule(*dn, n), t);  // present, but repeatable
   EXPECT_EQ(SiblingRule(*dn, nullptr), nullptr);
   EXPECT_EQ(SubItemRule(*d, m), c);
   AddChild(*d, "c", "C");

@@ -10,8 +10,8 @@
 #include "docgen/build_documents.h"
 #include "editor/rules/markup_logic.h"
 #include "editor/rules/text_units_logic.h"
-#include "tests/support/item_tree.h"
 #include "tests/support/docbook_validation.h"
+#include "tests/support/item_tree.h"
 #include "tests/support/test_files.h"
 
 namespace rurirud::testing {
@@ -30,8 +30,8 @@ std::string Inserted(const std::string& text, std::size_t caret, InsertKind kind
 std::string Wrapped(const std::string& text, const std::string& word, WrapKind kind, const std::string& tag = "") {
   const std::u32string t = DecodeStoredText(text);
   const std::size_t at = DecodeStoredText(text.substr(0, text.find(word))).size();
-  const auto edit = WrapSelection(t, static_cast<long>(at), static_cast<long>(at + DecodeStoredText(word).size()),
-                                  kind, tag);
+  const auto edit =
+      WrapSelection(t, static_cast<long>(at), static_cast<long>(at + DecodeStoredText(word).size()), kind, tag);
   if (!edit) return text;
   std::u32string out = t;
   out.replace(edit->from, edit->to - edit->from, edit->replacement);
@@ -47,7 +47,8 @@ std::vector<std::string> FragmentTexts() {
     texts.push_back(Inserted(plain, 0, kind, FixedFragment(kind)));
   }
   for (int list = 0; list <= 5; ++list) {
-    for (bool yes : {false, true}) texts.push_back(Inserted(plain, middle, InsertKind::List, ListFragment(list, 3, yes, !yes)));
+    for (bool yes : {false, true})
+      texts.push_back(Inserted(plain, middle, InsertKind::List, ListFragment(list, 3, yes, !yes)));
   }
   texts.push_back(Inserted(plain, middle, InsertKind::List, ListFragment(0, 1, false, false)));
   for (int width = 0; width <= 4; ++width) {
@@ -74,7 +75,8 @@ std::vector<std::string> FragmentTexts() {
   // Inline fragments at the start of a line and after a line of a listing.
   for (InsertKind kind : {InsertKind::LongDash, InsertKind::Footnote, InsertKind::Hyperlink}) {
     texts.push_back(Inserted("first\nsecond", DecodeStoredText("first\n").size(), kind, FixedFragment(kind)));
-    texts.push_back(Inserted("<docbook><para>x</para></docbook>\nnext", DecodeStoredText("<docbook><para>x</para></docbook>").size(), kind, FixedFragment(kind)));
+    texts.push_back(Inserted("<docbook><para>x</para></docbook>\nnext",
+                             DecodeStoredText("<docbook><para>x</para></docbook>").size(), kind, FixedFragment(kind)));
   }
   return texts;
 }
@@ -85,9 +87,7 @@ struct Variant {
 };
 
 // Test names and failure reports show the variant by its versions.
-void PrintTo(const Variant& v, std::ostream* os) {
-  *os << (*v.xml_version ? v.xml_version : "sgml");
-}
+void PrintTo(const Variant& v, std::ostream* os) { *os << (*v.xml_version ? v.xml_version : "sgml"); }
 
 class EditorMarkupValidity : public ::testing::TestWithParam<Variant> {};
 

@@ -70,8 +70,8 @@ TEST_P(ExampleGraphicsTest, BuildFromAnotherFolder) {
       EXPECT_TRUE(ReadFile(build.output_directory + "/" + graphic) == ReadFile(ExampleFile(graphic))) << graphic;
     }
     // The copy line names the file the graphic was taken from.
-    const std::string source = GetParam().graphics == Place::BesideDataset ? "../proj/fuel-system.jpg -> "
-                                                                            : "fuel-system.jpg -> ";
+    const std::string source =
+        GetParam().graphics == Place::BesideDataset ? "../proj/fuel-system.jpg -> " : "fuel-system.jpg -> ";
     EXPECT_NE(build.run.out.find("\n" + source), std::string::npos) << build.run.out;
   }
 }

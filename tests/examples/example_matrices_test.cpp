@@ -164,7 +164,8 @@ Expected ExpectedRows(const DataItem& root, const MatrixCase& e) {
         for (const std::string& low : Labels(WithoutTrace(child->text))) {
           ++designs;
           expected.design.insert({R + " " + label, D + " " + low});
-          expected.design_full.insert({R + " " + label, R + " " + section, D + " " + low, D + " " + child->section_numbers[kDesign]});
+          expected.design_full.insert(
+              {R + " " + label, R + " " + section, D + " " + low, D + " " + child->section_numbers[kDesign]});
         }
       }
       if (designs == 0) {

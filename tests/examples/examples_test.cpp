@@ -247,7 +247,7 @@ TEST_P(ExampleTest, MergedRequirementsAndDesignDocumentCarriesItsIdentifier) {
   ASSERT_EQ(build.run.status, 0) << build.run.out << build.run.err;
   EXPECT_EQ(ValidateDocbookDirectory(build.output_directory), "");
   const std::string merged = ReadFile(build.output_directory + (e.do254 ? "/HRD-HDRD.sgml" : "/SRD-SDD.sgml"));
-  const char* identifier = e.do254     ? "FPC10-HRD-HDRD-01</releaseinfo>"
+  const char* identifier = e.do254       ? "FPC10-HRD-HDRD-01</releaseinfo>"
                            : IsDo178c(e) ? "BT40-SRD-SDD-001</releaseinfo>"
                                          : "FQ200-SRD-SDD-001</releaseinfo>";
   EXPECT_NE(merged.find(identifier), std::string::npos);

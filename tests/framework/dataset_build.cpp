@@ -80,10 +80,10 @@ BatchBuild BuildInBatch(const std::string& directory, const std::string& dataset
 }
 
 const std::vector<std::string>& DocumentCodes(bool do254) {
-  static const std::vector<std::string> do178b{"PSAC", "SDP", "SVP",  "SCMP", "SQAP", "SRS", "SDS",
-                                               "SCS",  "SRD", "SDD",  "SVCP", "SECI", "SCI", "SAS"};
-  static const std::vector<std::string> do254_codes{"PHAC", "HDP",  "HVVP", "HCMP", "HPAP", "RS",   "HDS",
-                                                    "VVS",  "HRD",  "HDRD", "HTPR", "HATC", "HARS", "HAS"};
+  static const std::vector<std::string> do178b{"PSAC", "SDP", "SVP", "SCMP", "SQAP", "SRS", "SDS",
+                                               "SCS",  "SRD", "SDD", "SVCP", "SECI", "SCI", "SAS"};
+  static const std::vector<std::string> do254_codes{"PHAC", "HDP", "HVVP", "HCMP", "HPAP", "RS",   "HDS",
+                                                    "VVS",  "HRD", "HDRD", "HTPR", "HATC", "HARS", "HAS"};
   return do254 ? do254_codes : do178b;
 }
 

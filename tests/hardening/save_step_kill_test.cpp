@@ -10,12 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "dataset/data_item.h"
@@ -28,7 +27,7 @@ namespace {
 
 int g_die_before_step = -1;  // -1: never
 int g_steps = 0;
-bool g_refuse_links = false;    // link() fails as on a file system without hard links
+bool g_refuse_links = false;             // link() fails as on a file system without hard links
 const char* g_fail_rename_to = nullptr;  // a rename onto this path fails
 
 void Step() {
@@ -186,7 +185,8 @@ TEST(SaveWithFailingFinalRename, LeavesAllThreeFilesAsTheyWereAndNoTemporaries) 
     EXPECT_EQ(p, Read(path));
     EXPECT_EQ(bak, Read(path + ".bak"));
     EXPECT_EQ(bk2, Read(path + ".bk2"));
-    EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}), testing::NamesIn(dir.path()));
+    EXPECT_EQ((std::set<std::string>{"project.xml", "project.xml.bak", "project.xml.bk2"}),
+              testing::NamesIn(dir.path()));
   }
 }
 

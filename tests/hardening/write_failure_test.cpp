@@ -199,13 +199,16 @@ TEST(BatchBuildUnderFileSizeLimit, ReportsTheFailingDocumentAndKeepsTheLastSnaps
     const ChildOutcome outcome = RunProgramWithFileSizeLimit(64 * 1024, BatchCommand(), dir.path());
     EXPECT_EQ(c.status, outcome.status) << context << "\n" << outcome.out << outcome.err;
     EXPECT_NE(std::string::npos, outcome.out.find(c.printed)) << context << "\n" << outcome.out;
-    EXPECT_EQ(c.status_line, outcome.err.substr(outcome.err.size() - std::min(outcome.err.size(),
-                                                                                 std::string(c.status_line).size())))
-        << context << "\n" << outcome.err;
+    EXPECT_EQ(c.status_line,
+              outcome.err.substr(outcome.err.size() - std::min(outcome.err.size(), std::string(c.status_line).size())))
+        << context << "\n"
+        << outcome.err;
     if (c.status == 0) {
-      EXPECT_NE(std::string::npos, outcome.err.find("Warning: project.documents/Sections.xml was not written: "
-                                                    "cannot write project.documents/Sections.xml.tmp: File too large\n"))
-          << context << "\n" << outcome.err;
+      EXPECT_NE(std::string::npos,
+                outcome.err.find("Warning: project.documents/Sections.xml was not written: "
+                                 "cannot write project.documents/Sections.xml.tmp: File too large\n"))
+          << context << "\n"
+          << outcome.err;
     }
     const BuildFiles after = ReadBuildFiles(dir.path());
     EXPECT_EQ(good.snapshot, after.snapshot) << context;

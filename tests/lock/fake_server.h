@@ -12,8 +12,8 @@
 namespace rurirud::testing {
 
 struct FakeReply {
-  std::string bytes;        // sent after the request has been read
-  bool close_after = false; // then the connection is closed
+  std::string bytes;         // sent after the request has been read
+  bool close_after = false;  // then the connection is closed
   bool byte_by_byte = false;
   bool reset_on_cue = false;  // reset the connection, without reading, once Cue() is called
 };

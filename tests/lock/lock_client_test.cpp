@@ -67,8 +67,14 @@ TEST(LockName, IsTheFileNameAfterTheLastSeparator) {
     const char* path;
     const char* name;
   } cases[] = {
-      {"C:\\Projects\\Alpha\\a.xml", "a.xml"}, {"/home/ann/projects/a.xml", "a.xml"}, {"D:a.xml", "a.xml"},
-      {"a.xml", "a.xml"}, {"dir/sub\\x:a.xml", "a.xml"}, {"dir/", ""}, {"", ""}, {"My Project.xml", "My Project.xml"},
+      {"C:\\Projects\\Alpha\\a.xml", "a.xml"},
+      {"/home/ann/projects/a.xml", "a.xml"},
+      {"D:a.xml", "a.xml"},
+      {"a.xml", "a.xml"},
+      {"dir/sub\\x:a.xml", "a.xml"},
+      {"dir/", ""},
+      {"", ""},
+      {"My Project.xml", "My Project.xml"},
   };
   for (const auto& c : cases) EXPECT_EQ(LockNameOf(c.path), c.name) << c.path;
 }

@@ -254,9 +254,9 @@ TEST_F(LockServerTest, AnotherVersionIsAnsweredThenTheConnectionCloses) {
 
 TEST_F(LockServerTest, TruncatedMessagesEndOnlyTheirConnection) {
   const std::string cuts[] = {
-      LockRequest("t.xml").substr(0, 2),                // half a header
-      LockRequest("t.xml").substr(0, 7),                // half a name
-      RawHeader(1, 9, 1000) + std::string(10, 'u'),     // half an unknown payload
+      LockRequest("t.xml").substr(0, 2),             // half a header
+      LockRequest("t.xml").substr(0, 7),             // half a name
+      RawHeader(1, 9, 1000) + std::string(10, 'u'),  // half an unknown payload
   };
   for (const auto& cut : cuts) {
     auto a = Client();
@@ -347,7 +347,7 @@ TEST_F(LockServerTest, RandomBytesNeverStopTheService) {
     std::string noise;
     for (int i = 0; i < 64 * 1024; ++i) noise.push_back(static_cast<char>(next() >> 24));
     if (round % 2 == 0) noise[0] = 0x10;  // starts like a request of version 1
-    noisy->Send(noise);  // the server may close it on the way
+    noisy->Send(noise);                   // the server may close it on the way
     if (round % 3 == 0) noisy->Reset();
   }
   auto a = Client();

@@ -25,12 +25,9 @@ TEST(LockProtocol, HeaderBitsRoundTripAtTheirLimits) {
     std::uint32_t length;
     std::string bytes;
   } cases[] = {
-      {3, 6, Bytes({0x10, 0x30, 0x00, 0x06})},
-      {2, 6, Bytes({0x10, 0x20, 0x00, 0x06})},
-      {0x80, 0, Bytes({0x18, 0x00, 0x00, 0x00})},
-      {0x82, 0, Bytes({0x18, 0x20, 0x00, 0x00})},
-      {0x80, 128, Bytes({0x18, 0x00, 0x00, 0x80})},
-      {0xFF, 0xFFFFF, Bytes({0x1F, 0xFF, 0xFF, 0xFF})},
+      {3, 6, Bytes({0x10, 0x30, 0x00, 0x06})},          {2, 6, Bytes({0x10, 0x20, 0x00, 0x06})},
+      {0x80, 0, Bytes({0x18, 0x00, 0x00, 0x00})},       {0x82, 0, Bytes({0x18, 0x20, 0x00, 0x00})},
+      {0x80, 128, Bytes({0x18, 0x00, 0x00, 0x80})},     {0xFF, 0xFFFFF, Bytes({0x1F, 0xFF, 0xFF, 0xFF})},
       {0x01, 0x10203, Bytes({0x10, 0x11, 0x02, 0x03})},
   };
   for (const auto& c : cases) {
@@ -70,13 +67,13 @@ std::vector<std::string> ParseAll(const std::string& stream, std::size_t piece) 
 
 TEST(RequestParser, SameRequestsWhateverTheReadSizes) {
   std::string stream = lockproto::EncodeNameRequest(3, "a.xml") + lockproto::EncodeNameRequest(2, "b") +
-                       Bytes({0x10, 0x70, 0x00, 0x03}) + "xyz" +                    // unknown code 7
-                       Bytes({0x10, 0x30, 0x10, 0x01}) + std::string(4097, 'n') +  // oversized
-                       Bytes({0x10, 0x30, 0x00, 0x03}) + "abc" +                    // no zero byte
-                       Bytes({0x10, 0x30, 0x00, 0x00}) +                            // no name at all
-                       Bytes({0x10, 0x30, 0x00, 0x04}) + std::string("a\0b\0", 4) + // zero inside
-                       lockproto::EncodeNameRequest(3, std::string(4095, 'x')) +    // longest name
-                       Bytes({0x20, 0x30, 0x00, 0x00}) +                            // version 2: stop
+                       Bytes({0x10, 0x70, 0x00, 0x03}) + "xyz" +                     // unknown code 7
+                       Bytes({0x10, 0x30, 0x10, 0x01}) + std::string(4097, 'n') +    // oversized
+                       Bytes({0x10, 0x30, 0x00, 0x03}) + "abc" +                     // no zero byte
+                       Bytes({0x10, 0x30, 0x00, 0x00}) +                             // no name at all
+                       Bytes({0x10, 0x30, 0x00, 0x04}) + std::string("a\0b\0", 4) +  // zero inside
+                       lockproto::EncodeNameRequest(3, std::string(4095, 'x')) +     // longest name
+                       Bytes({0x20, 0x30, 0x00, 0x00}) +                             // version 2: stop
                        lockproto::EncodeNameRequest(3, "never");
   const std::vector<std::string> expected = {
       "0:a.xml", "1:b", "2:", "3:", "4:", "4:", "4:", "0:" + std::string(4095, 'x'), "5:"};

@@ -82,13 +82,20 @@ TEST_P(ObjectiveTableTest, HoldsTheRowsOfItsTestTableInOrder) {
     for (size_t column = 0; column < header.size(); ++column) {
       const std::string& name = header[column];
       std::string actual;
-      if (name == "objective") actual = objective.id;
-      else if (name == "output") actual = objective.output;
-      else if (name == "confidence") actual = objective.confidence;
-      else if (name == "do178b") actual = objective.do178b;
-      else if (name.rfind("level_", 0) == 0) actual = std::string(1, objective.levels[name[6] - 'a']);
-      else if (name.rfind("control_", 0) == 0) actual = objective.control[name[8] - 'a'];
-      else ADD_FAILURE() << "unknown column " << name;
+      if (name == "objective")
+        actual = objective.id;
+      else if (name == "output")
+        actual = objective.output;
+      else if (name == "confidence")
+        actual = objective.confidence;
+      else if (name == "do178b")
+        actual = objective.do178b;
+      else if (name.rfind("level_", 0) == 0)
+        actual = std::string(1, objective.levels[name[6] - 'a']);
+      else if (name.rfind("control_", 0) == 0)
+        actual = objective.control[name[8] - 'a'];
+      else
+        ADD_FAILURE() << "unknown column " << name;
       EXPECT_EQ(actual, expected[row][column]) << name;
     }
     EXPECT_FALSE(objective.description.empty());
@@ -200,8 +207,7 @@ TEST(ItemObjectives, TemplateItemsCarryTheirOwnObjectivesAndGroupsWhatTheirChild
   const DataItem* mcdc = FindByTitles(root, {"Software Verification Plan", "Verification Methods",
                                              "Structural Coverage Analysis", "Modified Condition/Decision Coverage"});
   ASSERT_NE(mcdc, nullptr);
-  EXPECT_EQ(Ids(ObjectivesOfItem(*mcdc, root, framework.table), framework.table),
-            (std::vector<std::string>{"A-7.5"}));
+  EXPECT_EQ(Ids(ObjectivesOfItem(*mcdc, root, framework.table), framework.table), (std::vector<std::string>{"A-7.5"}));
 }
 
 TEST(ItemObjectives, ADatasetMadeBeforeTheTablesFindsThemAndAddedItemsInheritTheirParents) {
@@ -281,7 +287,8 @@ TEST(Compliance, WrittenTextAddressesAnObjectiveAndPruningMakesItMissing) {
   // The design says there are no derived low-level requirements: its group
   // answers for the items below it that the author removed.
   EXPECT_EQ(Entry(report, framework.table, "A-2.5").status, ObjectiveStatus::kAddressed);
-  EXPECT_EQ(CarryingSections(Entry(report, framework.table, "A-2.5"), false), (std::vector<std::string>{"SDD 2", "SVCP 2"}));
+  EXPECT_EQ(CarryingSections(Entry(report, framework.table, "A-2.5"), false),
+            (std::vector<std::string>{"SDD 2", "SVCP 2"}));
   EXPECT_EQ(Entry(report, framework.table, "A-7.5").status, ObjectiveStatus::kNotApplicable);
   EXPECT_EQ(Entry(report, framework.table, "A-7.5").applicability, '-');
   EXPECT_EQ(Entry(report, framework.table, "A-3.1").applicability, 'I');

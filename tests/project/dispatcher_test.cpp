@@ -17,8 +17,8 @@ struct HelpCase {
   const char* name;
   std::vector<std::string> args;
   int status;
-  bool on_stdout;          // the usage goes to standard output (else standard error)
-  const char* must_show;   // a piece of text the usage must contain
+  bool on_stdout;         // the usage goes to standard output (else standard error)
+  const char* must_show;  // a piece of text the usage must contain
 };
 
 const HelpCase kHelpCases[] = {

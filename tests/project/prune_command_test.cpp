@@ -84,8 +84,8 @@ TEST_P(PruneLikeTheWindowProgram, InPlaceKeepsThePreviousVersionAsBackup) {
   EXPECT_EQ(ReadFile(path), expected.bytes);
   EXPECT_EQ(ReadFile(path + ".bak"), original);
   EXPECT_FALSE(FileExists(path + ".tmp"));
-  const std::string count_line = "removed " + std::to_string(expected.removed) + " of " +
-                                 std::to_string(expected.before) + " items";
+  const std::string count_line =
+      "removed " + std::to_string(expected.removed) + " of " + std::to_string(expected.before) + " items";
   EXPECT_NE(r.out.find(count_line), std::string::npos) << r.out;
 
   // Once more: the first result becomes the backup, the original the second one.

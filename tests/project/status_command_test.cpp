@@ -61,8 +61,8 @@ TEST_P(StatusCommandTest, SummaryAndMatrixAgreeWithTheFrameworkTable) {
   TempDir dir("status");
   const std::string name = std::string(c.dataset).substr(std::string(c.dataset).find('/') + 1);
   CopyFile(SourcePath("examples/" + std::string(c.dataset)), dir.File(name));
-  const RunResult run = RunProject({"status", "--level=" + level, "--csv=matrix.csv", "--docbook=matrix.xml", name},
-                                   dir.path());
+  const RunResult run =
+      RunProject({"status", "--level=" + level, "--csv=matrix.csv", "--docbook=matrix.xml", name}, dir.path());
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("at level " + level + ":"), std::string::npos) << run.out;
 
@@ -72,12 +72,13 @@ TEST_P(StatusCommandTest, SummaryAndMatrixAgreeWithTheFrameworkTable) {
   // RFC 4180 as the matrix writes it, and nothing looser: every field
   // quoted, quotes inside doubled, every record ended by CRLF.
   std::string problem;
-  const std::optional<testing::CsvTable> read = testing::ReadQuotedCsv(ReadFile(dir.File("matrix.csv")), "\r\n", &problem);
+  const std::optional<testing::CsvTable> read =
+      testing::ReadQuotedCsv(ReadFile(dir.File("matrix.csv")), "\r\n", &problem);
   ASSERT_TRUE(read.has_value()) << problem;
   const testing::CsvTable& records = *read;
   ASSERT_EQ(records.size(), table.objectives.size() + 1);
-  EXPECT_EQ(records[0], (std::vector<std::string>{"Objective", "Description", "Applicability", "Output", "Sections",
-                                                  "Status"}));
+  EXPECT_EQ(records[0],
+            (std::vector<std::string>{"Objective", "Description", "Applicability", "Output", "Sections", "Status"}));
   // Every objective once: the applicable ones in table order, then the others.
   std::vector<std::string> expected_order;
   for (bool applicable : {true, false}) {
@@ -191,14 +192,16 @@ TEST_P(StatusMistakeTest, IsReportedWithItsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusMistakeTest,
-    ::testing::Values(MistakeCase{"NoLevel", {"p.xml"}, 2, "--level=A, B, C or D is needed"},
-                      MistakeCase{"LevelE", {"--level=E", "p.xml"}, 2, "unknown level 'E'"},
-                      MistakeCase{"UnknownStandard", {"--level=B", "--standard=DO-999", "p.xml"}, 2,
-                                  "unknown standard 'DO-999'"},
-                      MistakeCase{"TwoDatasets", {"--level=B", "p.xml", "p.xml"}, 2, "give exactly one dataset"},
-                      MistakeCase{"NoSuchDataset", {"--level=B", "missing.xml"}, 1, "missing.xml"},
-                      MistakeCase{"UnwritableMatrix", {"--level=B", "--csv=no/such/dir/m.csv", "p.xml"}, 1,
-                                  "cannot write no/such/dir/m.csv"}),
+    ::testing::Values(
+        MistakeCase{"NoLevel", {"p.xml"}, 2, "--level=A, B, C or D is needed"},
+        MistakeCase{"LevelE", {"--level=E", "p.xml"}, 2, "unknown level 'E'"},
+        MistakeCase{"UnknownStandard", {"--level=B", "--standard=DO-999", "p.xml"}, 2, "unknown standard 'DO-999'"},
+        MistakeCase{"TwoDatasets", {"--level=B", "p.xml", "p.xml"}, 2, "give exactly one dataset"},
+        MistakeCase{"NoSuchDataset", {"--level=B", "missing.xml"}, 1, "missing.xml"},
+        MistakeCase{"UnwritableMatrix",
+                    {"--level=B", "--csv=no/such/dir/m.csv", "p.xml"},
+                    1,
+                    "cannot write no/such/dir/m.csv"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

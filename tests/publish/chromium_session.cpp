@@ -19,9 +19,15 @@ namespace {
 using nlohmann::json;
 
 std::vector<std::string> BrowserFlags(const std::string& profile) {
-  std::vector<std::string> flags{"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                 "--hide-scrollbars", "--user-data-dir=" + profile};
+  std::vector<std::string> flags{"--headless",
+                                 "--disable-gpu",
+                                 "--disable-quic",
+                                 "--no-first-run",
+                                 "--disable-background-networking",
+                                 "--disable-component-update",
+                                 "--disable-sync",
+                                 "--hide-scrollbars",
+                                 "--user-data-dir=" + profile};
   if (::geteuid() == 0) flags.push_back("--no-sandbox");
   return flags;
 }
@@ -115,7 +121,8 @@ bool ChromiumSession::ReadMessage(std::string& message, int timeout_ms) {
       buffer_.erase(0, end + 1);
       return true;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd fd{from_browser_, POLLIN, 0};
     if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -127,8 +134,8 @@ bool ChromiumSession::ReadMessage(std::string& message, int timeout_ms) {
 }
 
 // Sends one command and waits for its reply; events that arrive meanwhile go to `events`.
-std::string ChromiumSession::Call(const std::string& method, const std::string& params_json,
-                                  const std::string& session, int timeout_s, std::vector<std::string>* events) {
+std::string ChromiumSession::Call(const std::string& method, const std::string& params_json, const std::string& session,
+                                  int timeout_s, std::vector<std::string>* events) {
   const int id = next_id_++;
   json command{{"id", id}, {"method", method}, {"params", json::parse(params_json)}};
   if (!session.empty()) command["sessionId"] = session;
@@ -137,7 +144,8 @@ std::string ChromiumSession::Call(const std::string& method, const std::string& 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
   std::string message;
   while (std::chrono::steady_clock::now() < deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (!ReadMessage(message, static_cast<int>(left.count()))) return "";
     const json reply = json::parse(message, nullptr, false);
     if (reply.is_object() && reply.contains("id") && reply["id"] == id) return message;
@@ -149,7 +157,8 @@ std::string ChromiumSession::Call(const std::string& method, const std::string& 
 PageVisit ChromiumSession::Visit(const std::string& url, int timeout_s) {
   PageVisit visit;
   std::vector<std::string> events;
-  const json created = json::parse(Call("Target.createTarget", R"({"url":"about:blank"})", "", timeout_s, &events), nullptr, false);
+  const json created =
+      json::parse(Call("Target.createTarget", R"({"url":"about:blank"})", "", timeout_s, &events), nullptr, false);
   if (!created.is_object() || !created.contains("result")) {
     visit.problems.push_back("no tab: " + created.dump());
     return visit;
@@ -198,7 +207,8 @@ PageVisit ChromiumSession::Visit(const std::string& url, int timeout_s) {
     } else if (method == "Runtime.consoleAPICalled" &&
                (params["type"] == "error" || params["type"] == "assert" || params["type"] == "warning")) {
       visit.problems.push_back("console " + params["type"].get<std::string>() + ": " + params["args"].dump());
-    } else if (method == "Log.entryAdded" && (params["entry"]["level"] == "error" || params["entry"]["level"] == "warning")) {
+    } else if (method == "Log.entryAdded" &&
+               (params["entry"]["level"] == "error" || params["entry"]["level"] == "warning")) {
       visit.problems.push_back("log: " + params["entry"].dump());
     }
   }

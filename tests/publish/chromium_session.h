@@ -7,9 +7,9 @@
 namespace rurirud::testing {
 
 struct PageVisit {
-  bool loaded = false;                 // the load event came
-  std::vector<std::string> problems;   // console errors, exceptions, failed requests
-  std::vector<std::string> requests;   // every URL the page asked for
+  bool loaded = false;                // the load event came
+  std::vector<std::string> problems;  // console errors, exceptions, failed requests
+  std::vector<std::string> requests;  // every URL the page asked for
 };
 
 // One browser for a few pages: Debian's chromium from PATH, headless, with a
@@ -28,8 +28,8 @@ class ChromiumSession {
   PageVisit Visit(const std::string& url, int timeout_s = 60);
 
  private:
-  std::string Call(const std::string& method, const std::string& params_json, const std::string& session,
-                   int timeout_s, std::vector<std::string>* events);
+  std::string Call(const std::string& method, const std::string& params_json, const std::string& session, int timeout_s,
+                   std::vector<std::string>* events);
   bool ReadMessage(std::string& message, int timeout_ms);
 
   int pid_ = -1;
@@ -44,7 +44,7 @@ class ChromiumSession {
 std::string FindChromium();
 
 // Takes a screenshot of `url` into `png` with Chromium's own --screenshot; true when the file was written.
-bool Screenshot(const std::string& url, const std::string& png, const std::string& profile_directory,
-                int width = 1100, int height = 1400);
+bool Screenshot(const std::string& url, const std::string& png, const std::string& profile_directory, int width = 1100,
+                int height = 1400);
 
 }  // namespace rurirud::testing

@@ -19,8 +19,7 @@ using testing::TempDir;
 
 const PublishCase kMatrixCases[] = {
     {"FuelQuantity", "examples/fuel-quantity/fuel-quantity.xml", {"--level=B"}},
-    {"FuelQuantityMerged", "examples/fuel-quantity/fuel-quantity.xml", {"--level=B", "--combine-srd-sdd"}, false,
-     true},
+    {"FuelQuantityMerged", "examples/fuel-quantity/fuel-quantity.xml", {"--level=B", "--combine-srd-sdd"}, false, true},
     {"PumpController", "examples/pump-controller/pump-controller.xml", {"--level=C", "--DO-254"}, true},
     {"BrakeTemperature", "examples/brake-temperature/brake-temperature.xml", {"--level=C"}},
 };
@@ -58,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PublishedMatrix, ::testing::ValuesIn(kMatrixCase
 // With PDF files the matrix is a PDF beside the documents', whose section
 // links go to the named destinations of the documents' PDF files.
 TEST(PublishedMatrixPdf, LinksItsSectionsToTheDocumentsPdfFiles) {
-  const PublishCase c{"PumpController", "examples/pump-controller/pump-controller.xml", {"--level=C", "--DO-254"},
-                      true};
+  const PublishCase c{
+      "PumpController", "examples/pump-controller/pump-controller.xml", {"--level=C", "--DO-254"}, true};
   TempDir work("publish-matrix-pdf");
   const std::string output = work.File("out");
   const RunResult r = testing::Publish(c, output, {"--pdf"}, work.path());

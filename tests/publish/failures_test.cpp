@@ -56,7 +56,11 @@ void PrintTo(const MissingTool& c, std::ostream* out) { *out << c.name; }
 const MissingTool kMissingTools[] = {
     {"Fop", {}, {}, {"--pdf"}, "install the Debian package fop"},
     {"Java", {"fop"}, {}, {"--pdf"}, "install the Debian package default-jre-headless"},
-    {"DocbookXsl", {}, {"XML_CATALOG_FILES=/nonexistent/catalog"}, {"--html"}, "install the Debian package docbook-xsl"},
+    {"DocbookXsl",
+     {},
+     {"XML_CATALOG_FILES=/nonexistent/catalog"},
+     {"--html"},
+     "install the Debian package docbook-xsl"},
 };
 
 class PublishWithout : public ::testing::TestWithParam<MissingTool> {};
@@ -66,7 +70,8 @@ TEST_P(PublishWithout, NamesThePackageAndWritesNothing) {
   TempDir work("publish-missing");
   const std::string bin = work.File("bin");
   std::filesystem::create_directories(bin);
-  for (const std::string& program : c.links) std::filesystem::create_symlink("/usr/bin/" + program, bin + "/" + program);
+  for (const std::string& program : c.links)
+    std::filesystem::create_symlink("/usr/bin/" + program, bin + "/" + program);
   std::vector<std::string> environment = c.environment;
   if (!c.links.empty() || c.environment.empty()) environment.push_back("PATH=" + bin);
   std::vector<std::string> args = c.formats;
@@ -81,7 +86,9 @@ TEST_P(PublishWithout, NamesThePackageAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, PublishWithout, ::testing::ValuesIn(kMissingTools),
-                         [](const ::testing::TestParamInfo<MissingTool>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MissingTool>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(PublishFailure, ADatasetThatDoesNotLoadIsNamedAndNothingIsWritten) {
   TempDir work("publish-badset");
@@ -111,10 +118,11 @@ TEST(PublishFailure, ADocumentThatFailsIsNamedAndTheOthersAreRendered) {
   const std::string bin = work.File("bin");
   std::filesystem::create_directories(bin);
   // A FOP that refuses the SRD and writes a token PDF for every other document.
-  MakeScript(bin + "/fop",
-             "#!/bin/sh\n"
-             "case \"$3\" in *SRD.fo) echo 'SEVERE: the SRD cannot be laid out' >&2; printf partial > \"$5\"; exit 1;; esac\n"
-             "printf '%%PDF-1.4 token' > \"$5\"\n");
+  MakeScript(
+      bin + "/fop",
+      "#!/bin/sh\n"
+      "case \"$3\" in *SRD.fo) echo 'SEVERE: the SRD cannot be laid out' >&2; printf partial > \"$5\"; exit 1;; esac\n"
+      "printf '%%PDF-1.4 token' > \"$5\"\n");
   MakeScript(bin + "/java", "#!/bin/sh\nexit 0\n");
   const std::string output = work.File("out");
   RunResult r = PublishWithEnvironment({"PATH=" + bin + ":/usr/bin:/bin"}, {"--output=" + output, kFuel}, work.path());

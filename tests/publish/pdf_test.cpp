@@ -20,9 +20,7 @@ using testing::RunResult;
 using testing::TempDir;
 
 // Whitespace of any kind as single spaces: pdftotext breaks lines where the layout does.
-std::string Flattened(const std::string& text) {
-  return std::regex_replace(text, std::regex("[\\s\\xC2\\xA0]+"), " ");
-}
+std::string Flattened(const std::string& text) { return std::regex_replace(text, std::regex("[\\s\\xC2\\xA0]+"), " "); }
 
 // The text of DocBook markup: tags dropped, the entities generation writes turned back.
 std::string PlainText(std::string markup) {

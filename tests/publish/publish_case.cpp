@@ -5,12 +5,16 @@ namespace rurirud::testing {
 
 std::vector<LabelTarget> LabelTargetsFor(const PublishCase& c) {
   if (!c.do254) {
-    if (c.combined) return {{"SRD/SDD", "DD", "SRD-SDD"}, {"SRD", "SRD", "SRD-SDD"}, {"SVCP", "SVCP", "SVCP"}, {"SAS", "SAS", "SAS"}};
+    if (c.combined)
+      return {{"SRD/SDD", "DD", "SRD-SDD"}, {"SRD", "SRD", "SRD-SDD"}, {"SVCP", "SVCP", "SVCP"}, {"SAS", "SAS", "SAS"}};
     return {{"SRD", "SRD", "SRD"}, {"SDD", "DD", "SDD"}, {"SVCP", "SVCP", "SVCP"}, {"SAS", "SAS", "SAS"}};
   }
   if (c.combined) {
-    return {{"HRD/HDRD", "DD", "HRD-HDRD"}, {"HRD", "SRD", "HRD-HDRD"}, {"HDRD", "DD", "HDRD"},
-            {"HTPR", "SVCP", "HTPR"}, {"HAS", "SAS", "HAS"}};
+    return {{"HRD/HDRD", "DD", "HRD-HDRD"},
+            {"HRD", "SRD", "HRD-HDRD"},
+            {"HDRD", "DD", "HDRD"},
+            {"HTPR", "SVCP", "HTPR"},
+            {"HAS", "SAS", "HAS"}};
   }
   return {{"HRD", "SRD", "HRD"}, {"HDRD", "DD", "HDRD"}, {"HTPR", "SVCP", "HTPR"}, {"HAS", "SAS", "HAS"}};
 }

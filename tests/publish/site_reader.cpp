@@ -60,7 +60,8 @@ void Walk(xmlNode* node, bool in_note, SitePage& page) {
     const std::string name = Name(child);
     if (HasAttribute(child, "id")) page.anchors.insert(Attribute(child, "id"));
     if (name == "a" && HasAttribute(child, "name")) page.anchors.insert(Attribute(child, "name"));
-    if (name == "a" && HasAttribute(child, "href")) page.links.push_back({Attribute(child, "href"), Text(child), in_note});
+    if (name == "a" && HasAttribute(child, "href"))
+      page.links.push_back({Attribute(child, "href"), Text(child), in_note});
     if ((name == "img" || name == "script" || name == "iframe") && HasAttribute(child, "src")) {
       page.sources.push_back(Attribute(child, "src"));
     }
@@ -85,7 +86,8 @@ std::map<std::string, SitePage> ReadSite(const std::string& folder) {
   std::map<std::string, SitePage> site;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".html") continue;
-    htmlDocPtr doc = htmlReadFile(entry.path().c_str(), "UTF-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    htmlDocPtr doc =
+        htmlReadFile(entry.path().c_str(), "UTF-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
     if (doc == nullptr) continue;
     SitePage page;
     Walk(xmlDocGetRootElement(doc), false, page);

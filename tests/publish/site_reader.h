@@ -20,8 +20,8 @@ struct SiteSection {
 };
 
 struct SitePage {
-  std::set<std::string> anchors;  // every id and name
-  std::vector<SiteLink> links;    // every a with an href
+  std::set<std::string> anchors;     // every id and name
+  std::vector<SiteLink> links;       // every a with an href
   std::vector<std::string> sources;  // src of img, script; href of link elements
   std::vector<SiteSection> sections;
 };

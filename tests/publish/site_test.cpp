@@ -26,7 +26,10 @@ const PublishCase kSiteCases[] = {
     {"FuelQuantity", "examples/fuel-quantity/fuel-quantity.xml", {}},
     {"FuelQuantityMerged", "examples/fuel-quantity/fuel-quantity.xml", {"--combine-srd-sdd"}, false, true},
     {"PumpController", "examples/pump-controller/pump-controller.xml", {"--DO-254"}, true},
-    {"PumpControllerMerged", "examples/pump-controller/pump-controller.xml", {"--DO-254", "--combine-srd-sdd"}, true,
+    {"PumpControllerMerged",
+     "examples/pump-controller/pump-controller.xml",
+     {"--DO-254", "--combine-srd-sdd"},
+     true,
      true},
     {"BrakeTemperature", "examples/brake-temperature/brake-temperature.xml", {}},
     {"Everything", "tests/docgen/fixtures/everything/dataset.xml", {}},
@@ -100,7 +103,8 @@ TEST_P(PublishedSite, IsLinkedLabelledAndShowsItsFigures) {
       expected_anchors[t.page].insert(AnchorFor(t.label, number));
     }
   }
-  const std::string primary_pattern = c.do254 ? "^(HRD-HDRD|HRD|HDRD|HTPR|HAS)_(.*)$" : "^(SRD-SDD|SRD|SDD|SVCP|SAS)_(.*)$";
+  const std::string primary_pattern =
+      c.do254 ? "^(HRD-HDRD|HRD|HDRD|HTPR|HAS)_(.*)$" : "^(SRD-SDD|SRD|SDD|SVCP|SAS)_(.*)$";
   for (const auto& [page, anchors] : expected_anchors) {
     ASSERT_TRUE(site.count(page + ".html")) << page;
     const SitePage& shown = site.at(page + ".html");
@@ -149,7 +153,8 @@ TEST_P(PublishedSite, IsLinkedLabelledAndShowsItsFigures) {
   }
 
   // Every graphic that exists shows on its page as an image of the site.
-  const std::string dataset_folder = std::filesystem::path(std::string(RURIRUD_SOURCE_DIR) + "/" + c.dataset).parent_path();
+  const std::string dataset_folder =
+      std::filesystem::path(std::string(RURIRUD_SOURCE_DIR) + "/" + c.dataset).parent_path();
   const std::regex fileref("fileref=\"([^\"]*)\"");
   for (const auto& entry : std::filesystem::directory_iterator(output + "/docbook")) {
     const std::string code = entry.path().stem().string();
@@ -171,7 +176,9 @@ TEST_P(PublishedSite, IsLinkedLabelledAndShowsItsFigures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PublishedSite, ::testing::ValuesIn(kSiteCases),
-                         [](const ::testing::TestParamInfo<PublishCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PublishCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace rurirud

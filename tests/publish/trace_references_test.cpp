@@ -49,7 +49,9 @@ TEST_P(TraceReferences, AreFoundWithTheirLabelAndNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TraceReferences, ::testing::ValuesIn(kReferenceCases),
-                         [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReferenceCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(PublishReferenceKeys, MergedDocumentAnswersToBothLabelsWithTheirNumbers) {
   AppSettings settings;

@@ -38,8 +38,8 @@ std::string ValidateSgml(const std::string& path) {
 // No catalog of ours: the system catalog (/etc/xml/catalog) must resolve
 // the document's own system identifier, or --nonet makes the check fail.
 std::string ValidateXml(const std::string& path) {
-  RunResult run = RunProgram({"/usr/bin/env", "-u", "XML_CATALOG_FILES", "/usr/bin/xmllint", "--valid", "--noout",
-                              "--nonet", path});
+  RunResult run = RunProgram(
+      {"/usr/bin/env", "-u", "XML_CATALOG_FILES", "/usr/bin/xmllint", "--valid", "--noout", "--nonet", path});
   return Report(run, "xmllint --valid --noout --nonet " + path);
 }
 

@@ -8,7 +8,7 @@
 namespace rurirud::testing {
 
 // Appends a child with these fields under `parent` and returns it.
-DataItem* AddChild(DataItem& parent, const std::string& title, const std::string& type,
-                   const std::string& text = "", const std::string& hint = "");
+DataItem* AddChild(DataItem& parent, const std::string& title, const std::string& type, const std::string& text = "",
+                   const std::string& hint = "");
 
 }  // namespace rurirud::testing

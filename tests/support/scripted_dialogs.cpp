@@ -9,8 +9,8 @@ ScriptedDialogs::~ScriptedDialogs() {
                                << (script_.empty() ? "" : script_.front().kind + " " + script_.front().text);
 }
 
-void ScriptedDialogs::ExpectMessage(const std::string& text, const std::string& caption, Icon icon,
-                                    Buttons buttons, Answer answer) {
+void ScriptedDialogs::ExpectMessage(const std::string& text, const std::string& caption, Icon icon, Buttons buttons,
+                                    Answer answer) {
   Step s;
   s.kind = "message";
   s.check_message = true;

@@ -10,8 +10,7 @@ namespace rurirud::testing {
 
 // Runs `argv` as the unprivileged user nobody when the tests run as root
 // (through setpriv), so that a read-only folder refuses it; otherwise as it is.
-RunResult RunWithoutPrivileges(std::vector<std::string> argv, const std::string& directory = ".",
-                               int timeout_s = 600);
+RunResult RunWithoutPrivileges(std::vector<std::string> argv, const std::string& directory = ".", int timeout_s = 600);
 
 // Makes `path` and its parents up to the build tree readable and enterable
 // by that user.

@@ -55,7 +55,8 @@ bool MatchLines(const std::string& expected, const std::string& actual) {
 }
 
 bool StripBanner(std::string& err) {
-  static const std::regex kFirst("Rurirud-utility, build [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}\n");
+  static const std::regex kFirst(
+      "Rurirud-utility, build [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}\n");
   std::smatch m;
   if (!std::regex_search(err, m, kFirst, std::regex_constants::match_continuous)) return false;
   size_t second = err.find('\n', static_cast<size_t>(m.length()));

@@ -104,8 +104,8 @@ TEST(UtilityOnWrittenDataset, DecodesTitlesAndNumbersAsTheItemTree) {
   AddItem(*design, "Filter", {kDd, kSrd}, "[SL1]");
   ASSERT_EQ(SafeSave(dir.File("fuel quantity.xml"), root.item), 0);
 
-  RunResult run = RunProgram({BinPath("Rurirud-utility"), "--display", "--trace-system", "fuel quantity.xml"},
-                             dir.path());
+  RunResult run =
+      RunProgram({BinPath("Rurirud-utility"), "--display", "--trace-system", "fuel quantity.xml"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_TRUE(StripBanner(run.err));
   EXPECT_EQ(run.err, "");
@@ -138,8 +138,7 @@ std::vector<fs::path> ExampleDatasets() {
   const fs::path examples = fs::path(RURIRUD_SOURCE_DIR) / "examples";
   if (!fs::exists(examples)) return found;
   for (const auto& entry : fs::recursive_directory_iterator(examples)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".xml" &&
-        entry.path().filename().string()[0] != '.') {
+    if (entry.is_regular_file() && entry.path().extension() == ".xml" && entry.path().filename().string()[0] != '.') {
       found.push_back(entry.path());
     }
   }
@@ -155,9 +154,8 @@ TEST(UtilityOnExampleProject, WritesWellFormedMatricesWithTheTreesSections) {
     if (LoadDataset(dataset.string(), root.item, false) != 0) continue;  // not a dataset file
     TempDir dir("utility-example");
     WriteFile(dir.File("example.xml"), ReadFile(dataset.string()));
-    RunResult run = RunProgram({BinPath("Rurirud-utility"), "--display", "--trace", "--verify-section-range=.",
-                                "example.xml"},
-                               dir.path());
+    RunResult run = RunProgram(
+        {BinPath("Rurirud-utility"), "--display", "--trace", "--verify-section-range=.", "example.xml"}, dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(StripBanner(run.err));
     EXPECT_EQ(run.err, "");

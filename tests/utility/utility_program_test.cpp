@@ -19,13 +19,30 @@ TEST(UtilityUsage, ListsEveryOptionInOrderPaddedTo25Columns) {
 
   const std::string head = "USAGE:\n\tRurirud-utility [OPTIONS] DocumentDatabase.xml\nThe allowed options are:\n";
   ASSERT_EQ(run.out.compare(0, head.size(), head), 0) << run.out;
-  const std::vector<std::string> options = {
-      "--combine-srd-sdd",      "--delimiter-implement=C", "--delimiter-system=C",   "--display",
-      "--DO-254",               "--help",                  "--high-label-pattern=P", "--high-section-pattern=P",
-      "--high-section-range=P", "--low-label-pattern=P",   "--low-section-pattern=P", "--low-section-range=P",
-      "--no-sed",               "--regex-basic",           "--regex-case-insensitive", "--sortable=N",
-      "--system-section-range=P", "--trace",               "--trace-design",         "--trace-design-full",
-      "--trace-system",         "--trace-implement",       "--trace-verify",         "--verify-section-range=P"};
+  const std::vector<std::string> options = {"--combine-srd-sdd",
+                                            "--delimiter-implement=C",
+                                            "--delimiter-system=C",
+                                            "--display",
+                                            "--DO-254",
+                                            "--help",
+                                            "--high-label-pattern=P",
+                                            "--high-section-pattern=P",
+                                            "--high-section-range=P",
+                                            "--low-label-pattern=P",
+                                            "--low-section-pattern=P",
+                                            "--low-section-range=P",
+                                            "--no-sed",
+                                            "--regex-basic",
+                                            "--regex-case-insensitive",
+                                            "--sortable=N",
+                                            "--system-section-range=P",
+                                            "--trace",
+                                            "--trace-design",
+                                            "--trace-design-full",
+                                            "--trace-system",
+                                            "--trace-implement",
+                                            "--trace-verify",
+                                            "--verify-section-range=P"};
 
   std::istringstream in(run.out.substr(head.size()));
   std::string line;
@@ -47,8 +64,10 @@ TEST(UtilityUsage, ListsEveryOptionInOrderPaddedTo25Columns) {
     EXPECT_EQ(entries[i].compare(0, options[i].size() + 1, options[i] + " "), 0) << entries[i];
   }
   const std::vector<std::pair<std::string, std::string>> files = {
-      {"--trace-design ", "Rurirud-trace-design.csv"},       {"--trace-design-full ", "Rurirud-trace-design-full.csv"},
-      {"--trace-system ", "Rurirud-trace-system.csv"},       {"--trace-implement ", "Rurirud-trace-implement.csv"},
+      {"--trace-design ", "Rurirud-trace-design.csv"},
+      {"--trace-design-full ", "Rurirud-trace-design-full.csv"},
+      {"--trace-system ", "Rurirud-trace-system.csv"},
+      {"--trace-implement ", "Rurirud-trace-implement.csv"},
       {"--trace-verify ", "Rurirud-trace-verify.csv"}};
   for (const auto& [option, file] : files) {
     bool named = false;
@@ -83,7 +102,8 @@ TEST(UtilityFailedRun, LeavesNoMatrixAndKeepsTheEarlierOnes) {
   WriteFile(dir.File("Rurirud-trace-verify.csv"), "\"earlier\"\n");
   RunResult run = RunProgram({BinPath("Rurirud-utility"), "--trace", example}, dir.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Error: --verify-section-range needs to be defined.\nTrace matrix failed.\n"), std::string::npos)
+  EXPECT_NE(run.err.find("Error: --verify-section-range needs to be defined.\nTrace matrix failed.\n"),
+            std::string::npos)
       << run.err;
   for (const char* name : {"Rurirud-trace-design.csv", "Rurirud-trace-design-full.csv", "Rurirud-trace-system.csv",
                            "Rurirud-trace-implement.csv"}) {
