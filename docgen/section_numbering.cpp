@@ -7,6 +7,11 @@ namespace rurirud {
 
 namespace {
 
+// Scanned once per build here, not once per document the item stands in.
+bool MayHoldTags(const DataItem& item) {
+  return item.title.find('<') != std::string::npos || item.text.find('<') != std::string::npos;
+}
+
 void ClearNumbers(DataItem& item) {
   for (int j = 0; j < kDocumentCount; ++j) {
     item.section_numbers[j].clear();
@@ -50,7 +55,7 @@ void NumberSections(DataItem& parent, std::vector<SectionIndexEntry>* index) {
     const bool figure = child->type == "Figure";
     size_t owner = SIZE_MAX;
     if (index != nullptr) {
-      SectionIndexEntry entry{child, 0, 0, figure, child->type.compare(0, 3, "TBD") == 0};
+      SectionIndexEntry entry{child, 0, 0, figure, child->type.compare(0, 3, "TBD") == 0, MayHoldTags(*child)};
       for (int j = 0; j < kDocumentCount; ++j) {
         if (child->documents[j]) entry.documents = static_cast<uint16_t>(entry.documents | (1u << j));
       }
@@ -103,7 +108,8 @@ std::vector<SectionIndexEntry> BuildSectionIndex(const DataItem& parent) {
       continue;
     }
     level.next = item->next;
-    SectionIndexEntry entry{item, 0, 0, item->type == "Figure", item->type.compare(0, 3, "TBD") == 0};
+    SectionIndexEntry entry{item, 0, 0, item->type == "Figure", item->type.compare(0, 3, "TBD") == 0,
+                            MayHoldTags(*item)};
     for (int j = 0; j < kDocumentCount; ++j) {
       if (item->documents[j]) entry.documents = static_cast<uint16_t>(entry.documents | (1u << j));
     }

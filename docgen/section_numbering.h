@@ -24,7 +24,8 @@ struct SectionIndexEntry {
   uint32_t end;        // index just after the item's subtree
   uint16_t documents;  // bit j set: the item carries flag j
   bool figure;
-  bool traceable;  // type begins with "TBD"
+  bool traceable;      // type begins with "TBD"
+  bool may_hold_tags;  // title or text holds a "<": only then may a tag need pairing
 };
 std::vector<SectionIndexEntry> BuildSectionIndex(const DataItem& parent);
 

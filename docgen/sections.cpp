@@ -101,14 +101,12 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     out.Write("<title>");
     // Where a tag written as text is, for its warning: only texts with tags need it.
     std::string where;
-    if (item.title.find('<') != std::string::npos || item.text.find('<') != std::string::npos) {
-      where = PlaceOf(document, item, context);
-    }
-    WriteInlineText(out, item.title, context.format, where);
+    if (entry.may_hold_tags) where = PlaceOf(document, item, context);
+    WriteInlineText(out, item.title, context.format, where, entry.may_hold_tags);
     out.Write("</title>\n");
     const unsigned long long body_start = out.written();
     if (notes && entry.traceable) WriteTraceabilityNote(out, at, document, item, context);
-    ConvertItemText(out, at, item.text, context, where);
+    ConvertItemText(out, at, item.text, context, where, entry.may_hold_tags);
     open.push_back(Open{entry.end, body_start});
     ++i;
   }

@@ -513,9 +513,10 @@ void WriteInlineWalk(OutputFile& out, std::string_view text, const OutputFormat&
 
 }  // namespace
 
-void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, std::string_view where) {
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, std::string_view where,
+                     bool may_hold_tags) {
   InlineTagPairing pairing;
-  if (MayHoldTags(text)) {
+  if (may_hold_tags && MayHoldTags(text)) {
     OutputFile nowhere;
     InlineTags planning{pairing, true, {}};
     WriteInlineWalk(nowhere, text, format, planning);
@@ -649,9 +650,9 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
 }  // namespace
 
 int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                    std::string_view where) {
+                    std::string_view where, bool may_hold_tags) {
   InlineTagPairing pairing;
-  if (MayHoldTags(text)) {
+  if (may_hold_tags && MayHoldTags(text)) {
     OutputFile nowhere;
     InlineTags planning{pairing, true, {}};
     ConvertWalk(nowhere, indent, text, context, planning, where);

@@ -16,8 +16,10 @@ namespace rurirud {
 // without its partner in the same paragraph (or crossing another), and a
 // listing that is never closed or stands inside an inline element, are
 // written as text, with a warning line naming `where` and the tag.
+// `may_hold_tags` false says the caller knows the text holds no "<", which
+// spares the scan for tags to pair.
 int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                    std::string_view where = {});
+                    std::string_view where = {}, bool may_hold_tags = true);
 
 // Writes the character that starts at text[pos]; gives the bytes consumed (1 to 4).
 int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format);
@@ -26,7 +28,8 @@ int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const Out
 // text is written: inline tags of the list pass (when paired; no listing
 // ever), other markup characters are escaped, other characters go through
 // WriteCharacter. Tags written as text are warned of, naming `where`.
-void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, std::string_view where = {});
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, std::string_view where = {},
+                     bool may_hold_tags = true);
 
 // Writes a file name for a double-quoted attribute value.
 void WriteAttributeValue(OutputFile& out, std::string_view value);
