@@ -108,8 +108,8 @@ std::vector<SectionIndexEntry> BuildSectionIndex(const DataItem& parent) {
       continue;
     }
     level.next = item->next;
-    SectionIndexEntry entry{item, 0, 0, item->type == "Figure", item->type.compare(0, 3, "TBD") == 0,
-                            MayHoldTags(*item)};
+    SectionIndexEntry entry{
+        item, 0, 0, item->type == "Figure", item->type.compare(0, 3, "TBD") == 0, MayHoldTags(*item)};
     for (int j = 0; j < kDocumentCount; ++j) {
       if (item->documents[j]) entry.documents = static_cast<uint16_t>(entry.documents | (1u << j));
     }
