@@ -45,7 +45,7 @@ constexpr int kSame = 0;
 constexpr int kDifferent = 1;
 constexpr int kTrouble = 2;
 
-const std::vector<OptionSpec> kOptions{{"--html", true}, {"--csv", true}, {"--document", true}};
+const std::vector<KnownOption> kOptions{{"--html", true}, {"--csv", true}, {"--document", true}};
 
 // Writes through FILE.tmp, so that a report cut short never stands as FILE.
 bool WriteReportFile(const std::string& path, const std::string& bytes) {

@@ -9,9 +9,9 @@ namespace {
 
 constexpr char kProgramName[] = "Rurirud-project";
 
-const OptionSpec* FindOption(const std::string& name, const std::vector<OptionSpec>& known) {
-  for (const OptionSpec& spec : known) {
-    if (name == spec.name) return &spec;
+const KnownOption* FindOption(const std::string& name, const std::vector<KnownOption>& known) {
+  for (const KnownOption& option : known) {
+    if (name == option.name) return &option;
   }
   return nullptr;
 }
@@ -29,7 +29,7 @@ std::optional<std::string> ParsedArguments::Value(const std::string& name) const
   return found->second;
 }
 
-ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& known) {
+ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::vector<KnownOption>& known) {
   ParsedArguments parsed;
   bool options_ended = false;
   for (const std::string& word : args) {
@@ -43,16 +43,16 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::
     }
     const size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
-    const OptionSpec* spec = FindOption(name, known);
-    if (spec == nullptr) {
+    const KnownOption* option = FindOption(name, known);
+    if (option == nullptr) {
       parsed.mistake = "unknown option '" + word + "'";
       return parsed;
     }
-    if (spec->takes_value && equals == std::string::npos) {
+    if (option->takes_value && equals == std::string::npos) {
       parsed.mistake = "option '" + name + "' needs a value: " + name + "=...";
       return parsed;
     }
-    if (!spec->takes_value && equals != std::string::npos) {
+    if (!option->takes_value && equals != std::string::npos) {
       parsed.mistake = "option '" + name + "' takes no value";
       return parsed;
     }

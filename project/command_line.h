@@ -12,7 +12,7 @@ namespace rurirud::project {
 
 // One option a subcommand accepts: "--html" (a switch) or "--output" with
 // takes_value, written "--output=DIR".
-struct OptionSpec {
+struct KnownOption {
   const char* name;
   bool takes_value = false;
 };
@@ -30,7 +30,7 @@ struct ParsedArguments {
 // that begins with "-" and is not in `known` is a mistake, as is a switch
 // given a value or a valued option given none. A later value of the same
 // option replaces an earlier one.
-ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& known);
+ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::vector<KnownOption>& known);
 
 // Prints "Rurirud-project NAME: PROBLEM", a blank line and the usage text on
 // standard error; gives kUsageMistake.

@@ -34,7 +34,7 @@ constexpr char kUsage[] =
     "  --DO-178C        start from the DO-178C framework and put it beside the dataset\n"
     "  --template=FILE  start from FILE instead of the framework beside the program\n";
 
-const std::vector<OptionSpec> kOptions{{"--DO-254"}, {"--DO-178C"}, {"--template", true}};
+const std::vector<KnownOption> kOptions{{"--DO-254"}, {"--DO-178C"}, {"--template", true}};
 
 // The DO-178C framework lies in a folder of its own beside the program.
 constexpr char kDo178cTemplate[] = "do178c/.template.xml";

@@ -27,7 +27,7 @@ constexpr char kUsage[] =
     "  --DO-254        read the dataset as a DO-254 project\n"
     "  --output=FILE   save the pruned dataset to FILE and leave DATASET.xml as it is\n";
 
-const std::vector<OptionSpec> kOptions{{"--level", true}, {"--DO-254"}, {"--output", true}};
+const std::vector<KnownOption> kOptions{{"--level", true}, {"--DO-254"}, {"--output", true}};
 
 // The applicability entry each level keeps.
 struct LevelEntry {

@@ -40,10 +40,10 @@ const std::string kUsage =
         "                      (changes.html, listed on the index page)\n") +
     kShapingOptionsUsage;
 
-std::vector<OptionSpec> PublishOptions() {
-  std::vector<OptionSpec> options{{"--html"},        {"--pdf"},       {"--output", true},       {"--jobs", true},
-                                  {"--level", true}, {"--keep-work"}, {"--changes-since", true}};
-  for (const OptionSpec& shaping : ShapingOptions()) options.push_back(shaping);
+std::vector<KnownOption> PublishOptions() {
+  std::vector<KnownOption> options{{"--html"},        {"--pdf"},       {"--output", true},       {"--jobs", true},
+                                   {"--level", true}, {"--keep-work"}, {"--changes-since", true}};
+  for (const KnownOption& shaping : ShapingOptions()) options.push_back(shaping);
   return options;
 }
 

@@ -26,9 +26,9 @@ const char kShapingOptionsUsage[] =
     "  --no-forward-trace  no forward trace references\n"
     "  --no-productname    the product name without its productname tags\n";
 
-const std::vector<OptionSpec>& ShapingOptions() {
-  static const std::vector<OptionSpec> options = [] {
-    std::vector<OptionSpec> list;
+const std::vector<KnownOption>& ShapingOptions() {
+  static const std::vector<KnownOption> options = [] {
+    std::vector<KnownOption> list;
     for (const ShapingSwitch& item : kShapingSwitches) list.push_back({item.name});
     return list;
   }();

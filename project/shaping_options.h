@@ -9,7 +9,7 @@
 namespace rurirud::project {
 
 // "--DO-254", "--combine-srd-sdd", "--no-trace", "--no-forward-trace", "--no-productname".
-const std::vector<OptionSpec>& ShapingOptions();
+const std::vector<KnownOption>& ShapingOptions();
 
 // The usage lines that describe them.
 extern const char kShapingOptionsUsage[];

@@ -33,7 +33,7 @@ constexpr char kUsage[] =
     "  --standard=NAME     DO-178B, DO-254 or DO-178C; by default the framework whose\n"
     "                      template the dataset matches best\n";
 
-const std::vector<OptionSpec> kOptions{
+const std::vector<KnownOption> kOptions{
     {"--level", true}, {"--csv", true}, {"--docbook", true}, {"--fail-on-missing"}, {"--standard", true}};
 
 // Writes through a temporary name, so a failed write leaves no half file.
