@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Times whole Rurirud processes, as the user starts them, against floors.
+
+Usage: python3 bench/process_bench.py load|build BUILD_DIR DATASET [--runs R]
+
+load:  `Rurirud -l=0 --batch` on a copy of DATASET whose name does not end
+       in ".xml", so the process loads the dataset and then refuses to build.
+       Floor: `xmllint --stream --noout` on the same file. Target: at most 0.4.
+build: `Rurirud -l=0 -o --batch` on DATASET copied into a fresh folder (all
+       documents, Sections.log and the Sections.xml snapshot). Floor: the
+       same I/O by plain tools: `cat` the dataset to nowhere, `cat` every
+       output file into a fresh folder, copy the snapshot and `sync` it.
+       Target: at most 1.2.
+
+The program and its floor take turns, R times each, so both meet the same
+load of the machine; the median of each counts. Peak memory is the largest
+resident set of the program's process against the size of the dataset.
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+LOAD_TARGET = 0.4
+BUILD_TARGET = 1.2
+# Peak memory may not grow: the whole process's peak against the dataset
+# when these figures were first taken, loading and building.
+LOAD_MEMORY_TARGET = 2.61
+BUILD_MEMORY_TARGET = 2.66
+
+# Arguments: the dataset, the fresh folder, the snapshot, every other output.
+FLOOR_SCRIPT = r'''
+set -e
+cat "$1" > /dev/null
+dest=$2
+snapshot=$3
+shift 3
+mkdir "$dest"
+for f in "$@"; do cat "$f" > "$dest/${f##*/}"; done
+cp "$snapshot" "$dest/Sections.xml"
+sync "$dest/Sections.xml"
+'''
+
+
+def run_timed(argv, cwd):
+    """Runs one process quietly; gives (seconds, peak resident kB, exit status)."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    return time.perf_counter() - start, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+
+
+def verdict(ratio, target):
+    met = ratio <= target
+    return f"target <= {target}: {'met' if met else 'MISSED'}", met
+
+
+def report(label, program_times, floor_label, floor_times, target, peak_kb, memory_target, dataset_bytes):
+    """Prints the time and memory lines; tells whether both targets are met."""
+    program = statistics.median(program_times)
+    floor = statistics.median(floor_times)
+    ratio = program / floor
+    text, met = verdict(ratio, target)
+    print(f"{label:<30} {program * 1000:8.1f} ms   {floor_label:<26} {floor * 1000:8.1f} ms   "
+          f"ratio {ratio:5.2f}  ({text})")
+    memory = peak_kb * 1024 / dataset_bytes
+    memory_text, memory_met = verdict(memory, memory_target)
+    print(f"{'peak memory, ' + label.split(', ')[-1]:<30} {peak_kb * 1024 / 1e6:8.1f} MB   {'dataset file size':<26} "
+          f"{dataset_bytes / 1e6:8.1f} MB   ratio {memory:5.2f}  ({memory_text})")
+    return met and memory_met
+
+
+def bench_load(program, dataset, scratch, runs):
+    copy = os.path.join(scratch, "dataset.data")
+    shutil.copyfile(dataset, copy)
+    program_times, floor_times, peak = [], [], 0
+    for _ in range(runs):
+        seconds, peak_kb, status = run_timed([program, "-l=0", "--batch", copy], scratch)
+        if status != 1:
+            sys.exit(f"process_bench: Rurirud --batch {copy} ended with status {status}, expected 1")
+        program_times.append(seconds)
+        peak = max(peak, peak_kb)
+        seconds, _, status = run_timed(["xmllint", "--stream", "--noout", copy], scratch)
+        if status != 0:
+            sys.exit(f"process_bench: xmllint --stream failed on {copy} (status {status})")
+        floor_times.append(seconds)
+    return report("whole process, load", program_times, "xmllint --stream --noout", floor_times, LOAD_TARGET, peak,
+                  LOAD_MEMORY_TARGET, os.path.getsize(copy))
+
+
+def bench_build(program, dataset, scratch, runs):
+    program_times, floor_times, peak = [], [], 0
+    for run in range(runs):
+        folder = os.path.join(scratch, f"build-{run}")
+        os.mkdir(folder)
+        copy = os.path.join(folder, "dataset.xml")
+        shutil.copyfile(dataset, copy)
+        seconds, peak_kb, status = run_timed([program, "-l=0", "-o", "--batch", copy], folder)
+        if status != 0:
+            sys.exit(f"process_bench: Rurirud -o --batch {copy} ended with status {status}")
+        program_times.append(seconds)
+        peak = max(peak, peak_kb)
+
+        outputs = os.path.join(folder, "dataset.documents")
+        snapshot = os.path.join(outputs, "Sections.xml")
+        files = sorted(os.path.join(outputs, name) for name in os.listdir(outputs) if name != "Sections.xml")
+        floor_folder = os.path.join(scratch, f"floor-{run}")
+        start = time.perf_counter()
+        subprocess.run(["sh", "-c", FLOOR_SCRIPT, "floor", copy, floor_folder, snapshot] + files, check=True)
+        floor_times.append(time.perf_counter() - start)
+        shutil.rmtree(folder)
+        shutil.rmtree(floor_folder)
+    return report("whole process, batch build", program_times, "same I/O by cat, cp, sync", floor_times,
+                  BUILD_TARGET, peak, BUILD_MEMORY_TARGET, os.path.getsize(dataset))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("mode", choices=["load", "build"])
+    parser.add_argument("build_dir")
+    parser.add_argument("dataset")
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+    program = os.path.abspath(os.path.join(args.build_dir, "bin", "Rurirud"))
+    if not os.access(program, os.X_OK):
+        sys.exit(f"process_bench: {program} was not built")
+    dataset = os.path.abspath(args.dataset)
+    with tempfile.TemporaryDirectory(prefix="process-bench-", dir=os.path.abspath(args.build_dir)) as scratch:
+        if args.mode == "load":
+            met = bench_load(program, dataset, scratch, args.runs)
+        else:
+            met = bench_build(program, dataset, scratch, args.runs)
+    return 0 if met else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
