@@ -17,10 +17,14 @@ bool OutputFile::Open(const std::string& path) {
   failed_ = false;
   written_ = 0;
   used_ = 0;
+  holding_ = false;
   // A link found in the output folder is replaced, never written through.
   fd_ = OpenOutputWithoutLinks(path);
   if (fd_ < 0) return false;
-  if (!buffer_) buffer_.reset(new char[kCapacity]);
+  if (!buffer_) {
+    buffer_.reset(new char[kCapacity]);
+    capacity_ = kCapacity;
+  }
   return true;
 }
 
@@ -38,8 +42,49 @@ void OutputFile::WriteOut(const char* data, size_t size) {
 }
 
 void OutputFile::Drain() {
+  if (holding_) {
+    // What came before the held bytes goes out; they move to the front.
+    const size_t held = static_cast<size_t>(written_ - hold_mark_);
+    WriteOut(buffer_.get(), used_ - held);
+    std::memmove(buffer_.get(), buffer_.get() + (used_ - held), held);
+    used_ = held;
+    return;
+  }
   WriteOut(buffer_.get(), used_);
   used_ = 0;
+}
+
+void OutputFile::MakeRoomHolding(size_t size) {
+  Drain();
+  if (capacity_ - used_ >= size) return;
+  // The held bytes fill the buffer: it grows by doubling, so a long held
+  // stretch costs linear time.
+  size_t capacity = capacity_ * 2;
+  while (capacity - used_ < size) capacity *= 2;
+  std::unique_ptr<char[]> larger(new char[capacity]);
+  std::memcpy(larger.get(), buffer_.get(), used_);
+  buffer_ = std::move(larger);
+  capacity_ = capacity;
+}
+
+unsigned long long OutputFile::Hold() {
+  if (!holding_) {
+    holding_ = true;
+    hold_mark_ = written_;
+  }
+  return written_;
+}
+
+std::string_view OutputFile::HeldSince(unsigned long long mark) const {
+  if (fd_ < 0 || !holding_ || mark < hold_mark_ || mark > written_) return {};
+  const size_t length = static_cast<size_t>(written_ - mark);
+  return std::string_view(buffer_.get() + (used_ - length), length);
+}
+
+void OutputFile::CutBackTo(unsigned long long mark) {
+  if (fd_ < 0 || !holding_ || mark < hold_mark_ || mark > written_) return;
+  used_ -= static_cast<size_t>(written_ - mark);
+  written_ = mark;
 }
 
 bool OutputFile::WriteSlow(std::string_view bytes) {
@@ -47,9 +92,16 @@ bool OutputFile::WriteSlow(std::string_view bytes) {
     failed_ = true;
     return false;
   }
+  if (holding_) {
+    MakeRoomHolding(bytes.size());
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    written_ += bytes.size();
+    return !failed_;
+  }
   Drain();
   written_ += bytes.size();
-  if (bytes.size() >= kCapacity) {
+  if (bytes.size() >= capacity_) {
     WriteOut(bytes.data(), bytes.size());
   } else {
     std::memcpy(buffer_.get(), bytes.data(), bytes.size());
@@ -82,6 +134,7 @@ bool OutputFile::Flush() {
 
 bool OutputFile::Close() {
   if (fd_ < 0) return !failed_;
+  holding_ = false;
   Drain();
   if (::close(fd_) != 0) failed_ = true;
   fd_ = -1;

@@ -1,6 +1,7 @@
 // The one writer every generated file goes through. It buffers, and it
 // remembers the first failed write so that a later tested write (or the
-// close) can report it.
+// close) can report it. It can also hold back what is written from some
+// point on, so that a writer may still rewrite it before it goes out.
 #pragma once
 
 #include <cstring>
@@ -24,7 +25,7 @@ class OutputFile {
 
   // Each gives true when this write and every write before it succeeded.
   bool Write(std::string_view bytes) {
-    if (fd_ >= 0 && bytes.size() <= kCapacity - used_) {
+    if (fd_ >= 0 && bytes.size() <= capacity_ - used_) {
       std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
       written_ += bytes.size();
@@ -33,7 +34,7 @@ class OutputFile {
     return WriteSlow(bytes);
   }
   bool Put(char c) {
-    if (fd_ >= 0 && used_ < kCapacity) {
+    if (fd_ >= 0 && used_ < capacity_) {
       buffer_[used_++] = c;
       ++written_;
       return !failed_;
@@ -43,7 +44,21 @@ class OutputFile {
   bool Spaces(int count);
   bool WriteNumber(long value);
 
+  // From now on nothing goes out until Release: the bytes written since
+  // stay in memory, where HeldSince and CutBackTo reach them. Gives the
+  // mark of this moment (the count of written()). Holding again while held
+  // keeps the first mark.
+  unsigned long long Hold();
+  bool holding() const { return holding_; }
+  // The held bytes from `mark` (a value of written() since Hold) on.
+  std::string_view HeldSince(unsigned long long mark) const;
+  // Drops the held bytes from `mark` on, to be written anew.
+  void CutBackTo(unsigned long long mark);
+  // The held bytes may go out again.
+  void Release() { holding_ = false; }
+
   // Writes out the buffer; true when nothing written so far was lost.
+  // Held bytes stay.
   bool Flush();
   // Flushes and closes; true when every byte reached the file.
   bool Close();
@@ -55,6 +70,8 @@ class OutputFile {
   static constexpr size_t kCapacity = 1 << 17;
 
   bool WriteSlow(std::string_view bytes);
+  // Makes room for `size` more bytes while bytes are held.
+  void MakeRoomHolding(size_t size);
   void Drain();
   void WriteOut(const char* data, size_t size);
 
@@ -62,7 +79,10 @@ class OutputFile {
   bool failed_ = false;
   unsigned long long written_ = 0;
   std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
   size_t used_ = 0;
+  bool holding_ = false;
+  unsigned long long hold_mark_ = 0;  // written() when the holding began
 };
 
 }  // namespace rurirud

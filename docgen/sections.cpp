@@ -99,10 +99,10 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     out.Write("<section>\n");
     out.Spaces(at + 1);
     out.Write("<title>");
-    // Where a tag written as text is, for its warning: only texts with tags need it.
-    std::string where;
-    if (entry.may_hold_tags) where = PlaceOf(document, item, context);
-    WriteInlineText(out, item.title, context.format, where, entry.may_hold_tags);
+    // Where a tag written as text is, for its warning: named only when there is one.
+    const auto place = [&] { return PlaceOf(document, item, context); };
+    const WarningPlace where = WarningPlace::Made(place);
+    WriteInlineText(out, item.title, context.format, where);
     out.Write("</title>\n");
     const unsigned long long body_start = out.written();
     if (notes && entry.traceable) WriteTraceabilityNote(out, at, document, item, context);

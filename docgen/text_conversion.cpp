@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "base/ascii.h"
 #include "docgen/entity_table.h"
 #include "docgen/graphic_lookup.h"
@@ -54,6 +58,36 @@ bool IsCopiedAscii(char c) {
   return u < 0x80 && !IsForbiddenControl(u);
 }
 
+#ifdef __SSE2__
+// End of the run of ordinary bytes that starts at `pos`, sixteen bytes at a
+// time: a byte below 0x20 or from DEL on, or one of "<", ">" and "&", may
+// end it. Tab gives a false alarm, which is stepped over.
+size_t OrdinaryRunEnd(std::string_view text, size_t pos) {
+  const size_t size = text.size();
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i greater = _mm_set1_epi8('>');
+  const __m128i ampersand = _mm_set1_epi8('&');
+  while (pos + 16 <= size) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+    // As signed bytes, those from 0x80 on are below 0x20 too.
+    const __m128i low_or_high = _mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del));
+    const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, less), _mm_cmpeq_epi8(block, greater)),
+                                        _mm_cmpeq_epi8(block, ampersand));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low_or_high, markup)));
+    if (mask == 0) {
+      pos += 16;
+      continue;
+    }
+    pos += static_cast<size_t>(__builtin_ctz(mask));
+    if (!IsOrdinary(text[pos])) return pos;
+    ++pos;  // a tab
+  }
+  while (pos < size && IsOrdinary(text[pos])) ++pos;
+  return pos;
+}
+#else
 // True when one of the eight bytes of `word` may not be ordinary: below
 // 0x20, DEL or above, or one of "<", ">" and "&". Tab gives a false alarm,
 // which the byte loop then settles.
@@ -79,6 +113,7 @@ size_t OrdinaryRunEnd(std::string_view text, size_t pos) {
   while (pos < size && IsOrdinary(text[pos])) ++pos;
   return pos;
 }
+#endif
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -106,20 +141,23 @@ size_t FindNoCase(std::string_view text, size_t from, std::string_view word) {
 
 // A forward search that remembers its last answer, so repeated searches for
 // the same marker from advancing positions stay linear in the text.
+// `any_case`: the marker (lower case) is found in any letter case.
 class ForwardSearch {
  public:
-  ForwardSearch(std::string_view text, std::string_view word) : text_(text), word_(word) {}
+  ForwardSearch(std::string_view text, std::string_view word, bool any_case = false)
+      : text_(text), word_(word), any_case_(any_case) {}
   size_t From(size_t from) {
     if (searched_ && from >= searched_from_ && (found_ == std::string_view::npos || found_ >= from)) return found_;
     searched_ = true;
     searched_from_ = from;
-    found_ = text_.find(word_, from);
+    found_ = any_case_ ? FindNoCase(text_, from, word_) : text_.find(word_, from);
     return found_;
   }
 
  private:
   std::string_view text_;
   std::string_view word_;
+  bool any_case_;
   bool searched_ = false;
   size_t searched_from_ = 0;
   size_t found_ = std::string_view::npos;
@@ -140,8 +178,8 @@ class DocBookBlocks {
   // A `dry` copy only finds where the blocks end: it warns of nothing and
   // copies no graphics.
   // `where` names the item for the warning about a graphic that is not found.
-  DocBookBlocks(OutputFile& out, std::string_view text, const GenerationContext& context, bool dry = false,
-                std::string_view where = {})
+  DocBookBlocks(OutputFile& out, std::string_view text, const GenerationContext& context, bool dry,
+                const WarningPlace& where)
       : out_(out),
         text_(text),
         context_(context),
@@ -328,8 +366,7 @@ class DocBookBlocks {
       }
       WriteTagText(text_.substr(p, end + 1 - p));
       if (!dry_ && quote == '"' && StartsNoCase(text_, start, "fileref=\"") && start + 8 == p) {
-        CopyReferencedGraphic(std::string(text_.substr(p + 1, end - p - 1)), context_,
-                              where_.empty() ? std::string("an item's text") : std::string(where_));
+        CopyReferencedGraphic(std::string(text_.substr(p + 1, end - p - 1)), context_, where_.Name("an item's text"));
       }
       return end + 1;
     }
@@ -344,7 +381,7 @@ class DocBookBlocks {
   OutputFile& out_;
   std::string_view text_;
   const GenerationContext& context_;
-  std::string_view where_;
+  const WarningPlace& where_;
   bool xml_;
   bool dry_;
   ForwardSearch tag_end_;
@@ -354,66 +391,29 @@ class DocBookBlocks {
   bool in_line_break_ = false;
 };
 
-// How plain text treats its inline tags: in the planning pass each tag is
-// told to the pairing; in the writing pass a tag is markup only when the
-// pairing kept it. `open` holds the kept tags open in the writing pass.
-struct InlineTags {
-  InlineTagPairing& pairing;
-  bool planning;
-  std::vector<std::string_view> open;
-
-  // Closes what the writing pass still has open (nothing, when the planning
-  // saw the same text): a last guard for well-formed output.
-  void CloseAll(OutputFile& out) {
-    while (!open.empty()) {
-      out.Write("</");
-      out.Write(open.back());
-      out.Put('>');
-      open.pop_back();
-    }
-  }
-};
-
 // Writes "<", ">" or "&" escaped, an inline tag at text[pos] as its
-// lower-case form (or as text when it has no partner), or the character
-// there; gives the bytes consumed.
-size_t WritePlain(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format, InlineTags& tags) {
+// lower-case form (or as text when it has no partner, which `pairing`
+// settles), or the character there; gives the bytes consumed.
+size_t WritePlain(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format,
+                  InlineTagPairing& pairing) {
   char c = text[pos];
   if (c == '<') {
     std::string_view tag = InlineTagAt(text, pos);
-    bool closing = !tag.empty() && text[pos + 1] == '/';
-    bool markup = !tag.empty();
-    if (markup && tag == kListing) {
-      // A listing reaches this point only where it may not start (or as a
-      // closing tag with no listing open).
-      if (tags.planning) tags.pairing.Refuse(pos, tag, closing);
-      markup = false;
-    } else if (markup && tags.planning) {
-      if (closing) {
-        tags.pairing.Close(pos, tag);
-      } else {
-        tags.pairing.Open(pos, tag);
-      }
-    } else if (markup) {
-      markup = tags.pairing.Kept(pos);
-      if (markup && closing) {
-        if (!tags.open.empty() && tags.open.back() == tag) {
-          tags.open.pop_back();
-        } else {
-          markup = false;
-        }
-      } else if (markup) {
-        tags.open.push_back(tag);
+    if (!tag.empty()) {
+      const bool closing = text[pos + 1] == '/';
+      if (tag == kListing) {
+        // A listing reaches this point only where it may not start (or as a
+        // closing tag with no listing open).
+        pairing.Refuse(pos, tag, closing);
+      } else if (!closing) {
+        pairing.Open(out, pos, tag);
+        return tag.size() + 2;
+      } else if (pairing.Close(out, pos, tag)) {
+        return tag.size() + 3;
       }
     }
-    if (!markup) {
-      out.Write(kEscapedLess);
-      return 1;
-    }
-    out.Write(closing ? "</" : "<");
-    out.Write(tag);
-    out.Put('>');
-    return tag.size() + (closing ? 3 : 2);
+    out.Write(kEscapedLess);
+    return 1;
   }
   if (c == '>') {
     out.Write("&#62;");
@@ -425,9 +425,6 @@ size_t WritePlain(OutputFile& out, std::string_view text, size_t pos, const Outp
   }
   return static_cast<size_t>(WriteCharacter(out, text, pos, format));
 }
-
-// Whether a text may hold any tag at all; texts without "<" need no planning.
-bool MayHoldTags(std::string_view text) { return text.find('<') != std::string_view::npos; }
 
 }  // namespace
 
@@ -495,7 +492,7 @@ int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const Out
 
 namespace {
 
-void WriteInlineWalk(OutputFile& out, std::string_view text, const OutputFormat& format, InlineTags& tags) {
+void WriteInlineWalk(OutputFile& out, std::string_view text, const OutputFormat& format, InlineTagPairing& pairing) {
   size_t pos = 0;
   while (pos < text.size()) {
     // Line breaks have no special meaning here: they are written as they are.
@@ -506,25 +503,17 @@ void WriteInlineWalk(OutputFile& out, std::string_view text, const OutputFormat&
       pos = end;
       continue;
     }
-    pos += WritePlain(out, text, pos, format, tags);
+    pos += WritePlain(out, text, pos, format, pairing);
   }
-  tags.CloseAll(out);
+  pairing.EndScope(out, text);
 }
 
 }  // namespace
 
-void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, std::string_view where,
-                     bool may_hold_tags) {
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, const WarningPlace& where) {
   InlineTagPairing pairing;
-  if (may_hold_tags && MayHoldTags(text)) {
-    OutputFile nowhere;
-    InlineTags planning{pairing, true, {}};
-    WriteInlineWalk(nowhere, text, format, planning);
-    pairing.Finish();
-    pairing.Warn(where);
-  }
-  InlineTags writing{pairing, false, {}};
-  WriteInlineWalk(out, text, format, writing);
+  WriteInlineWalk(out, text, format, pairing);
+  pairing.Warn(where);
 }
 
 void WriteAttributeValue(OutputFile& out, std::string_view value) {
@@ -544,14 +533,15 @@ void WriteAttributeValue(OutputFile& out, std::string_view value) {
 
 namespace {
 
-// One pass over an item text; the planning pass writes to nowhere and only
-// tells the pairing about the inline tags.
-int ConvertWalk(OutputFile& out, int indent, std::string_view text, const GenerationContext& context, InlineTags& tags,
-                std::string_view where) {
+// One pass over an item text. A `dry` pass prints nothing and copies no
+// graphics: it only finds the tags without a partner.
+int ConvertWalk(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
+                InlineTagPairing& pairing, const WarningPlace& where, bool dry) {
   int paragraphs = 0;
   bool in_paragraph = false;
   bool in_listing = false;
-  DocBookBlocks blocks(out, text, context, tags.planning, where);
+  DocBookBlocks blocks(out, text, context, dry, where);
+  ForwardSearch listing_end(text, "</programlisting>", true);
   size_t pos = 0;
   while (pos < text.size()) {
     char c = text[pos];
@@ -602,15 +592,7 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
     if (c == '<' && StartsNoCase(text, pos, "<programlisting>")) {
       // A listing inside an inline element, or one never closed, would
       // break the document: it is text then (WritePlain).
-      bool starts;
-      if (tags.planning) {
-        starts =
-            tags.pairing.open_count() == 0 && FindNoCase(text, pos + 16, "</programlisting>") != std::string_view::npos;
-        if (starts) tags.pairing.Keep(pos);
-      } else {
-        starts = tags.pairing.Kept(pos);
-      }
-      if (starts) {
+      if (pairing.open_count() == 0 && listing_end.From(pos + 16) != std::string_view::npos) {
         out.Write("<programlisting>");
         in_listing = true;
         pos += 16;
@@ -618,8 +600,7 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
       }
     }
     if (c == '\n') {
-      if (tags.planning) tags.pairing.EndScope();
-      tags.CloseAll(out);
+      pairing.EndScope(out, text);
       if (in_paragraph) out.Write("</para>\n");
       in_paragraph = false;
       ++pos;
@@ -637,12 +618,12 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
       pos = end;
       continue;
     }
-    pos += WritePlain(out, text, pos, context.format, tags);
+    pos += WritePlain(out, text, pos, context.format, pairing);
   }
-  // Guards for well-formed output, should the planning have been misled
-  // (a closing listing tag inside a trace block).
+  // A guard for well-formed output: the closing listing tag that let the
+  // listing start may stand inside a trace block or a DocBook block.
   if (in_listing) out.Write("</programlisting>\n");
-  tags.CloseAll(out);
+  pairing.EndScope(out, text);
   if (in_paragraph && !out.Write("</para>\n")) return 0;
   return paragraphs;
 }
@@ -650,17 +631,20 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
 }  // namespace
 
 int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                    std::string_view where, bool may_hold_tags) {
+                    const WarningPlace& where, bool may_hold_tags) {
   InlineTagPairing pairing;
-  if (may_hold_tags && MayHoldTags(text)) {
+  if (may_hold_tags && FindNoCase(text, 0, "<docbook>") != std::string_view::npos) {
+    // What a DocBook block prints comes after the warnings about the tags
+    // of the whole text: a dry walk finds those first.
     OutputFile nowhere;
-    InlineTags planning{pairing, true, {}};
-    ConvertWalk(nowhere, indent, text, context, planning, where);
-    pairing.Finish();
+    ConvertWalk(nowhere, indent, text, context, pairing, where, true);
     pairing.Warn(where);
+    InlineTagPairing again;
+    return ConvertWalk(out, indent, text, context, again, where, false);
   }
-  InlineTags writing{pairing, false, {}};
-  return ConvertWalk(out, indent, text, context, writing, where);
+  const int paragraphs = ConvertWalk(out, indent, text, context, pairing, where, false);
+  pairing.Warn(where);
+  return paragraphs;
 }
 
 namespace {

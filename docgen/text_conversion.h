@@ -7,6 +7,7 @@
 
 #include "docgen/generation_context.h"
 #include "docgen/output_file.h"
+#include "docgen/warning_place.h"
 
 namespace rurirud {
 
@@ -17,9 +18,9 @@ namespace rurirud {
 // listing that is never closed or stands inside an inline element, are
 // written as text, with a warning line naming `where` and the tag.
 // `may_hold_tags` false says the caller knows the text holds no "<", which
-// spares the scan for tags to pair.
+// spares the look for DocBook blocks.
 int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                    std::string_view where = {}, bool may_hold_tags = true);
+                    const WarningPlace& where = {}, bool may_hold_tags = true);
 
 // Writes the character that starts at text[pos]; gives the bytes consumed (1 to 4).
 int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format);
@@ -28,8 +29,8 @@ int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const Out
 // text is written: inline tags of the list pass (when paired; no listing
 // ever), other markup characters are escaped, other characters go through
 // WriteCharacter. Tags written as text are warned of, naming `where`.
-void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, std::string_view where = {},
-                     bool may_hold_tags = true);
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format,
+                     const WarningPlace& where = {});
 
 // Writes a file name for a double-quoted attribute value.
 void WriteAttributeValue(OutputFile& out, std::string_view value);

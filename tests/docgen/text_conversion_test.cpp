@@ -165,6 +165,19 @@ TEST(MarkupWarnings, PossiblyUnterminatedTagWarnsOnce) {
             printed);
 }
 
+// Whether a tag has a partner is known only at the end of its paragraph:
+// what follows it is held back until then, here far more than the writer's
+// buffer holds, and rewritten when the tag turns out to be text.
+TEST(MarkupWarnings, TagLeftOpenOverALongParagraphIsText) {
+  const std::string run(300000, 'a');
+  std::string printed;
+  EXPECT_EQ("  <para>&#60;Emphasis&#62;" + run + "<filename>f</filename>" + run + "&#38;</para>\n" +
+                "  <para>b <emphasis>c</emphasis></para>\n",
+            ConvertCapturingStdout("<Emphasis>" + run + "<filename>f</filename>" + run + "&\nb <emphasis>c</emphasis>",
+                                   printed));
+  EXPECT_EQ("Warning: a text: <emphasis> has no partner or may not stand there; it is written as text.\n", printed);
+}
+
 TEST(WriteCharacter, ConsumesTheBytesOfOneCharacter) {
   OutputFormat sgml;
   struct {
