@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -62,6 +63,30 @@ std::string OutputDirectoryFor(const std::string& dataset_path, bool undated) {
   return dataset_path.substr(0, at) + ending;
 }
 
+// Runs `work` in a thread of its own beside the documents, or at once when
+// no thread can be started; joined on every way out, also when a document
+// throws.
+class BesideTheDocuments {
+ public:
+  template <typename Work>
+  explicit BesideTheDocuments(const Work& work) {
+    try {
+      thread_ = std::thread(work);
+    } catch (const std::system_error&) {
+      work();
+    }
+  }
+  ~BesideTheDocuments() { Join(); }
+  BesideTheDocuments(const BesideTheDocuments&) = delete;
+  BesideTheDocuments& operator=(const BesideTheDocuments&) = delete;
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
 int Fail(bool batch, Dialogs& dialogs, const std::string& message) {
   if (batch) {
     std::printf("%s\n", message.c_str());
@@ -116,37 +141,39 @@ std::string DatasetDirectoryOf(const std::string& path) {
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
                      const std::string& dataset_directory) {
   GenerationContext context{settings, OutputFormatFor(settings), output_directory, dataset_directory, {}};
+  // The snapshot and the log print nothing on standard output and only read
+  // the tree, so they are written beside the documents instead of before
+  // them. The snapshot reads no section number: it starts before the
+  // numbering.
+  std::atomic<bool> out_of_memory{false};
+  BesideTheDocuments snapshot([&] {
+    try {
+      WriteSnapshot(root, output_directory);
+    } catch (...) {
+      out_of_memory = true;
+    }
+  });
   std::vector<SectionIndexEntry> sections;
   NumberSections(root, &sections);
-  // The snapshot and the log print nothing and only read the numbered tree,
-  // so they are written beside the documents instead of before them.
-  std::thread records;
-  try {
-    records = std::thread([&root, &output_directory] {
-      try {
-        WriteSnapshotAndLog(root, output_directory);
-      } catch (...) {
-        // Like any other failure of these two files: the build goes on, with a warning.
-        std::fprintf(stderr, "Warning: %sSections.xml and Sections.log were not written: out of memory\n",
-                     output_directory.c_str());
-      }
-    });
-  } catch (const std::system_error&) {
-    WriteSnapshotAndLog(root, output_directory);
-  }
-  // Joined on every way out, also when a document throws.
-  struct Joiner {
-    std::thread& thread;
-    ~Joiner() {
-      if (thread.joinable()) thread.join();
+  BesideTheDocuments log([&] {
+    try {
+      WriteLog(root, output_directory);
+    } catch (...) {
+      out_of_memory = true;
     }
-  } joiner{records};
+  });
   int result = 0;
   for (int index = 0; index < kDocumentCount && result == 0; ++index) {
     int code = WriteDocument(index, root, sections, context);
     if (code != 0) result = index * 256 + code;
   }
-  if (records.joinable()) records.join();
+  snapshot.Join();
+  log.Join();
+  if (out_of_memory) {
+    // Like any other failure of these two files: the build goes on, with a warning.
+    std::fprintf(stderr, "Warning: %sSections.xml and Sections.log were not written: out of memory\n",
+                 output_directory.c_str());
+  }
   std::fflush(stdout);
   return result;
 }

@@ -73,11 +73,14 @@ void WriteSectionLog(int depth, OutputFile& log, const DataItem& parent) {
   }
 }
 
-void WriteSnapshotAndLog(const DataItem& root, const std::string& output_directory) {
+void WriteSnapshot(const DataItem& root, const std::string& output_directory) {
   const std::string snapshot = output_directory + "Sections.xml";
   std::string why;
   // A link in the output folder is replaced, not followed out of it.
   if (SafeSave(snapshot, root, &why, LinkAtPath::kReplace) != 0) WarnNotWritten(snapshot, why);
+}
+
+void WriteLog(const DataItem& root, const std::string& output_directory) {
   const std::string log_path = output_directory + "Sections.log";
   OutputFile log;
   if (!log.Open(log_path)) {
