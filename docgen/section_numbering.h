@@ -23,9 +23,10 @@ struct SectionIndexEntry {
   const DataItem* item;
   uint32_t end;        // index just after the item's subtree
   uint16_t documents;  // bit j set: the item carries flag j
-  bool figure;
-  bool traceable;      // type begins with "TBD"
-  bool may_hold_tags;  // title or text holds a "<": only then may a tag need pairing
+  // One bit each, so that an entry takes 16 bytes.
+  bool figure : 1;
+  bool traceable : 1;      // type begins with "TBD"
+  bool may_hold_tags : 1;  // title or text holds a "<": only then may a tag need pairing
 };
 std::vector<SectionIndexEntry> BuildSectionIndex(const DataItem& parent);
 
