@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/sanitizer.h"
+
 namespace rurirud {
 
 const Rgb kLoadedColour{0, 0, 0};
@@ -48,6 +50,15 @@ void FreeSubtree(DataItem* item) {
   std::string().swap(item->type);
   std::string().swap(item->hint);
   std::string().swap(item->text);
+}
+
+void LeaveSubtreeToExit(DataItem& root) {
+#ifdef RURIRUD_ADDRESS_SANITIZER
+  FreeSubtree(&root);
+#else
+  root.child = nullptr;
+  root.next = nullptr;
+#endif
 }
 
 long CountItems(const DataItem& root) {

@@ -53,6 +53,12 @@ inline uint32_t MakeEntry(uint32_t objective, uint32_t category) {
 // children and its next-sibling link. Iterative: depth comes from files.
 void FreeSubtree(DataItem* item);
 
+// Lets go of everything below `root` without freeing it, for a process
+// about to end: the system takes the memory back at once, while freeing a
+// large tree item by item costs about as much as loading it. Builds with the
+// address sanitizer free it, so that their leak check keeps its meaning.
+void LeaveSubtreeToExit(DataItem& root);
+
 // The number of items below `root` (the root itself not counted). Iterative.
 long CountItems(const DataItem& root);
 

@@ -12,12 +12,9 @@
 #include "startup/startup_batch.h"
 #include "startup/startup_display.h"
 
-int main(int argc, char** argv) {
-  // A file-size limit must fail the write (EFBIG) and take the normal error
-  // path, which keeps the last good files and the unsaved edits, instead of
-  // ending the process.
-  ::signal(SIGXFSZ, SIG_IGN);
-  rurirud::AppContext context;
+namespace {
+
+int Run(int argc, char** argv, rurirud::AppContext& context) {
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
 
@@ -36,4 +33,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   return rurirud::RunGui(argc, argv, context);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-size limit must fail the write (EFBIG) and take the normal error
+  // path, which keeps the last good files and the unsaved edits, instead of
+  // ending the process.
+  ::signal(SIGXFSZ, SIG_IGN);
+  rurirud::AppContext context;
+  const int status = Run(argc, argv, context);
+  // The process ends now: its trees go with it instead of item by item.
+  rurirud::LeaveSubtreeToExit(context.dataset.root.item);
+  rurirud::LeaveSubtreeToExit(context.framework.root.item);
+  return status;
 }
