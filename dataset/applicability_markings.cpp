@@ -6,16 +6,20 @@
 
 namespace rurirud {
 
+void AddMarkings(const DataItem& item, ApplicabilityMarkings& markings) {
+  for (uint32_t entry : item.applicability) {
+    if (ObjectiveValue(entry) != 0) ++markings.objective_values;
+    if (ControlCategory(entry) != 0) ++markings.control_categories;
+  }
+}
+
 ApplicabilityMarkings CountMarkings(const DataItem& root) {
   ApplicabilityMarkings markings;
   std::vector<const DataItem*> stack{&root};  // no recursion: trees may be deep
   while (!stack.empty()) {
     const DataItem* item = stack.back();
     stack.pop_back();
-    for (uint32_t entry : item->applicability) {
-      if (ObjectiveValue(entry) != 0) ++markings.objective_values;
-      if (ControlCategory(entry) != 0) ++markings.control_categories;
-    }
+    AddMarkings(*item, markings);
     for (const DataItem* child = item->child; child != nullptr; child = child->next) stack.push_back(child);
   }
   return markings;

@@ -18,6 +18,9 @@ enum class MarkedStandard {
   Do254,    // control categories and not one objective value
 };
 
+// Adds the markings of `item` alone to `markings`.
+void AddMarkings(const DataItem& item, ApplicabilityMarkings& markings);
+
 // Counts the markings of `root` and every item below it.
 ApplicabilityMarkings CountMarkings(const DataItem& root);
 

@@ -11,6 +11,7 @@
 
 #include "dataset/byte_source.h"
 #include "dataset/item_decoding.h"
+#include "dataset/propagate.h"
 
 namespace rurirud {
 namespace {
@@ -91,15 +92,29 @@ struct Level {
   long start;      // where the run began, for the error record
 };
 
-}  // namespace
+// What a whole load does to each item, done as soon as the item's subtree is
+// read, while its record is still in the cache: count the markings as the
+// file holds them, and raise applicability as PropagateApplicability does.
+struct LoadPasses {
+  bool do254_mode;
+  ApplicabilityMarkings* markings;  // nullptr: not counted
+};
 
-int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag) {
+// `item`'s subtree is read; `parent` is where it is merged, nullptr when that
+// is the item the load started from, which is never raised.
+void FinishItem(const LoadPasses& passes, DataItem& item, DataItem* parent) {
+  if (item.child == nullptr && passes.do254_mode) ClearObjectives(item);
+  if (parent != nullptr) CoverDescendant(*parent, item, passes.do254_mode);
+}
+
+int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_tag, const LoadPasses* passes) {
   // Nesting is kept on an explicit stack, so the depth of the file never
   // reaches the call stack.
   if (level == 0) ClearLoadError();
   std::vector<Level> levels;
   levels.push_back({&parent, nullptr, in.Position()});
   std::string tag;
+  std::string start_name;  // the latest start tag's name, as the file spells it
   std::string name;
   std::string decoded_name;
   long tag_position = -1;
@@ -115,11 +130,13 @@ int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag)
       }
       tag_pending = false;
       if (IsEndTag(tag)) {
+        DataItem* finished = levels.back().parent;
         levels.pop_back();
         if (levels.empty()) {
           end_tag.swap(tag);
           return 0;
         }
+        if (passes != nullptr) FinishItem(*passes, *finished, levels.size() > 1 ? levels.back().parent : nullptr);
         continue;
       }
 
@@ -141,8 +158,10 @@ int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag)
       item->type.assign(tag_begin, name_end);
       memory_code = 5;
       DecodeName(tag_begin, name_end, item->title);
+      start_name.assign(tag_begin, name_end);
       memory_code = 0;  // taken from the attribute step
       ApplyAttributes(name_end, tag_end, *item);
+      if (passes != nullptr && passes->markings != nullptr) AddMarkings(*item, *passes->markings);
 
       memory_code = 10;
       text_position = in.Position();
@@ -163,11 +182,16 @@ int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag)
       }
       if (IsEndTag(tag)) {
         EndTagName(tag, name);
-        DecodeName(name.data(), name.data() + name.size(), decoded_name);
-        if (decoded_name != item->title) {
-          code = 12;
-          break;
+        // The same spelling decodes to the same title; only another one
+        // needs decoding to be compared.
+        if (name != start_name) {
+          DecodeName(name.data(), name.data() + name.size(), decoded_name);
+          if (decoded_name != item->title) {
+            code = 12;
+            break;
+          }
         }
+        if (passes != nullptr) FinishItem(*passes, *item, run.parent == &parent ? nullptr : run.parent);
         continue;
       }
       if (level + static_cast<long>(levels.size()) >= kMaxItemNesting) {
@@ -188,6 +212,12 @@ int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag)
   }
   if (ErrorRecordClear()) g_load_error = {code, levels.back().start};
   return levels.size() > 1 ? 13 : code;
+}
+
+}  // namespace
+
+int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag) {
+  return ReadItemsWith(level, in, parent, end_tag, nullptr);
 }
 
 namespace {
@@ -240,8 +270,13 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarki
   root.hint.clear();
   root.colour = &kLoadedColour;
 
+  // The root's own entries count as the file holds them; the root is never
+  // raised, and only loses its objective values when it has no items.
+  ApplicabilityMarkings counted;
+  if (markings != nullptr) AddMarkings(root, counted);
+  const LoadPasses passes{do254_mode, markings != nullptr ? &counted : nullptr};
   std::string stop_tag;
-  const int code = ReadItems(0, in, root, stop_tag);
+  const int code = ReadItemsWith(0, in, root, stop_tag, &passes);
   if (code != 0) return code;
   std::string end_name;
   try {
@@ -250,8 +285,8 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarki
     return 107;
   }
   if (end_name != root.type) return 107;
-  if (markings != nullptr) *markings = CountMarkings(root);
-  PropagateApplicability(root, do254_mode);
+  if (markings != nullptr) *markings = counted;
+  if (root.child == nullptr && do254_mode) ClearObjectives(root);
   return 0;
 }
 

@@ -1,17 +1,18 @@
+// Raising each item's applicability to cover its descendants.
+#include "dataset/propagate.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "dataset/dataset_reader.h"
 
 namespace rurirud {
-namespace {
 
 void ClearObjectives(DataItem& item) {
   for (uint32_t& entry : item.applicability) entry &= ~0x0Fu;
 }
 
-// Lets `upper` cover the entries of its descendant `lower`.
-void Merge(DataItem& upper, const DataItem& lower, bool do254_mode) {
+void CoverDescendant(DataItem& upper, const DataItem& lower, bool do254_mode) {
   for (int i = 0; i < kApplicabilityCount; ++i) {
     const uint32_t mine = upper.applicability[i];
     const uint32_t theirs = lower.applicability[i];
@@ -24,8 +25,6 @@ void Merge(DataItem& upper, const DataItem& lower, bool do254_mode) {
     }
   }
 }
-
-}  // namespace
 
 void PropagateApplicability(DataItem& item, bool do254_mode) {
   if (item.child == nullptr) {
@@ -50,12 +49,12 @@ void PropagateApplicability(DataItem& item, bool do254_mode) {
         continue;
       }
       if (do254_mode) ClearObjectives(*child);
-      if (stack.size() > 1) Merge(*top.item, *child, do254_mode);
+      if (stack.size() > 1) CoverDescendant(*top.item, *child, do254_mode);
       continue;
     }
     DataItem* done = top.item;
     stack.pop_back();
-    if (stack.size() > 1) Merge(*stack.back().item, *done, do254_mode);
+    if (stack.size() > 1) CoverDescendant(*stack.back().item, *done, do254_mode);
   }
 }
 

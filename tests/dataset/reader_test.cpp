@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
+#include "dataset/applicability_markings.h"
 #include "dataset/byte_source.h"
 #include "tests/dataset/dataset_test_util.h"
 
@@ -430,6 +432,110 @@ TEST(ReaderPropagation, Do254ChildlessRootLosesObjectives) {
   lonely.item.applicability[3] = 0x21;
   PropagateApplicability(lonely.item, true);
   EXPECT_EQ(lonely.item.applicability[3], 0x20u);
+}
+
+// A load raises applicability and counts the markings while it reads. The
+// reference: the same items read without that, then the separate walks.
+struct WalkedLoad {
+  RootItem root;
+  ApplicabilityMarkings markings;
+};
+
+void ReadThenWalk(const std::string& path, bool do254_mode, WalkedLoad& out) {
+  const std::string bytes = testing::ReadFile(path);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_GE(::lseek(fd, static_cast<off_t>(bytes.find('>') + 1), SEEK_SET), 0);  // past the root's start tag
+  ByteSource in(fd);
+  std::string end_tag;
+  ::testing::internal::CaptureStdout();
+  const int code = ReadItems(1, in, out.root.item, end_tag);
+  ::testing::internal::GetCapturedStdout();
+  ::close(fd);
+  ASSERT_EQ(code, 0) << path;
+  out.markings = CountMarkings(out.root.item);
+  PropagateApplicability(out.root.item, do254_mode);
+}
+
+void ExpectSameApplicability(const DataItem& loaded, const DataItem& walked, const std::string& where) {
+  std::vector<std::pair<const DataItem*, const DataItem*>> pending{{&loaded, &walked}};
+  long compared = 0;
+  while (!pending.empty()) {
+    const auto [a, b] = pending.back();
+    pending.pop_back();
+    if (a != &loaded) {
+      ASSERT_EQ(a->title, b->title) << where;
+    }
+    ASSERT_EQ(a->applicability, b->applicability) << where << ": " << a->title;
+    ASSERT_EQ(a->colour, b->colour) << where << ": " << a->title;
+    ++compared;
+    ASSERT_EQ(a->child == nullptr, b->child == nullptr) << where << ": " << a->title;
+    ASSERT_EQ(a->next == nullptr, b->next == nullptr) << where << ": " << a->title;
+    if (a->child != nullptr) pending.push_back({a->child, b->child});
+    if (a->next != nullptr && a != &loaded) pending.push_back({a->next, b->next});
+  }
+  EXPECT_GT(compared, 1) << where;
+}
+
+// A tree of `count` items with entries of every kind, nested up to six deep,
+// from a fixed seed.
+std::string MixedTree(int count, unsigned seed) {
+  static const char* const kValues[] = {"YN", "Y1", "Y2", "IN", "I1", "I2", "NN", "N1", "N2", "X1", ""};
+  std::string file = "<Mixed>\n";
+  std::vector<std::string> open;
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const unsigned roll = seed >> 8;
+    while (!open.empty() && (roll % 3 == 0 || open.size() >= 6)) {
+      file += "</" + open.back() + ">\n";
+      open.pop_back();
+      if (roll % 7 != 0) break;
+    }
+    const std::string name = "Item_" + std::to_string(i);
+    file += "<" + name;
+    for (int entry = 0; entry < kApplicabilityCount; ++entry) {
+      const unsigned pick = (roll >> (entry * 2)) % 22;
+      if (pick < 11) file += std::string(" ") + kApplicabilityAttributes[entry] + "=\"" + kValues[pick] + "\"";
+    }
+    file += ">text " + std::to_string(i);
+    if (roll % 2 == 0) {
+      file += "</" + name + ">\n";
+    } else {
+      open.push_back(name);
+    }
+  }
+  while (!open.empty()) {
+    file += "</" + open.back() + ">";
+    open.pop_back();
+  }
+  return file + "</Mixed>\n";
+}
+
+TEST(ReaderPropagation, LoadGivesWhatTheSeparateWalksGive) {
+  testing::TempDir dir("walks");
+  std::vector<std::string> paths;
+  for (const char* example : {"brake-temperature", "fuel-quantity", "pump-controller"}) {
+    paths.push_back(std::string(RURIRUD_SOURCE_DIR) + "/examples/" + example + "/" + example + ".xml");
+  }
+  for (unsigned seed : {1u, 2u, 3u}) {
+    paths.push_back(dir.File("mixed-" + std::to_string(seed) + ".xml"));
+    testing::WriteFile(paths.back(), MixedTree(400, seed));
+  }
+  for (const std::string& path : paths) {
+    for (bool do254 : {false, true}) {
+      const std::string where = path + (do254 ? " (DO-254)" : "");
+      RootItem loaded;
+      ApplicabilityMarkings markings;
+      ::testing::internal::CaptureStdout();
+      ASSERT_EQ(LoadDataset(path, loaded.item, do254, &markings), 0) << where;
+      ::testing::internal::GetCapturedStdout();
+      WalkedLoad walked;
+      ReadThenWalk(path, do254, walked);
+      ExpectSameApplicability(loaded.item, walked.root.item, where);
+      EXPECT_EQ(markings.objective_values, walked.markings.objective_values) << where;
+      EXPECT_EQ(markings.control_categories, walked.markings.control_categories) << where;
+    }
+  }
 }
 
 }  // namespace
