@@ -3,14 +3,14 @@
 #include <array>
 #include <string>
 
+#include "docgen/text_conversion.h"
+
 namespace rurirud {
 
 namespace {
 
 // Scanned once per build here, not once per document the item stands in.
-bool MayHoldTags(const DataItem& item) {
-  return item.title.find('<') != std::string::npos || item.text.find('<') != std::string::npos;
-}
+bool MayHoldBlock(const DataItem& item) { return MayHoldDocBookBlock(item.text); }
 
 void ClearNumbers(DataItem& item) {
   for (int j = 0; j < kDocumentCount; ++j) {
@@ -55,7 +55,7 @@ void NumberSections(DataItem& parent, std::vector<SectionIndexEntry>* index) {
     const bool figure = child->type == "Figure";
     size_t owner = SIZE_MAX;
     if (index != nullptr) {
-      SectionIndexEntry entry{child, 0, 0, figure, child->type.compare(0, 3, "TBD") == 0, MayHoldTags(*child)};
+      SectionIndexEntry entry{child, 0, 0, figure, child->type.compare(0, 3, "TBD") == 0, MayHoldBlock(*child)};
       for (int j = 0; j < kDocumentCount; ++j) {
         if (child->documents[j]) entry.documents = static_cast<uint16_t>(entry.documents | (1u << j));
       }
@@ -109,7 +109,7 @@ std::vector<SectionIndexEntry> BuildSectionIndex(const DataItem& parent) {
     }
     level.next = item->next;
     SectionIndexEntry entry{
-        item, 0, 0, item->type == "Figure", item->type.compare(0, 3, "TBD") == 0, MayHoldTags(*item)};
+        item, 0, 0, item->type == "Figure", item->type.compare(0, 3, "TBD") == 0, MayHoldBlock(*item)};
     for (int j = 0; j < kDocumentCount; ++j) {
       if (item->documents[j]) entry.documents = static_cast<uint16_t>(entry.documents | (1u << j));
     }

@@ -25,8 +25,8 @@ struct SectionIndexEntry {
   uint16_t documents;  // bit j set: the item carries flag j
   // One bit each, so that an entry takes 16 bytes.
   bool figure : 1;
-  bool traceable : 1;      // type begins with "TBD"
-  bool may_hold_tags : 1;  // title or text holds a "<": only then may a tag need pairing
+  bool traceable : 1;       // type begins with "TBD"
+  bool may_hold_block : 1;  // text holds "<docbook>" in some letter case
 };
 std::vector<SectionIndexEntry> BuildSectionIndex(const DataItem& parent);
 

@@ -81,7 +81,24 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     open.pop_back();
   };
   const uint32_t count = static_cast<uint32_t>(index.size());
+  // The items lie all over memory, and a document writes only some of them:
+  // those a few entries ahead are asked for early, and the texts of those
+  // nearer, so that they are at hand when their turn comes. (Written here,
+  // not in a function of its own, which the compiler would drop as having
+  // no effect.)
+  constexpr uint32_t kItemsAhead = 24;
+  constexpr uint32_t kTextsAhead = 8;
   for (uint32_t i = 0; i < count;) {
+    if (i + kItemsAhead < count && (index[i + kItemsAhead].documents & mask) != 0) {
+      const char* ahead = reinterpret_cast<const char*>(index[i + kItemsAhead].item);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+      __builtin_prefetch(ahead + 128);
+    }
+    if (i + kTextsAhead < count && (index[i + kTextsAhead].documents & mask) != 0) {
+      __builtin_prefetch(index[i + kTextsAhead].item->title.data());
+      __builtin_prefetch(index[i + kTextsAhead].item->text.data());
+    }
     while (!open.empty() && i >= open.back().end) close_section();
     const SectionIndexEntry& entry = index[i];
     if ((entry.documents & mask) == 0) {
@@ -106,7 +123,7 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     out.Write("</title>\n");
     const unsigned long long body_start = out.written();
     if (notes && entry.traceable) WriteTraceabilityNote(out, at, document, item, context);
-    ConvertItemText(out, at, item.text, context, where, entry.may_hold_tags);
+    ConvertItemText(out, at, item.text, context, where, entry.may_hold_block);
     open.push_back(Open{entry.end, body_start});
     ++i;
   }

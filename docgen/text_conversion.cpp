@@ -630,10 +630,12 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
 
 }  // namespace
 
+bool MayHoldDocBookBlock(std::string_view text) { return FindNoCase(text, 0, "<docbook>") != std::string_view::npos; }
+
 int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                    const WarningPlace& where, bool may_hold_tags) {
+                    const WarningPlace& where, bool may_hold_block) {
   InlineTagPairing pairing;
-  if (may_hold_tags && FindNoCase(text, 0, "<docbook>") != std::string_view::npos) {
+  if (may_hold_block && MayHoldDocBookBlock(text)) {
     // What a DocBook block prints comes after the warnings about the tags
     // of the whole text: a dry walk finds those first.
     OutputFile nowhere;

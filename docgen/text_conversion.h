@@ -17,10 +17,14 @@ namespace rurirud {
 // without its partner in the same paragraph (or crossing another), and a
 // listing that is never closed or stands inside an inline element, are
 // written as text, with a warning line naming `where` and the tag.
-// `may_hold_tags` false says the caller knows the text holds no "<", which
-// spares the look for DocBook blocks.
+// `may_hold_block` false says the caller knows that MayHoldDocBookBlock is
+// false for the text, which spares the look.
 int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                    const WarningPlace& where = {}, bool may_hold_tags = true);
+                    const WarningPlace& where = {}, bool may_hold_block = true);
+
+// Whether `text` holds "<docbook>" in some letter case: only such a text
+// is walked twice by ConvertItemText.
+bool MayHoldDocBookBlock(std::string_view text);
 
 // Writes the character that starts at text[pos]; gives the bytes consumed (1 to 4).
 int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const OutputFormat& format);
