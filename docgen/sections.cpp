@@ -82,8 +82,9 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
   };
   const uint32_t count = static_cast<uint32_t>(index.size());
   // The items lie all over memory, and a document writes only some of them:
-  // those a few entries ahead are asked for early, and the texts of those
-  // nearer, so that they are at hand when their turn comes. (Written here,
+  // those a few entries ahead are asked for early, and the title and the
+  // start of the text of those nearer, so that they are at hand when their
+  // turn comes. (Written here,
   // not in a function of its own, which the compiler would drop as having
   // no effect.)
   constexpr uint32_t kItemsAhead = 24;
@@ -97,7 +98,8 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     }
     if (i + kTextsAhead < count && (index[i + kTextsAhead].documents & mask) != 0) {
       __builtin_prefetch(index[i + kTextsAhead].item->title.data());
-      __builtin_prefetch(index[i + kTextsAhead].item->text.data());
+      const std::string& text = index[i + kTextsAhead].item->text;
+      for (size_t line = 0; line < text.size() && line < 512; line += 64) __builtin_prefetch(text.data() + line);
     }
     while (!open.empty() && i >= open.back().end) close_section();
     const SectionIndexEntry& entry = index[i];
