@@ -2,7 +2,8 @@
 // 100 concurrent clients on loopback, beside the floor: a plain TCP
 // request-reply server (same loop shape, no protocol, no lock table, no event
 // lines) answering messages of the same sizes. Also the server's resident
-// memory before and after a million requests.
+// memory before and after a million requests. Each side also reports the CPU
+// time its server spent per request.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -16,7 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,7 +108,9 @@ void StartFloorServer() {
 void StartLockServer() {
   int out[2];
   if (pipe(out) != 0) std::abort();
-  std::string program = std::string(RURIRUD_BIN_DIR) + "/Rurirud-lockserver";
+  // LOCK_BENCH_SERVER names another build of the server to compare with.
+  const char* other = std::getenv("LOCK_BENCH_SERVER");
+  std::string program = other ? other : std::string(RURIRUD_BIN_DIR) + "/Rurirud-lockserver";
   server_pid = fork();
   if (server_pid == 0) {
     dup2(out[1], 1);
@@ -142,6 +147,15 @@ void StopServers() {
     }
   }
   if (server_output_drain.joinable()) server_output_drain.join();
+}
+
+// CPU time the process has run so far, in nanoseconds (both servers are
+// single-threaded).
+double CpuNs(pid_t pid) {
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  schedstat >> ns;
+  return ns;
 }
 
 long ResidentKb(pid_t pid) {
@@ -238,18 +252,59 @@ class Clients {
   std::vector<Conn> conns_;
 };
 
-void RoundTrips(benchmark::State& state, int port) {
-  const int clients = static_cast<int>(state.range(0));
-  Clients driver(port, clients);
-  driver.Run(10);  // warm up
-  for (auto _ : state) driver.Run(1);
-  state.SetItemsProcessed(state.iterations() * clients * 2);
+// Wall time of `pairs` lock/release round trips on every connection, and
+// the CPU time the server behind them spent, added to the totals.
+struct Side {
+  Clients& clients;
+  pid_t pid;
+  double seconds = 0;
+  double cpu_ns = 0;
+};
+double TimedSlice(Side& side, int pairs) {
+  const double cpu_before = CpuNs(side.pid);
+  const auto start = std::chrono::steady_clock::now();
+  side.clients.Run(pairs);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  side.seconds += seconds;
+  side.cpu_ns += CpuNs(side.pid) - cpu_before;
+  return seconds;
 }
 
-void BM_FloorRequestReply(benchmark::State& state) { RoundTrips(state, floor_port); }
-void BM_LockReleaseRoundTrip(benchmark::State& state) { RoundTrips(state, server_port); }
-BENCHMARK(BM_FloorRequestReply)->Arg(1)->Arg(100)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LockReleaseRoundTrip)->Arg(1)->Arg(100)->UseRealTime()->MinTime(1.0);
+// The floor and the lock server take turns in short slices of the same
+// work (floor first, then server first, and so on), so that both meet the
+// same load of the shared machine; the ratio is the median over the slices
+// of the server's rate over the floor's.
+void BM_LockServerAgainstFloor(benchmark::State& state) {
+  const int clients = static_cast<int>(state.range(0));
+  const int pairs = clients == 1 ? 100 : 5;  // about 10 ms per slice
+  Clients floor_clients(floor_port, clients), lock_clients(server_port, clients);
+  floor_clients.Run(10);  // warm up
+  lock_clients.Run(10);
+  Side floor{floor_clients, floor_pid}, lock{lock_clients, server_pid};
+  std::vector<double> ratios;
+  bool floor_first = true;
+  for (auto _ : state) {
+    double floor_s = 0, lock_s = 0;
+    if (floor_first) {
+      floor_s = TimedSlice(floor, pairs);
+      lock_s = TimedSlice(lock, pairs);
+    } else {
+      lock_s = TimedSlice(lock, pairs);
+      floor_s = TimedSlice(floor, pairs);
+    }
+    floor_first = !floor_first;
+    ratios.push_back(floor_s / lock_s);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const double requests = static_cast<double>(state.iterations()) * clients * pairs * 2;
+  state.SetItemsProcessed(static_cast<std::int64_t>(2 * requests));
+  state.counters["ratio_median"] = ratios[ratios.size() / 2];
+  state.counters["floor_requests_per_s"] = requests / floor.seconds;
+  state.counters["lock_requests_per_s"] = requests / lock.seconds;
+  state.counters["floor_cpu_ns_per_request"] = floor.cpu_ns / requests;
+  state.counters["lock_cpu_ns_per_request"] = lock.cpu_ns / requests;
+}
+BENCHMARK(BM_LockServerAgainstFloor)->Arg(1)->Arg(100)->Iterations(200)->UseRealTime();
 
 void BM_ServerMemoryOverAMillionRequests(benchmark::State& state) {
   constexpr int kClients = 100;
@@ -266,15 +321,20 @@ void BM_ServerMemoryOverAMillionRequests(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kClients * kPairsPerClient * 2);
 }
-BENCHMARK(BM_ServerMemoryOverAMillionRequests)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerMemoryOverAMillionRequests)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
+  // Options first: --help ends the program before any server is started.
+  benchmark::Initialize(&argc, argv);
   StartFloorServer();
   StartLockServer();
-  benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   StopServers();
