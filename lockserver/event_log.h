@@ -29,6 +29,7 @@ class EventLog {
   void FlushWaiting();
   // Lines are waiting to be written.
   bool HasPending() const { return sent_ < buffer_.size(); }
+  std::size_t PendingBytes() const { return buffer_.size() - sent_; }
   // Lines dropped since the last report of them.
   unsigned long long dropped() const { return dropped_; }
 

@@ -28,6 +28,10 @@ namespace {
 // a client that pipelines requests but never reads cannot make the server grow.
 constexpr std::size_t kMaxPendingOutput = 64 * 1024;
 constexpr std::size_t kReadChunk = 16 * 1024;
+// Under a load that never lets the loop find its input exhausted, event lines
+// still go out once this many wait, in large writes, instead of piling up to
+// the buffer's cap and being dropped although the output is read.
+constexpr std::size_t kEventFlushBytes = 32 * 1024;
 // How often event lines that the output did not take are tried again.
 constexpr int kLogRetryMs = 200;
 
@@ -163,6 +167,7 @@ void LockServer::Run() {
       if (what & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)) OnReadable(c);
       if (connections_[fd] && (what & EPOLLOUT)) OnWritable(*connections_[fd]);
     }
+    if (log_.PendingBytes() >= kEventFlushBytes) log_.Flush();
   }
 }
 

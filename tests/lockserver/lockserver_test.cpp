@@ -361,6 +361,39 @@ TEST_F(LockServerTest, EventLinesKeepOneLinePerEvent) {
   EXPECT_TRUE(server_.WaitForLine("connect 1 from 127.0.0.1 port "));
 }
 
+TEST_F(LockServerTest, EveryEventLineIsWrittenWhileTheOutputIsReadUnderLoad) {
+  // A load that keeps the server busy without a pause: several clients with
+  // many requests each in flight, far more lines than the server buffers.
+  constexpr int kClients = 4, kPairs = 20000;
+  std::vector<std::unique_ptr<RawClient>> clients;
+  std::vector<std::thread> senders;
+  for (int i = 0; i < kClients; ++i) clients.push_back(Client());
+  for (int i = 0; i < kClients; ++i) {
+    std::string many;
+    for (int p = 0; p < kPairs; ++p)
+      many += LockRequest("load-" + std::to_string(i)) + ReleaseRequest("load-" + std::to_string(i));
+    senders.emplace_back([&clients, i, many] { EXPECT_TRUE(clients[i]->Send(many)); });
+  }
+  std::vector<std::thread> receivers;
+  for (int i = 0; i < kClients; ++i) {
+    receivers.emplace_back(
+        [&clients, i] { EXPECT_TRUE(clients[i]->Receive(static_cast<std::size_t>(kPairs) * 8, 60000)); });
+  }
+  for (auto& t : senders) t.join();
+  for (auto& t : receivers) t.join();
+  auto last = Client();
+  ASSERT_EQ(last->Ask(LockRequest("last.xml")), kGranted);
+  ASSERT_TRUE(server_.WaitForLine("grant " + std::to_string(kClients + 1) + " \"last.xml\"", 20000));
+  long grants = 0, releases = 0;
+  for (const std::string& line : server_.Lines()) {
+    EXPECT_NE(line.rfind("dropped ", 0), 0u) << line;
+    grants += line.rfind("grant ", 0) == 0;
+    releases += line.rfind("release ", 0) == 0;
+  }
+  EXPECT_EQ(grants, kClients * kPairs + 1);
+  EXPECT_EQ(releases, kClients * kPairs);
+}
+
 // Resident memory of a process in kB, from /proc.
 long ResidentKb(pid_t pid) {
   const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
