@@ -2,9 +2,11 @@
 #include "lockserver/event_log.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 
 namespace rurirud::lockserver {
 
@@ -14,26 +16,42 @@ namespace {
 constexpr std::size_t kSafeWrite = 4096;
 }  // namespace
 
-std::string QuoteName(const std::string& name) {
+void AppendQuotedName(std::string* line, std::string_view name) {
   static const char kHex[] = "0123456789abcdef";
-  std::string quoted = "\"";
+  *line += '"';
   for (unsigned char c : name) {
     if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += static_cast<char>(c);
+      *line += '\\';
+      *line += static_cast<char>(c);
     } else if (c < 0x20 || c >= 0x7f) {
-      quoted += "\\x";
-      quoted += kHex[c >> 4];
-      quoted += kHex[c & 0xF];
+      *line += "\\x";
+      *line += kHex[c >> 4];
+      *line += kHex[c & 0xF];
     } else {
-      quoted += static_cast<char>(c);
+      *line += static_cast<char>(c);
     }
   }
-  quoted += '"';
+  *line += '"';
+}
+
+std::string QuoteName(std::string_view name) {
+  std::string quoted;
+  AppendQuotedName(&quoted, name);
   return quoted;
 }
 
-bool EventLog::Append(const std::string& line) {
+void AppendNumber(std::string* line, std::uint64_t number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  line->append(digits, end);
+}
+
+EventLog::EventLog(int fd) : fd_(fd) {
+  struct stat status {};
+  never_blocks_ = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool EventLog::Append(std::string_view line) {
   if (broken_) return true;
   if (buffer_.size() - sent_ + line.size() + 1 > kMaxBufferedEventBytes) return false;
   if (sent_ > 0 && sent_ == buffer_.size()) {
@@ -45,7 +63,7 @@ bool EventLog::Append(const std::string& line) {
   return true;
 }
 
-void EventLog::Line(const std::string& line) {
+void EventLog::Line(std::string_view line) {
   // Once a line is dropped, the next ones are too until the report of them
   // is written (Flush), so the lines that do appear keep their order.
   if (dropped_ > 0 || !Append(line)) ++dropped_;
@@ -53,16 +71,18 @@ void EventLog::Line(const std::string& line) {
 
 void EventLog::WriteOut(bool wait) {
   while (!broken_ && sent_ < buffer_.size()) {
-    pollfd p{fd_, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, wait ? -1 : 0);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;  // not writable now: the lines wait
-    if (p.revents & (POLLERR | POLLNVAL)) {
-      broken_ = true;
-      break;
-    }
     std::size_t piece = buffer_.size() - sent_;
-    if (piece > kSafeWrite) piece = kSafeWrite;
+    if (!never_blocks_) {
+      pollfd p{fd_, POLLOUT, 0};
+      const int ready = ::poll(&p, 1, wait ? -1 : 0);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) return;  // not writable now: the lines wait
+      if (p.revents & (POLLERR | POLLNVAL)) {
+        broken_ = true;
+        break;
+      }
+      if (piece > kSafeWrite) piece = kSafeWrite;
+    }
     const ssize_t n = ::write(fd_, buffer_.data() + sent_, piece);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
@@ -85,7 +105,10 @@ void EventLog::Flush() {
   WriteOut(false);
   if (dropped_ > 0 && !HasPending()) {
     // Everything waiting is out: the report of the dropped lines follows.
-    Append("dropped " + std::to_string(dropped_) + " event lines while the output was not read");
+    std::string report = "dropped ";
+    AppendNumber(&report, dropped_);
+    report += " event lines while the output was not read";
+    Append(report);
     dropped_ = 0;
     WriteOut(false);
   }

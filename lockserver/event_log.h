@@ -5,23 +5,28 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace rurirud::lockserver {
 
 // A lock name as it appears in an event line: in double quotes, with quotes,
 // backslashes and bytes outside printable ASCII as escapes, so that no name
 // can break or forge a line.
-std::string QuoteName(const std::string& name);
+std::string QuoteName(std::string_view name);
+void AppendQuotedName(std::string* line, std::string_view name);
+// Appends `number` in decimal, as std::to_string writes it.
+void AppendNumber(std::string* line, std::uint64_t number);
 
 // Lines kept while the output is not read; more are dropped.
 constexpr std::size_t kMaxBufferedEventBytes = 1 << 20;
 
 class EventLog {
  public:
-  explicit EventLog(int fd) : fd_(fd) {}
+  explicit EventLog(int fd);
   // Queues one line; a line feed is added.
-  void Line(const std::string& line);
+  void Line(std::string_view line);
   // Writes out what the output takes without waiting; the server calls it
   // before it waits for input.
   void Flush();
@@ -34,10 +39,12 @@ class EventLog {
   unsigned long long dropped() const { return dropped_; }
 
  private:
-  bool Append(const std::string& line);
+  bool Append(std::string_view line);
   void WriteOut(bool wait);
 
   int fd_;
+  // A regular file takes every write at once: no need to ask first.
+  bool never_blocks_ = false;
   std::string buffer_;
   std::size_t sent_ = 0;
   unsigned long long dropped_ = 0;

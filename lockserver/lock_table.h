@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace rurirud::lockserver {
@@ -35,11 +34,17 @@ class LockTable {
   std::size_t size() const { return owners_.size(); }
 
  private:
-  std::unordered_map<std::string, HolderId> owners_;
+  using Owners = std::unordered_map<std::string, HolderId>;
+  Owners owners_;
+  // Entries of released names, kept to be filled with the next names that
+  // are locked: a lock and its release allocate nothing once the server runs.
+  std::vector<Owners::node_type> spare_entries_;
   struct Held {
-    std::unordered_set<std::string> names;
+    std::vector<std::string> names;  // at most kMaxLocksPerHolder
     std::size_t name_bytes = 0;
   };
+  // A holder's entry stays while it is connected, holding locks or not
+  // (DropAll removes it), so that its list is not made again for every lock.
   std::unordered_map<HolderId, Held> held_;
 };
 

@@ -96,11 +96,15 @@ class LockServer {
   void OnReadable(Connection& c);
   void OnWritable(Connection& c);
   void Handle(Connection& c, const Request& request);
+  void HandleLock(Connection& c, const std::string& name);
+  void HandleRelease(Connection& c, const std::string& name);
   void Reply(Connection& c, int code);
   void Flush(Connection& c);
   void UpdateInterest(Connection& c);
   void Close(Connection& c, const char* why);
   std::string Who(const Connection& c) const { return std::to_string(c.id); }
+  // Starts an event line "<verb> <connection> <quoted name>" in line_.
+  std::string& NameLine(const char* verb, const Connection& c, const std::string& name);
 
   const std::vector<Listener>& listeners_;
   int signal_fd_;
@@ -109,6 +113,7 @@ class LockServer {
   int spare_fd_ = -1;  // given up to accept-and-close when out of descriptors
   HolderId next_id_ = 1;
   LockTable locks_;
+  std::string line_;                                      // the event line being built, reused to spare allocations
   std::vector<std::unique_ptr<Connection>> connections_;  // indexed by fd
 };
 
@@ -255,55 +260,79 @@ void LockServer::OnReadable(Connection& c) {
 
 void LockServer::OnWritable(Connection& c) { Flush(c); }
 
-void LockServer::Reply(Connection& c, int code) { c.output += lockproto::EncodeReply(code); }
+void LockServer::Reply(Connection& c, int code) {
+  lockproto::Header header;
+  header.code = code;
+  unsigned char bytes[lockproto::kHeaderSize];
+  lockproto::EncodeHeader(header, bytes);
+  c.output.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+std::string& LockServer::NameLine(const char* verb, const Connection& c, const std::string& name) {
+  line_.assign(verb);
+  line_ += ' ';
+  AppendNumber(&line_, c.id);
+  line_ += ' ';
+  AppendQuotedName(&line_, name);
+  return line_;
+}
+
+void LockServer::HandleLock(Connection& c, const std::string& name) {
+  HolderId owner = kNoHolder;
+  const LockOutcome outcome = locks_.Lock(name, c.id, &owner);
+  const bool granted = outcome == LockOutcome::Granted || outcome == LockOutcome::AlreadyHeld;
+  std::string& line = NameLine(granted ? "grant" : "refuse", c, name);
+  if (outcome == LockOutcome::AlreadyHeld) line += " already held";
+  if (outcome == LockOutcome::Refused) {
+    line += " held by ";
+    AppendNumber(&line, owner);
+  }
+  if (outcome == LockOutcome::OverLimit) {
+    line += " over the limit of ";
+    AppendNumber(&line, kMaxLocksPerHolder);
+    line += " locks or ";
+    AppendNumber(&line, kMaxNameBytesPerHolder);
+    line += " name bytes per connection";
+  }
+  log_.Line(line);
+  Reply(c, granted ? lockproto::kReplyGranted : lockproto::kReplyRefused);
+}
+
+void LockServer::HandleRelease(Connection& c, const std::string& name) {
+  const HolderId previous = locks_.Release(name);
+  std::string& line = NameLine("release", c, name);
+  if (previous == kNoHolder) {
+    line += " was not locked";
+  } else if (previous != c.id) {
+    line += " held by ";
+    AppendNumber(&line, previous);
+  }
+  log_.Line(line);
+  Reply(c, lockproto::kReplyReleased);
+}
 
 void LockServer::Handle(Connection& c, const Request& request) {
-  const std::string who = Who(c);
   switch (request.kind) {
-    case RequestKind::Lock: {
-      HolderId owner = kNoHolder;
-      LockOutcome outcome = locks_.Lock(request.name, c.id, &owner);
-      if (outcome == LockOutcome::Refused) {
-        log_.Line("refuse " + who + " " + QuoteName(request.name) + " held by " + std::to_string(owner));
-        Reply(c, lockproto::kReplyRefused);
-      } else if (outcome == LockOutcome::OverLimit) {
-        log_.Line("refuse " + who + " " + QuoteName(request.name) + " over the limit of " +
-                  std::to_string(kMaxLocksPerHolder) + " locks or " + std::to_string(kMaxNameBytesPerHolder) +
-                  " name bytes per connection");
-        Reply(c, lockproto::kReplyRefused);
-      } else {
-        log_.Line("grant " + who + " " + QuoteName(request.name) +
-                  (outcome == LockOutcome::AlreadyHeld ? " already held" : ""));
-        Reply(c, lockproto::kReplyGranted);
-      }
+    case RequestKind::Lock:
+      HandleLock(c, request.name);
       return;
-    }
-    case RequestKind::Release: {
-      HolderId previous = locks_.Release(request.name);
-      if (previous == kNoHolder) {
-        log_.Line("release " + who + " " + QuoteName(request.name) + " was not locked");
-      } else if (previous == c.id) {
-        log_.Line("release " + who + " " + QuoteName(request.name));
-      } else {
-        log_.Line("release " + who + " " + QuoteName(request.name) + " held by " + std::to_string(previous));
-      }
-      Reply(c, lockproto::kReplyReleased);
+    case RequestKind::Release:
+      HandleRelease(c, request.name);
       return;
-    }
     case RequestKind::Unknown:
-      log_.Line("bad " + who + " unknown code " + std::to_string(request.header.code) + " with " +
+      log_.Line("bad " + Who(c) + " unknown code " + std::to_string(request.header.code) + " with " +
                 std::to_string(request.header.length) + " payload bytes");
       break;
     case RequestKind::Oversized:
-      log_.Line("bad " + who + " name of " + std::to_string(request.header.length) + " bytes, over " +
+      log_.Line("bad " + Who(c) + " name of " + std::to_string(request.header.length) + " bytes, over " +
                 std::to_string(kMaxNamePayload));
       break;
     case RequestKind::Malformed:
-      log_.Line("bad " + who + " name payload of " + std::to_string(request.header.length) +
+      log_.Line("bad " + Who(c) + " name payload of " + std::to_string(request.header.length) +
                 " bytes is not a name and one zero byte");
       break;
     case RequestKind::BadVersion:
-      log_.Line("bad " + who + " header of version " + std::to_string(request.header.version) + ", closing");
+      log_.Line("bad " + Who(c) + " header of version " + std::to_string(request.header.version) + ", closing");
       c.closing = true;
       c.reading = false;
       break;
