@@ -100,6 +100,35 @@ TEST(LockTable, GrantRefuseReleaseAndDropAll) {
   EXPECT_TRUE(table.DropAll(3).empty());
 }
 
+TEST(LockTable, ReleasedEntriesTakeNewNamesWithoutTraceOfTheOld) {
+  // Released entries are filled again with later names: long and short
+  // names, by several holders, and the limits still count per holder.
+  LockTable table;
+  HolderId owner = 0;
+  const std::string long_name(200, 'L'), longer_name(300, 'M');
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& name : {long_name, std::string("s"), longer_name}) {
+      ASSERT_EQ(table.Lock(name, 1, &owner), LockOutcome::Granted) << name.size();
+      EXPECT_EQ(table.Lock(name, 2, &owner), LockOutcome::Refused);
+      EXPECT_EQ(table.Release(name), 1u);
+    }
+  }
+  EXPECT_EQ(table.Lock("s", 2, &owner), LockOutcome::Granted);
+  EXPECT_EQ(table.HolderOf("s"), 2u);
+  EXPECT_EQ(table.HolderOf(long_name), kNoHolder);
+  EXPECT_EQ(table.HolderOf(longer_name), kNoHolder);
+  EXPECT_EQ(table.size(), 1u);
+  for (std::size_t i = 0; i < kMaxLocksPerHolder; ++i) {
+    ASSERT_EQ(table.Lock("n" + std::to_string(i), 3, &owner), LockOutcome::Granted) << i;
+  }
+  EXPECT_EQ(table.Lock("one-more", 3, &owner), LockOutcome::OverLimit);
+  EXPECT_EQ(table.Release("n7"), 3u);
+  EXPECT_EQ(table.Lock("one-more", 3, &owner), LockOutcome::Granted) << "a release makes room";
+  EXPECT_EQ(table.DropAll(2), std::vector<std::string>{"s"});
+  EXPECT_EQ(table.DropAll(3).size(), kMaxLocksPerHolder);
+  EXPECT_EQ(table.size(), 0u);
+}
+
 TEST(EventLog, NamesCannotBreakALine) {
   EXPECT_EQ(QuoteName("a.xml"), "\"a.xml\"");
   EXPECT_EQ(QuoteName("My Project.xml"), "\"My Project.xml\"");
