@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dataset/section_number.h"
+
 namespace rurirud {
 
 constexpr int kDocumentCount = 14;
@@ -34,7 +36,7 @@ struct DataItem {
   std::string hint;
   std::string text;
   std::array<int, kDocumentCount> documents{};
-  std::array<std::string, kDocumentCount> section_numbers;
+  std::array<SectionNumber, kDocumentCount> section_numbers;
   std::array<int, kDocumentCount> section_depths{};
   std::array<uint32_t, kApplicabilityCount> applicability{};
   void* tree_entry = nullptr;  // the editor's tree handle while the editor is open

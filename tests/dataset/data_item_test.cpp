@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "dataset/data_item.h"
 
 namespace rurirud {
@@ -25,6 +28,31 @@ TEST(DocumentKinds, IndexNineIsStoredAsDd) {
   EXPECT_STREQ(kDocumentKinds[9].file_attribute, "DD");
   EXPECT_STREQ(kDocumentKinds[9].do178b_code, "SDD");
   EXPECT_STREQ(kDocumentKinds[5].do254_code, "RS");
+}
+
+TEST(SectionNumber, ReadsLikeAStringAndCopiesAreIndependent) {
+  DataItem item;
+  EXPECT_TRUE(item.section_numbers[3].empty());
+  EXPECT_EQ(item.section_numbers[3], "");
+  const std::string number = "2.10.1";
+  item.section_numbers[3] = number;
+  const std::string& as_string = item.section_numbers[3];
+  EXPECT_EQ(as_string, number);
+  EXPECT_EQ(std::string_view(item.section_numbers[3]).size(), 6u);
+  EXPECT_EQ("SRS section " + item.section_numbers[3], "SRS section 2.10.1");
+
+  DataItem copy(item);
+  EXPECT_EQ(copy.section_numbers[3], item.section_numbers[3]);
+  copy.section_numbers[3] = "4";
+  EXPECT_EQ(item.section_numbers[3], number);
+  EXPECT_NE(copy.section_numbers[3], item.section_numbers[3]);
+
+  copy = item;
+  EXPECT_EQ(copy.section_numbers[3], number);
+  item.section_numbers[3].clear();
+  EXPECT_TRUE(item.section_numbers[3].empty());
+  EXPECT_EQ(copy.section_numbers[3], number);
+  EXPECT_NE(item.section_numbers[3], copy.section_numbers[3]);
 }
 
 }  // namespace
