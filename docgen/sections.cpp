@@ -1,11 +1,13 @@
 #include "docgen/sections.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "docgen/document_set.h"
 #include "docgen/graphic_lookup.h"
+#include "docgen/prefetch.h"
 #include "docgen/text_conversion.h"
 #include "docgen/trace_notes.h"
 
@@ -84,22 +86,18 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
   // The items lie all over memory, and a document writes only some of them:
   // those a few entries ahead are asked for early, and the title and the
   // start of the text of those nearer, so that they are at hand when their
-  // turn comes. (Written here,
-  // not in a function of its own, which the compiler would drop as having
-  // no effect.)
+  // turn comes.
   constexpr uint32_t kItemsAhead = 24;
   constexpr uint32_t kTextsAhead = 8;
+  constexpr size_t kTextStart = 512;
   for (uint32_t i = 0; i < count;) {
     if (i + kItemsAhead < count && (index[i + kItemsAhead].documents & mask) != 0) {
-      const char* ahead = reinterpret_cast<const char*>(index[i + kItemsAhead].item);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      __builtin_prefetch(ahead + 128);
+      PrefetchBytes(index[i + kItemsAhead].item, kItemHead);
     }
     if (i + kTextsAhead < count && (index[i + kTextsAhead].documents & mask) != 0) {
-      __builtin_prefetch(index[i + kTextsAhead].item->title.data());
-      const std::string& text = index[i + kTextsAhead].item->text;
-      for (size_t line = 0; line < text.size() && line < 512; line += 64) __builtin_prefetch(text.data() + line);
+      const DataItem& ahead = *index[i + kTextsAhead].item;
+      PrefetchBytes(ahead.title.data(), 1);
+      PrefetchBytes(ahead.text.data(), std::min(ahead.text.size(), kTextStart));
     }
     while (!open.empty() && i >= open.back().end) close_section();
     const SectionIndexEntry& entry = index[i];
