@@ -87,6 +87,30 @@ class BesideTheDocuments {
   std::thread thread_;
 };
 
+// The warnings of the snapshot and the log, printed on standard error once
+// both are done (also when a document throws), the snapshot's first.
+struct RecordWarnings {
+  explicit RecordWarnings(const std::string& directory) : output_directory(directory) {}
+  RecordWarnings(const RecordWarnings&) = delete;
+  RecordWarnings& operator=(const RecordWarnings&) = delete;
+
+  const std::string& output_directory;
+  std::string snapshot;
+  std::string log;
+  std::atomic<bool> out_of_memory{false};
+
+  ~RecordWarnings() {
+    std::fputs(snapshot.c_str(), stderr);
+    std::fputs(log.c_str(), stderr);
+    if (out_of_memory) {
+      // Like any other failure of these two files: the build goes on, with a warning.
+      std::fprintf(stderr, "Warning: %sSections.xml and Sections.log were not written: out of memory\n",
+                   output_directory.c_str());
+    }
+    std::fflush(stderr);
+  }
+};
+
 int Fail(bool batch, Dialogs& dialogs, const std::string& message) {
   if (batch) {
     std::printf("%s\n", message.c_str());
@@ -145,21 +169,21 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
   // the tree, so they are written beside the documents instead of before
   // them. The snapshot reads no section number: it starts before the
   // numbering.
-  std::atomic<bool> out_of_memory{false};
+  RecordWarnings warnings(output_directory);
   BesideTheDocuments snapshot([&] {
     try {
-      WriteSnapshot(root, output_directory);
+      warnings.snapshot = WriteSnapshot(root, output_directory);
     } catch (...) {
-      out_of_memory = true;
+      warnings.out_of_memory = true;
     }
   });
   std::vector<SectionIndexEntry> sections;
   NumberSections(root, &sections);
   BesideTheDocuments log([&] {
     try {
-      WriteLog(root, output_directory);
+      warnings.log = WriteLog(root, output_directory);
     } catch (...) {
-      out_of_memory = true;
+      warnings.out_of_memory = true;
     }
   });
   int result = 0;
@@ -167,13 +191,8 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
     int code = WriteDocument(index, root, sections, context);
     if (code != 0) result = index * 256 + code;
   }
-  snapshot.Join();
   log.Join();
-  if (out_of_memory) {
-    // Like any other failure of these two files: the build goes on, with a warning.
-    std::fprintf(stderr, "Warning: %sSections.xml and Sections.log were not written: out of memory\n",
-                 output_directory.c_str());
-  }
+  snapshot.Join();
   std::fflush(stdout);
   return result;
 }

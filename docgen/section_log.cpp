@@ -45,9 +45,8 @@ void WriteLine(OutputFile& log, int depth, const DataItem& item) {
 }
 
 // The build goes on without these two files, but says so in one line.
-void WarnNotWritten(const std::string& path, const std::string& why) {
-  std::fprintf(stderr, "Warning: %s was not written: %s\n", path.c_str(), why.c_str());
-  std::fflush(stderr);
+std::string NotWritten(const std::string& path, const std::string& why) {
+  return "Warning: " + path + " was not written: " + why + "\n";
 }
 
 }  // namespace
@@ -73,22 +72,21 @@ void WriteSectionLog(int depth, OutputFile& log, const DataItem& parent) {
   }
 }
 
-void WriteSnapshot(const DataItem& root, const std::string& output_directory) {
+std::string WriteSnapshot(const DataItem& root, const std::string& output_directory) {
   const std::string snapshot = output_directory + "Sections.xml";
   std::string why;
   // A link in the output folder is replaced, not followed out of it.
-  if (SafeSave(snapshot, root, &why, LinkAtPath::kReplace) != 0) WarnNotWritten(snapshot, why);
+  if (SafeSave(snapshot, root, &why, LinkAtPath::kReplace) != 0) return NotWritten(snapshot, why);
+  return {};
 }
 
-void WriteLog(const DataItem& root, const std::string& output_directory) {
+std::string WriteLog(const DataItem& root, const std::string& output_directory) {
   const std::string log_path = output_directory + "Sections.log";
   OutputFile log;
-  if (!log.Open(log_path)) {
-    WarnNotWritten(log_path, std::strerror(errno));
-    return;
-  }
+  if (!log.Open(log_path)) return NotWritten(log_path, std::strerror(errno));
   WriteSectionLog(1, log, root);
-  if (!log.Close()) WarnNotWritten(log_path, "a write failed");
+  if (!log.Close()) return NotWritten(log_path, "a write failed");
+  return {};
 }
 
 }  // namespace rurirud

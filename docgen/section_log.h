@@ -16,9 +16,9 @@ void WriteSectionLog(int depth, OutputFile& log, const DataItem& parent);
 // Saves the snapshot "Sections.xml" through the safe save, and writes the
 // log "Sections.log", into `output_directory` (ending in "/"). The two share
 // nothing, so a build writes them at the same time. A failure of either
-// leaves the build's result alone; it prints one warning line on standard
-// error naming the file and the cause.
-void WriteSnapshot(const DataItem& root, const std::string& output_directory);
-void WriteLog(const DataItem& root, const std::string& output_directory);
+// leaves the build's result alone: each gives the warning line for standard
+// error that names the file and the cause, or "" when the file is written.
+std::string WriteSnapshot(const DataItem& root, const std::string& output_directory);
+std::string WriteLog(const DataItem& root, const std::string& output_directory);
 
 }  // namespace rurirud

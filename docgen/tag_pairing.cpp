@@ -15,7 +15,11 @@ constexpr const char kEscapedGreater[] = "&#62;";
 }  // namespace
 
 void InlineTagPairing::Open(OutputFile& out, size_t pos, std::string_view name) {
-  if (open_.empty()) out.Hold();
+  if (open_.empty()) {
+    // A writer already held by someone else stays theirs to let go.
+    owns_hold_ = !out.holding();
+    out.Hold();
+  }
   open_.push_back({pos, name, out.written()});
   out.Put('<');
   out.Write(name);
@@ -31,7 +35,7 @@ bool InlineTagPairing::Close(OutputFile& out, size_t pos, std::string_view name)
   out.Write("</");
   out.Write(name);
   out.Put('>');
-  if (open_.empty()) out.Release();
+  if (open_.empty() && owns_hold_) out.Release();
   return true;
 }
 
@@ -55,7 +59,7 @@ void InlineTagPairing::EndScope(OutputFile& out, std::string_view text) {
   out.Write(std::string_view(held).substr(from));
   sorted_ = false;
   open_.clear();
-  out.Release();
+  if (owns_hold_) out.Release();
 }
 
 void InlineTagPairing::Refuse(size_t pos, std::string_view name, bool closing) {

@@ -55,6 +55,7 @@ class InlineTagPairing {
   std::vector<OpenTag> open_;
   std::vector<Stray> strays_;
   bool sorted_ = true;
+  bool owns_hold_ = false;  // this pairing made `out` hold
 };
 
 }  // namespace rurirud

@@ -56,6 +56,26 @@ TEST(OutputFolder, LinksInsideAreReplacedNotFollowed) {
   EXPECT_EQ("", ValidateDocbookFile(dir.File("work/project.documents/PSAC.sgml")));
 }
 
+// The snapshot and the log are written beside the documents; when neither
+// can be, the build still succeeds, with one warning each, the snapshot's
+// first.
+TEST(OutputFolder, SnapshotAndLogThatCannotBeWrittenAreWarnedOfInTurn) {
+  TempDir dir("output-records");
+  ASSERT_EQ(0, mkdir(dir.File("project.documents").c_str(), 0755));
+  ASSERT_EQ(0, mkdir(dir.File("project.documents/Sections.xml.tmp").c_str(), 0755));
+  ASSERT_EQ(0, mkdir(dir.File("project.documents/Sections.log").c_str(), 0755));
+  WriteFile(dir.File("project.xml"), "<Project HINT=\"\">\n <Scope HINT=\"\" PSAC=\"YES\">text</Scope>\n</Project>\n");
+  RunResult run = RunProgram(Batch(), dir.path());
+  EXPECT_EQ(0, run.status) << run.out << run.err;
+  EXPECT_EQ(
+      "Warning: project.documents/Sections.xml was not written: cannot create project.documents/Sections.xml.tmp: "
+      "File exists\n"
+      "Warning: project.documents/Sections.log was not written: Is a directory\n"
+      "Success!\n",
+      run.err);
+  EXPECT_EQ("", ValidateDocbookFile(dir.File("project.documents/PSAC.sgml")));
+}
+
 TEST(OutputFolder, GraphicsNamedLikeOutputsOrLeadingOutAreRefused) {
   TempDir dir("output-graphics");
   ASSERT_EQ(0, mkdir(dir.File("work").c_str(), 0755));
