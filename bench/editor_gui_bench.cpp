@@ -35,6 +35,7 @@ using rurirud::AppContext;
 using rurirud::DataItem;
 
 constexpr int kSelections = 300;
+constexpr int kRounds = 3;
 
 class BenchApp : public wxApp {
  public:
@@ -59,6 +60,30 @@ void Pump() {
   wxYield();
 }
 
+// Pumps the events, then paints at once whatever is still waiting for the
+// toolkit's next frame and waits until the display server has drawn it all.
+void PumpUntilDrawn(wxWindow& window) {
+  Pump();
+  window.Update();  // paints what is invalid
+  window.Update();  // its first step waits for the server to finish the drawing above
+}
+
+// Times the paint events of one window (the item tree is drawn by the
+// toolkit's generic code, the other controls natively).
+class PaintTimer : public wxEvtHandler {
+ public:
+  bool ProcessEvent(wxEvent& event) override {
+    if (event.GetEventType() != wxEVT_PAINT) return wxEvtHandler::ProcessEvent(event);
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = wxEvtHandler::ProcessEvent(event);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++paints;
+    return done;
+  }
+  double seconds = 0;
+  long paints = 0;
+};
+
 struct Loaded {
   std::unique_ptr<AppContext> context;
   std::vector<DataItem*> items;  // reading order, root excluded
@@ -66,7 +91,7 @@ struct Loaded {
 
 std::map<std::string, Loaded> g_loaded;
 SilentDialogs g_dialogs;
-std::map<std::string, double> g_seconds;  // result name -> seconds per operation
+std::map<std::string, double> g_seconds;  // result name -> seconds per opening
 
 Loaded& Load(const std::string& path) {
   Loaded& loaded = g_loaded[path];
@@ -113,40 +138,60 @@ void BM_OpenEditor(benchmark::State& state, std::string path, std::string key) {
   state.counters["items"] = static_cast<double>(loaded.items.size());
 }
 
-// 300 selections spread over the whole dataset, each after a change of the
-// shown text, so that every selection commits a changed item.
-void BM_SelectAndCommit(benchmark::State& state, std::string path, std::string key) {
+// What the selections at one size took, over all rounds.
+struct SelectionTimes {
+  std::vector<double> seconds;  // one per selection
+  double handler = 0;           // the selection handling itself
+  double tree_paint = 0;        // painting the item tree
+  long tree_paints = 0;
+};
+std::map<std::string, SelectionTimes> g_selections;  // by size
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double v : values) sum += v;
+  return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+// Selections `first` to `first + count - 1` of 300 spread over the whole
+// dataset, each after a change of the shown text, so that every selection
+// commits a changed item. Each is timed until the display has drawn what it
+// changed. The sizes take turns by rounds, so that both meet the same load
+// of the machine.
+void BM_SelectAndCommit(benchmark::State& state, std::string path, std::string key, int first, int count) {
   Loaded& loaded = Load(path);
   auto editor = OpenOn(*loaded.context);
   const std::size_t n = loaded.items.size();
-  double total = 0;
-  double worst = 0;
-  double handler_total = 0;
-  long selections = 0;
+  SelectionTimes& times = g_selections[key];
+  auto* tree_paint = new PaintTimer;
+  editor->tree()->PushEventHandler(tree_paint);
   for (auto _ : state) {
     double batch = 0;
-    for (int i = 0; i < kSelections; ++i) {
+    for (int i = first; i < first + count; ++i) {
       DataItem* item = loaded.items[(static_cast<std::size_t>(i) * 7919u * 13u) % n];
       if (item->tree_entry == nullptr) continue;
       editor->item_text()->AppendText("x");
       const auto start = Clock::now();
       editor->tree()->SelectItem(wxTreeItemId(item->tree_entry));  // commit and show, synchronously
       const auto handled = Clock::now();
-      Pump();  // the toolkit draws what changed
+      PumpUntilDrawn(*editor);  // the toolkit draws what changed
       const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-      handler_total += std::chrono::duration<double>(handled - start).count();
+      times.handler += std::chrono::duration<double>(handled - start).count();
+      times.seconds.push_back(seconds);
       batch += seconds;
-      worst = std::max(worst, seconds);
-      ++selections;
     }
     state.SetIterationTime(batch);
-    total += batch;
   }
-  g_seconds["select " + key] = total / static_cast<double>(selections);
-  g_seconds["worst select " + key] = worst;
-  g_seconds["handler " + key] = handler_total / static_cast<double>(selections);
-  state.counters["per_selection_ms"] = 1000.0 * total / static_cast<double>(selections);
-  state.counters["worst_ms"] = 1000.0 * worst;
+  times.tree_paint += tree_paint->seconds;
+  times.tree_paints += tree_paint->paints;
+  state.counters["per_selection_ms"] = 1000.0 * Mean(times.seconds);
+  editor->tree()->PopEventHandler(true);
   editor.reset();
   Pump();
 }
@@ -179,32 +224,51 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);
-  benchmark::RegisterBenchmark("SelectAndCommit300/small", BM_SelectAndCommit, small, "small")
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1);
-  benchmark::RegisterBenchmark("SelectAndCommit300/large", BM_SelectAndCommit, large, "large")
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1);
+  for (int round = 0; round < kRounds; ++round) {
+    const int first = round * kSelections / kRounds;
+    const int count = (round + 1) * kSelections / kRounds - first;
+    for (const auto& [key, path] : {std::pair<const char*, std::string>{"small", small}, {"large", large}}) {
+      const std::string name = std::string("SelectAndCommit/") + key + "/round" + std::to_string(round + 1);
+      benchmark::RegisterBenchmark(name.c_str(), BM_SelectAndCommit, path, key, first, count)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
+  }
   benchmark::RunSpecifiedBenchmarks();
 
   const double open_ratio = g_seconds["open large"] / g_seconds["open small"];
-  const double select_ratio = g_seconds["select large"] / g_seconds["select small"];
-  const double select_large_ms = 1000.0 * g_seconds["select large"];
+  const SelectionTimes& at_small = g_selections["small"];
+  const SelectionTimes& at_large = g_selections["large"];
+  const auto per_selection_ms = [](const SelectionTimes& t, double seconds) {
+    return t.seconds.empty() ? 0.0 : 1000.0 * seconds / static_cast<double>(t.seconds.size());
+  };
+  const double small_ms = 1000.0 * Mean(at_small.seconds);
+  const double large_ms = 1000.0 * Mean(at_large.seconds);
+  const double select_ratio = small_ms > 0 ? large_ms / small_ms : -1;
   std::printf("\nEditor on %zu and %zu items:\n", g_loaded[small].items.size(), g_loaded[large].items.size());
   std::printf("  open:               %8.1f ms and %8.1f ms, ratio %.2f (target <= 11)\n",
               1000.0 * g_seconds["open small"], 1000.0 * g_seconds["open large"], open_ratio);
-  std::printf("  selection + commit: %8.2f ms and %8.2f ms, ratio %.2f (target about 1)\n",
-              1000.0 * g_seconds["select small"], select_large_ms, select_ratio);
+  std::printf("  selection + commit until drawn, mean of %zu and %zu:\n", at_small.seconds.size(),
+              at_large.seconds.size());
+  std::printf("                      %8.2f ms and %8.2f ms, ratio %.2f\n", small_ms, large_ms, select_ratio);
+  std::printf("  median selection:   %8.2f ms and %8.2f ms\n", 1000.0 * Median(at_small.seconds),
+              1000.0 * Median(at_large.seconds));
   std::printf(
-      "  of which the handler (commit, tree colours, showing the item): %.2f ms and %.2f ms,\n"
-      "  the rest is the toolkit drawing the dialog\n",
-      1000.0 * g_seconds["handler small"], 1000.0 * g_seconds["handler large"]);
-  std::printf("  slowest selection:  %8.2f ms and %8.2f ms\n", 1000.0 * g_seconds["worst select small"],
-              1000.0 * g_seconds["worst select large"]);
-  std::printf("  one selection + commit at the large size: %.2f ms (target < 50 ms): %s\n", select_large_ms,
-              select_large_ms < 50.0 ? "met" : "NOT met");
+      "  slowest selection:  %8.2f ms and %8.2f ms\n",
+      at_small.seconds.empty() ? 0.0 : 1000.0 * *std::max_element(at_small.seconds.begin(), at_small.seconds.end()),
+      at_large.seconds.empty() ? 0.0 : 1000.0 * *std::max_element(at_large.seconds.begin(), at_large.seconds.end()));
+  std::printf("  of which the handler (commit, tree colours, showing the item): %.2f ms and %.2f ms,\n",
+              per_selection_ms(at_small, at_small.handler), per_selection_ms(at_large, at_large.handler));
+  std::printf("  painting the item tree: %.2f ms and %.2f ms (%.2f and %.2f paints per selection),\n",
+              per_selection_ms(at_small, at_small.tree_paint), per_selection_ms(at_large, at_large.tree_paint),
+              per_selection_ms(at_small, static_cast<double>(at_small.tree_paints)) / 1000.0,
+              per_selection_ms(at_large, static_cast<double>(at_large.tree_paints)) / 1000.0);
+  std::printf("  the rest is the toolkit drawing the other controls and the display server\n");
+  std::printf("  selection + commit at the large size: %.2f ms (target <= 40 ms): %s\n", large_ms,
+              large_ms > 0 && large_ms <= 40.0 ? "met" : "NOT met");
+  std::printf("  large / small: %.2f (target <= 1.5): %s\n", select_ratio,
+              select_ratio >= 0 && select_ratio <= 1.5 ? "met" : "NOT met");
   std::printf("  opening ratio: %s\n", open_ratio <= 11.0 ? "met" : "NOT met");
 
   g_loaded.clear();
