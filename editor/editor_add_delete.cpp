@@ -42,13 +42,7 @@ void XmlEditorDialogClass::InsertAddedItem(DataItem* d, const wxTreeItemId& d_en
   tree_->SelectItem(entry);
   tree_->EnsureVisible(entry);
   ShowFlags(added);
-  if (framework_editing_) {
-    add_template_->Enable();
-    add_sub_template_->Enable();
-  } else {
-    SetTemplateButtons(*added);
-  }
-  delete_->Enable();
+  SetItemButtons(ButtonsFor(*added));
 }
 
 void XmlEditorDialogClass::AddFromTemplate(bool sub_item) {

@@ -104,26 +104,29 @@ void XmlEditorDialogClass::HandleSelection(const wxTreeItemId& event_entry) {
   if (deleting_) return;
   // Selecting the entry that is already shown does nothing at all.
   if (!reload_ && event_entry.IsOk() && event_entry == current_) return;
-  add_template_->Enable(framework_editing_);
-  add_sub_template_->Enable(framework_editing_);
-  delete_->Enable(framework_editing_);
   add_custom_->Enable();
   add_sub_custom_->Enable();
+  // The template add buttons and delete as a selection leaves them when no
+  // item is shown; an item shown sets its own. Each button is set once, to
+  // its final state: a state set and then set back still redraws it.
+  ItemButtons without_item{framework_editing_, framework_editing_, framework_editing_};
+  wxTreeItemId entry = event_entry;
   if (reload_) {
-    const wxTreeItemId entry = tree_->GetSelection();
+    entry = tree_->GetSelection();
     reload_ = false;
     current_ = entry;
     if (entry.IsOk()) CommitItem(entry);
-    ShowItem(FindItemByEntry(entry));
-    return;
+  } else {
+    if (dataset_root_ != nullptr && event_entry.IsOk() && event_entry == EntryOf(dataset_root_)) {
+      without_item.add_template = false;
+      without_item.delete_item = false;
+    }
+    if (current_.IsOk()) CommitItem(current_);
+    current_ = event_entry;
   }
-  if (dataset_root_ != nullptr && event_entry.IsOk() && event_entry == EntryOf(dataset_root_)) {
-    add_template_->Disable();
-    delete_->Disable();
-  }
-  if (current_.IsOk()) CommitItem(current_);
-  current_ = event_entry;
-  ShowItem(FindItemByEntry(event_entry));
+  DataItem* item = FindItemByEntry(entry);
+  if (item == nullptr) SetItemButtons(without_item);
+  ShowItem(item);
 }
 
 void XmlEditorDialogClass::OnTreeSelection(wxTreeEvent& event) { HandleSelection(event.GetItem()); }
@@ -200,31 +203,25 @@ void XmlEditorDialogClass::PutFields(DataItem* item) {
   loaded_hint_ = hint_box_->GetValue();
 }
 
-void XmlEditorDialogClass::SetTemplateButtons(DataItem& item) {
+XmlEditorDialogClass::ItemButtons XmlEditorDialogClass::ButtonsFor(DataItem& item) const {
+  if (&item == dataset_root_) return ItemButtons{false, false, false};
+  if (framework_editing_) return ItemButtons{true, true, true};
   const DataItem* m = template_root_ != nullptr ? FindTemplateMatch(item, *template_root_) : nullptr;
-  add_template_->Enable(SiblingRule(item, m) != nullptr);
-  add_sub_template_->Enable(SubItemRule(item, m) != nullptr);
+  return ItemButtons{SiblingRule(item, m) != nullptr, SubItemRule(item, m) != nullptr, true};
+}
+
+void XmlEditorDialogClass::SetItemButtons(const ItemButtons& buttons) {
+  add_template_->Enable(buttons.add_template);
+  add_sub_template_->Enable(buttons.add_sub_template);
+  delete_->Enable(buttons.delete_item);
 }
 
 void XmlEditorDialogClass::ShowItem(DataItem* item) {
+  // The boxes and buttons whose content changes redraw themselves; the
+  // others are left alone, so that a selection draws only what it changed.
   ShowFlags(item);
   PutFields(item);
-  if (item == nullptr) return;
-  if (item == dataset_root_) {
-    add_template_->Disable();
-    add_sub_template_->Disable();
-    delete_->Disable();
-  } else {
-    if (framework_editing_) {
-      add_template_->Enable();
-      add_sub_template_->Enable();
-    } else {
-      SetTemplateButtons(*item);
-    }
-    delete_->Enable();
-  }
-  item_text_->Refresh();
-  hint_box_->Refresh();
+  if (item != nullptr) SetItemButtons(ButtonsFor(*item));
 }
 
 void XmlEditorDialogClass::ShowObjective(int level, unsigned value) {
@@ -233,7 +230,6 @@ void XmlEditorDialogClass::ShowObjective(int level, unsigned value) {
   objective_shown_[level] = static_cast<int>(value);
   objective_buttons_[level]->SetBitmapLabel(objective_bitmaps_[value]);
   objective_buttons_[level]->SetBitmapDisabled(objective_bitmaps_[value]);  // legible while read-only
-  objective_buttons_[level]->Refresh();
 }
 
 void XmlEditorDialogClass::ShowCategory(int level, unsigned value) {
@@ -242,7 +238,6 @@ void XmlEditorDialogClass::ShowCategory(int level, unsigned value) {
   category_shown_[level] = static_cast<int>(value);
   category_buttons_[level]->SetBitmapLabel(category_bitmaps_[value]);
   category_buttons_[level]->SetBitmapDisabled(category_bitmaps_[value]);
-  category_buttons_[level]->Refresh();
 }
 
 void XmlEditorDialogClass::ShowFlags(DataItem* item) {

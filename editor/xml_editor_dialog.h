@@ -149,7 +149,14 @@ class XmlEditorDialogClass : public wxDialog {
   wxTreeItemId AppendEntry(const wxTreeItemId& parent, DataItem& item);
   wxTreeItemId InsertEntryAfter(const wxTreeItemId& parent, const wxTreeItemId& previous, DataItem& item);
   void AddSubtreeEntries(DataItem& item);
-  void SetTemplateButtons(DataItem& item);
+  // Enabled states of the template add buttons and delete.
+  struct ItemButtons {
+    bool add_template;
+    bool add_sub_template;
+    bool delete_item;
+  };
+  ItemButtons ButtonsFor(DataItem& item) const;  // as showing the item, or adding it, sets them
+  void SetItemButtons(const ItemButtons& buttons);
   void ColourChain(DataItem& item);
   void PutFields(DataItem* item);  // text and hint into the boxes, remembered as loaded
   void ApplyEdit(const TextEdit& edit);
