@@ -55,6 +55,17 @@ TEST(RurirudProgram, HelpWorksWithoutDisplay) {
   EXPECT_EQ(r.err, "");
 }
 
+// The toolkit's libraries are loaded only when a window opens: -h and
+// --batch start without mapping and relocating them.
+TEST(RurirudProgram, StartsWithoutTheToolkitLibraries) {
+  RunResult r = RunProgram({"/usr/bin/env", "LD_TRACE_LOADED_OBJECTS=1", BinPath("Rurirud")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("libc.so"), std::string::npos) << r.out;
+  for (const char* library : {"libwx_", "libgtk", "libgdk", "libX11"}) {
+    EXPECT_EQ(r.out.find(library), std::string::npos) << library << " in\n" << r.out;
+  }
+}
+
 TEST(RurirudProgram, SecondDatasetIsAnUnknownArgument) {
   TempDir dir("rurirud-unknown");
   testing::WriteFile(dir.File("a.xml"), test::SmallDataset());
