@@ -72,10 +72,7 @@ TagResult ReadTag(ByteSource& in, std::string& tag, long& tag_position) {
   return in.ReadDelimited('>', kMaxTagLength, tag) ? TagResult::kTag : TagResult::kEnd;
 }
 
-const char* FirstSpace(const char* begin, const char* end) {
-  while (begin < end && !IsFormatSpace(*begin)) ++begin;
-  return begin;
-}
+const char* FirstSpace(const char* begin, const char* end) { return FindFormatSpace(begin, end); }
 
 bool IsEndTag(const std::string& tag) { return !tag.empty() && tag[0] == '/'; }
 

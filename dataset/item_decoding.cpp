@@ -1,5 +1,6 @@
 #include "dataset/item_decoding.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -49,8 +50,8 @@ const char* ScanNameReference(const char* at, const char* end, long& value) {
   return p + 1;
 }
 
-uint32_t ApplicabilityFrom(const std::string& value) {
-  if (value.empty()) return 0;
+uint32_t ApplicabilityFrom(const char* value, size_t size) {
+  if (size == 0) return 0;
   uint32_t objective;
   switch (value[0]) {
     case 'Y':
@@ -65,7 +66,7 @@ uint32_t ApplicabilityFrom(const std::string& value) {
     default:
       return 0;
   }
-  if (value.size() < 2) return 0;
+  if (size < 2) return 0;
   uint32_t category;
   switch (value[1]) {
     case '1':
@@ -83,38 +84,54 @@ uint32_t ApplicabilityFrom(const std::string& value) {
   return MakeEntry(objective, category);
 }
 
-// The attribute names a start tag may carry, in upper case.
+// The attribute names a start tag may carry. Each is looked up by a key made
+// of its length and its bytes in upper case: a name has at most four.
 enum class AttributeKind { kType, kHint, kApplicability, kDocument };
 struct KnownAttribute {
-  std::string name;
+  uint64_t key;
   AttributeKind kind;
   int index;
 };
 
+constexpr size_t kLongestName = 4;
+
+uint64_t AttributeKey(const char* name, size_t n) {
+  uint64_t key = n;
+  for (size_t i = 0; i < n; ++i) key |= uint64_t{static_cast<unsigned char>(AsciiUpper(name[i]))} << (8 * (i + 1));
+  return key;
+}
+
 const std::vector<KnownAttribute>& KnownAttributes() {
   static const std::vector<KnownAttribute> known = [] {
-    std::vector<KnownAttribute> list = {{"TYPE", AttributeKind::kType, 0}, {"HINT", AttributeKind::kHint, 0}};
-    for (int i = 0; i < kApplicabilityCount; ++i) {
-      list.push_back({kApplicabilityAttributes[i], AttributeKind::kApplicability, i});
-    }
-    for (int i = 0; i < kDocumentCount; ++i) {
-      list.push_back({kDocumentKinds[i].file_attribute, AttributeKind::kDocument, i});
-    }
+    std::vector<KnownAttribute> list;
+    const auto add = [&list](const char* name, AttributeKind kind, int index) {
+      list.push_back({AttributeKey(name, std::strlen(name)), kind, index});
+    };
+    add("TYPE", AttributeKind::kType, 0);
+    add("HINT", AttributeKind::kHint, 0);
+    for (int i = 0; i < kApplicabilityCount; ++i) add(kApplicabilityAttributes[i], AttributeKind::kApplicability, i);
+    for (int i = 0; i < kDocumentCount; ++i) add(kDocumentKinds[i].file_attribute, AttributeKind::kDocument, i);
     return list;
   }();
   return known;
 }
 
 const KnownAttribute* FindAttribute(const char* begin, const char* end) {
-  constexpr size_t kLongestName = 4;
   const size_t n = static_cast<size_t>(end - begin);
   if (n == 0 || n > kLongestName) return nullptr;
-  char upper[kLongestName];
-  for (size_t i = 0; i < n; ++i) upper[i] = AsciiUpper(begin[i]);
+  const uint64_t key = AttributeKey(begin, n);
   for (const KnownAttribute& known : KnownAttributes()) {
-    if (known.name.size() == n && std::memcmp(known.name.data(), upper, n) == 0) return &known;
+    if (known.key == key) return &known;
   }
   return nullptr;
+}
+
+// Whether a name or value holds anything DecodeName would change.
+bool NeedsDecoding(const char* begin, const char* end) {
+  for (const char* p = begin; p < end; ++p) {
+    if (*p == '_' || *p == '&') return true;
+  }
+  return false;
 }
 
 void ApplyAttribute(const char* name_begin, const char* name_end, const char* value_begin, const char* value_end,
@@ -132,12 +149,20 @@ void ApplyAttribute(const char* name_begin, const char* name_end, const char* va
       return;
     case AttributeKind::kApplicability:
     case AttributeKind::kDocument: {
+      // Values are short words such as "YES" or "Y1", which decode to
+      // themselves unless they hold "_" or "&".
+      const char* value = value_begin;
+      size_t size = static_cast<size_t>(value_end - value_begin);
       thread_local std::string decoded;
-      DecodeName(value_begin, value_end, decoded);
+      if (NeedsDecoding(value_begin, value_end)) {
+        DecodeName(value_begin, value_end, decoded);
+        value = decoded.data();
+        size = decoded.size();
+      }
       if (known->kind == AttributeKind::kApplicability) {
-        item.applicability[known->index] = ApplicabilityFrom(decoded);
+        item.applicability[known->index] = ApplicabilityFrom(value, size);
       } else {
-        item.documents[known->index] = EqualsIgnoringCase(decoded.data(), decoded.data() + decoded.size(), "YES");
+        item.documents[known->index] = EqualsIgnoringCase(value, value + size, "YES");
       }
       return;
     }
@@ -146,8 +171,10 @@ void ApplyAttribute(const char* name_begin, const char* name_end, const char* va
 
 // One word name="value"; malformed words are ignored.
 void ApplyWord(const char* begin, const char* end, DataItem& item) {
-  const char* equals = static_cast<const char*>(std::memchr(begin, '=', static_cast<size_t>(end - begin)));
-  if (equals == nullptr || equals + 1 == end || equals[1] != '"') return;
+  // Names are a few bytes long: a plain loop finds the "=" sooner than a call.
+  const char* equals = begin;
+  while (equals < end && *equals != '=') ++equals;
+  if (equals == end || equals + 1 == end || equals[1] != '"') return;
   const char* value_begin = equals + 2;
   const char* close = static_cast<const char*>(std::memchr(value_begin, '"', static_cast<size_t>(end - value_begin)));
   if (close == nullptr) return;
@@ -157,6 +184,26 @@ void ApplyWord(const char* begin, const char* end, DataItem& item) {
 constexpr int kMaxAttributeWords = 32;
 
 }  // namespace
+
+const char* FindFormatSpace(const char* begin, const char* end) {
+  // Every white space byte is below 0x21: a word of eight bytes with none
+  // below it is skipped whole, and a candidate is looked at byte by byte.
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  const char* p = begin;
+  while (end - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (((word - kOnes * 0x21) & ~word & kHighBits) != 0) {
+      for (int i = 0; i < 8; ++i) {
+        if (IsFormatSpace(p[i])) return p + i;
+      }
+    }
+    p += 8;
+  }
+  while (p < end && !IsFormatSpace(*p)) ++p;
+  return p;
+}
 
 void DecodeName(const char* begin, const char* end, std::string& out) {
   // Decoding never lengthens a name: write through a pointer, then cut.
@@ -277,8 +324,7 @@ void ApplyAttributes(const char* begin, const char* end, DataItem& item) {
   while (words < kMaxAttributeWords) {
     while (p < end && IsFormatSpace(*p)) ++p;
     if (p == end) break;
-    const char* word_end = p;
-    while (word_end < end && !IsFormatSpace(*word_end)) ++word_end;
+    const char* word_end = FindFormatSpace(p, end);
     ApplyWord(p, word_end, item);
     ++words;
     p = word_end;

@@ -12,6 +12,10 @@ namespace rurirud {
 // tab, form feed, carriage return. Bytes above 127 never are.
 inline bool IsFormatSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+// The first white space in [begin, end), or `end`. Start tags carry long
+// attribute values, so this looks at eight bytes at a time.
+const char* FindFormatSpace(const char* begin, const char* end);
+
 // A name or attribute value: "_" is a space, "&#N;" one character (N itself
 // for 10 and 32..126, "." otherwise).
 void DecodeName(const char* begin, const char* end, std::string& out);

@@ -204,6 +204,32 @@ TEST(ReaderAttributes, MalformedWordsAreIgnored) {
   EXPECT_EQ(spaced.item().documents[13], 1);  // characters after the closing quote are ignored
 }
 
+TEST(ReaderAttributes, EachWhiteSpaceEndsAWordAndOtherLowBytesDoNot) {
+  // Long words, so that the white space falls anywhere in a run of eight bytes.
+  for (const char space : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+    for (size_t length = 1; length <= 17; ++length) {
+      const std::string hint(length, 'h');
+      OneItem one(std::string("<Long_Name_") + space + "HINT=\"" + hint + "\"" + space + "SRD=\"YES\">t</Long_Name_>");
+      ASSERT_EQ(one.code(), 0) << int(space) << " " << length;
+      EXPECT_EQ(one.item().title, "Long Name ");
+      EXPECT_EQ(one.item().hint, hint) << int(space) << " " << length;
+      EXPECT_EQ(one.item().documents[8], 1) << int(space) << " " << length;
+    }
+  }
+  // Bytes below the space that are not white space stay inside the word.
+  OneItem kept(
+      Bytes("<A HINT=\"a\x01"
+            "b\x1f"
+            "_\x00"
+            "c_long_value\" SRD=\"YES\">t</A>"));
+  ASSERT_EQ(kept.code(), 0);
+  EXPECT_EQ(kept.item().hint, Bytes("a\x01"
+                                    "b\x1f"
+                                    " \x00"
+                                    "c long value"));
+  EXPECT_EQ(kept.item().documents[8], 1);
+}
+
 TEST(ReaderAttributes, LaterAttributeWinsAndTypeIsVerbatim) {
   OneItem one("<A_b TYPE=\"x&#95;y\" HINT=\"one\" HINT=\"two_words\" SRD=\"YES\" SRD=\"NO\">t</A_b>");
   ASSERT_EQ(one.code(), 0);
