@@ -15,6 +15,7 @@
 
 #include "editor/editor_images.h"
 #include "editor/rules/item_rules_logic.h"
+#include "editor/steady_controls.h"
 
 namespace rurirud {
 
@@ -355,6 +356,7 @@ void XmlEditorDialogClass::BuildLayout() {
   top->Add(main_area, 5, wxEXPAND | wxALL, 4);
   top->Add(hint_box_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
   SetSizer(top);
+  ShowStatesAtOnce(*this);
 }
 
 void XmlEditorDialogClass::AdaptToSettings() {
