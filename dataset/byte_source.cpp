@@ -8,10 +8,6 @@
 
 namespace rurirud {
 
-namespace {
-constexpr size_t kBufferSize = 1 << 18;
-}
-
 ByteSource::ByteSource(int fd) : fd_(fd), buffer_(kBufferSize) {}
 
 bool ByteSource::Fill() {
@@ -55,6 +51,17 @@ bool ByteSource::ReadUntil(char stop, std::string& out) {
     position_ += static_cast<long>(taken);
     if (hit) return true;
   }
+}
+
+bool ByteSource::TakeBufferedUntil(char stop, char*& begin, size_t& length) {
+  char* from = buffer_.data() + next_;
+  const void* hit = std::memchr(from, stop, end_ - next_);
+  if (hit == nullptr) return false;
+  begin = from;
+  length = static_cast<size_t>(static_cast<const char*>(hit) - from);
+  next_ += length;
+  position_ += static_cast<long>(length);
+  return true;
 }
 
 bool ByteSource::ReadDelimited(char stop, size_t limit, std::string& out) {

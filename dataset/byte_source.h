@@ -14,6 +14,8 @@ class ByteSource {
   ByteSource& operator=(const ByteSource&) = delete;
 
   static constexpr int kEnd = -1;
+  // Bytes read from the file at a time.
+  static constexpr size_t kBufferSize = size_t{1} << 18;
 
   int Get() {
     if (next_ == end_ && !Fill()) return kEnd;
@@ -27,6 +29,11 @@ class ByteSource {
   // Appends every byte up to the next `stop` (left unread) to `out`;
   // false when the end comes first (the bytes read are still appended).
   bool ReadUntil(char stop, std::string& out);
+  // When the next `stop` is among the bytes already read from the file:
+  // consumes the bytes before it (the stop is left unread), gives them in
+  // [begin, begin + length) for the caller to use, and change, until the
+  // next call, and gives true. Otherwise consumes nothing and gives false.
+  bool TakeBufferedUntil(char stop, char*& begin, size_t& length);
   // Appends the bytes up to the next `stop` to `out` and consumes the stop
   // too; false when the end comes first or more than `limit` bytes do.
   bool ReadDelimited(char stop, size_t limit, std::string& out);

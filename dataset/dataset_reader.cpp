@@ -41,7 +41,8 @@ LoadErrorRecord g_load_error;
 std::FILE* g_growth_lines = stdout;
 
 // The text buffer shared by every load of the run. Its size is the one the
-// growth lines report; the bytes live in `g_text_bytes`, which keeps its
+// growth lines report, whatever the text's bytes are decoded from: the read
+// buffer when the text lies whole in it, else `g_text_bytes`, which keeps its
 // capacity between texts.
 long g_text_buffer_size = 0;
 std::string g_text_bytes;
@@ -162,15 +163,24 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
 
       memory_code = 10;
       text_position = in.Position();
-      g_text_bytes.clear();
-      const bool text_complete = in.ReadUntil('<', g_text_bytes);
-      GrowTextBufferFor(g_text_bytes.size(), text_position);
-      if (!text_complete) {
-        code = 9;
-        g_load_error = {9, text_position};
-        break;
+      char* raw = nullptr;
+      size_t raw_length = 0;
+      if (in.TakeBufferedUntil('<', raw, raw_length)) {
+        // Most texts lie whole in the read buffer: decoded from there.
+        GrowTextBufferFor(raw_length, text_position);
+      } else {
+        g_text_bytes.clear();
+        const bool text_complete = in.ReadUntil('<', g_text_bytes);
+        GrowTextBufferFor(g_text_bytes.size(), text_position);
+        if (!text_complete) {
+          code = 9;
+          g_load_error = {9, text_position};
+          break;
+        }
+        raw = &g_text_bytes[0];
+        raw_length = g_text_bytes.size();
       }
-      DecodeText(g_text_bytes, item->text);
+      DecodeText(raw, raw_length, item->text);
 
       memory_code = 3;
       if (ReadTag(in, tag, tag_position) != TagResult::kTag) {

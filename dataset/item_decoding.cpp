@@ -234,12 +234,10 @@ namespace {
 
 // Pass 1, in place (it never lengthens the text): "&#NN;" for 32..99 and
 // "&#NNN;" for 100..126 and 160..255 become that byte; scanning goes on
-// after the byte.
-void DecodeNumericReferences(std::string& raw) {
-  char* const data = &raw[0];
-  const size_t n = raw.size();
+// after the byte. Gives the length of what is left.
+size_t DecodeNumericReferences(char* const data, const size_t n) {
   const void* first = std::memchr(data, '&', n);
-  if (first == nullptr) return;
+  if (first == nullptr) return n;
   size_t r = static_cast<size_t>(static_cast<const char*>(first) - data);
   size_t w = r;
   while (r < n) {
@@ -269,19 +267,19 @@ void DecodeNumericReferences(std::string& raw) {
     w += run;
     r += run;
   }
-  raw.resize(w);
+  return w;
 }
 
 }  // namespace
 
-void DecodeText(std::string& raw, std::string& out) {
-  DecodeNumericReferences(raw);
+void DecodeText(char* raw, size_t length, std::string& out) {
+  length = DecodeNumericReferences(raw, length);
 
   // Pass 2: entities for the three markup characters, without the white
   // space around the text. The entities never make white space, so the
   // trailing white space can be cut before them.
-  const char* p = raw.data();
-  const char* end = p + raw.size();
+  const char* p = raw;
+  const char* end = p + length;
   while (p < end && IsFormatSpace(*p)) ++p;
   while (end > p && IsFormatSpace(end[-1])) --end;
   out.clear();

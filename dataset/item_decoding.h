@@ -25,9 +25,10 @@ inline std::string DecodeName(const std::string& encoded) {
   return out;
 }
 
-// Both passes over an item's raw text: numeric references in place in
-// `raw`, then entities and surrounding white space into `out`.
-void DecodeText(std::string& raw, std::string& out);
+// Both passes over an item's raw text of `length` bytes at `raw`: numeric
+// references in place there, then entities and surrounding white space
+// into `out`.
+void DecodeText(char* raw, size_t length, std::string& out);
 
 // Applies the attribute words of a start tag (everything after the name).
 void ApplyAttributes(const char* begin, const char* end, DataItem& item);

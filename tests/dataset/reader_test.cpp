@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,33 @@ TEST(ReaderText, TwoDecodingPasses) {
     OneItem one(std::string("<A>") + c.raw + "</A>");
     ASSERT_EQ(one.code(), 0) << c.raw;
     EXPECT_EQ(one.item().text, c.text) << c.raw;
+  }
+}
+
+// A text is decoded from the read buffer when it lies whole in it, and from
+// a copy when the buffer ends inside it: both give the same.
+TEST(ReaderText, SameDecodingWhereverTheReadBufferEnds) {
+  const TextCase cases[] = {
+      {" \n &#38;lt;x&amp;y&#60;&#200;&AMP;z&#9; ", "<x&y<\xC8&z&#9;"},
+      {"&#32;plain&#32;", "plain"},
+  };
+  const std::string head = "<R><A>";
+  const std::string between = "</A><B>";
+  for (const TextCase& c : cases) {
+    const size_t length = std::strlen(c.raw);
+    for (size_t before_end = 0; before_end <= length + 1; ++before_end) {
+      // B's text begins `before_end` bytes before the first buffer ends.
+      const size_t text_at = ByteSource::kBufferSize - before_end;
+      const std::string pad(text_at - head.size() - between.size(), 'p');
+      RootItem root;
+      ::testing::internal::CaptureStdout();
+      const int code = LoadBytes(head + pad + between + c.raw + "</B></R>", root.item);
+      ::testing::internal::GetCapturedStdout();
+      ASSERT_EQ(code, 0) << before_end;
+      ASSERT_NE(root.item.child->next, nullptr);
+      EXPECT_EQ(root.item.child->next->text, c.text) << c.raw << ", " << before_end << " bytes before the end";
+      EXPECT_EQ(root.item.child->text, pad);
+    }
   }
 }
 
