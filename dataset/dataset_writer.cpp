@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -36,6 +37,8 @@ class OutputBuffer {
   }
   // Marks everything up to `end` (inside the last room) as written.
   void Commit(char* end) { used_ = static_cast<size_t>(end - bytes_.data()); }
+  // The write position: what was written since the last Room is just before it.
+  const char* End() const { return bytes_.data() + used_; }
 
   void Put(const char* s, size_t n) {
     char* p = Room(n);
@@ -98,27 +101,59 @@ struct NameEncoding {
 };
 const NameEncoding kNameEncoding;
 
-void PutEncodedName(OutputBuffer& out, const std::string& plain) {
+#ifdef __SSE2__
+// Bytes whose mask bit is set are neither letters, digits, "-" nor space:
+// they become "&#N;". Spaces in `block` are turned into "_" on the way.
+inline unsigned NameBytesToEncode(__m128i& block) {
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i is_space = _mm_cmpeq_epi8(block, space);
+  block = _mm_or_si128(_mm_andnot_si128(is_space, block), _mm_and_si128(is_space, _mm_set1_epi8('_')));
+  // Signed compares: bytes of 0x80 and above are negative and fall outside every range.
+  const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));  // upper case to lower, digits and "_" unchanged
+  const __m128i letter =
+      _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+  const __m128i digit =
+      _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
+  const __m128i kept =
+      _mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('-')), is_space));
+  return static_cast<unsigned>(_mm_movemask_epi8(kept)) ^ 0xFFFFu;
+}
+#endif
+
+// Writes `plain` encoded and gives the length of what was written, which
+// stays in one piece in the buffer until the next Room.
+size_t PutEncodedName(OutputBuffer& out, const std::string& plain) {
   constexpr size_t kLongestReference = 6;  // "&#255;"
-  constexpr size_t kSlack = 8;             // each entry is moved whole
-  char* p = out.Room(plain.size() * kLongestReference + kSlack);
-  for (const char ch : plain) {
-    const NameEncoding::Entry& e = kNameEncoding.entries[static_cast<unsigned char>(ch)];
+  constexpr size_t kSlack = 16;            // table entries and blocks are moved whole
+  char* const start = out.Room(plain.size() * kLongestReference + kSlack);
+  char* p = start;
+  const char* in = plain.data();
+  const char* const end = in + plain.size();
+#ifdef __SSE2__
+  // Runs of letters, digits, "-" and spaces go sixteen bytes at a time.
+  while (end - in >= 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const unsigned others = NameBytesToEncode(block);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block);
+    if (others == 0) {
+      p += 16;
+      in += 16;
+      continue;
+    }
+    const int first = __builtin_ctz(others);
+    const NameEncoding::Entry& e = kNameEncoding.entries[static_cast<unsigned char>(in[first])];
+    std::memcpy(p + first, e.bytes, 8);
+    p += first + e.length;
+    in += first + 1;
+  }
+#endif
+  for (; in < end; ++in) {
+    const NameEncoding::Entry& e = kNameEncoding.entries[static_cast<unsigned char>(*in)];
     std::memcpy(p, e.bytes, 8);
     p += e.length;
   }
   out.Commit(p);
-}
-
-// Whether `encoded` is what PutEncodedName writes for `plain`.
-bool EncodesTo(const std::string& plain, const std::string& encoded) {
-  size_t at = 0;
-  for (const char ch : plain) {
-    const NameEncoding::Entry& e = kNameEncoding.entries[static_cast<unsigned char>(ch)];
-    if (encoded.size() - at < e.length || std::memcmp(encoded.data() + at, e.bytes, e.length) != 0) return false;
-    at += e.length;
-  }
-  return at == encoded.size();
+  return static_cast<size_t>(p - start);
 }
 
 // Writes the byte at `in` as text: "<", ">" and "&" as entities.
@@ -198,14 +233,22 @@ char CategoryLetter(uint32_t entry) {
   }
 }
 
-// Indentation, the start tag and the text of one item. Gives false when
-// the tag is longer than the reader accepts (it is written all the same).
-bool PutStart(OutputBuffer& w, int depth, const DataItem& item) {
+// What PutStart found out about the item's tag.
+struct StartTag {
+  bool fits;           // false: longer than the reader accepts (written all the same)
+  bool type_is_title;  // the type is the encoded title, so it is the end tag's name too
+};
+
+// Indentation, the start tag and the text of one item.
+StartTag PutStart(OutputBuffer& w, int depth, const DataItem& item) {
   w.Spaces(depth);
   w.Put('<');
   const size_t tag_start = w.Total();
-  PutEncodedName(w, item.title);
-  if (!EncodesTo(item.title, item.type)) {
+  const size_t title_length = PutEncodedName(w, item.title);
+  // The encoded title is still whole just before the write position.
+  const bool type_is_title =
+      item.type.size() == title_length && std::memcmp(w.End() - title_length, item.type.data(), title_length) == 0;
+  if (!type_is_title) {
     w.Put(" TYPE=\"", 7);
     w.Put(item.type);
     w.Put('"');
@@ -231,12 +274,16 @@ bool PutStart(OutputBuffer& w, int depth, const DataItem& item) {
   const bool fits = w.Total() - tag_start <= kMaxTagLength;
   w.Put('>');
   PutText(w, item.text);
-  return fits;
+  return {fits, type_is_title};
 }
 
-void PutEnd(OutputBuffer& w, const DataItem& item) {
+void PutEnd(OutputBuffer& w, const DataItem& item, bool type_is_title) {
   w.Put("</", 2);
-  PutEncodedName(w, item.title);
+  if (type_is_title) {
+    w.Put(item.type);
+  } else {
+    PutEncodedName(w, item.title);
+  }
   w.Put(">\n", 2);
 }
 
@@ -246,26 +293,29 @@ int WriteItems(int depth, std::FILE* file, const DataItem* item) {
   if (item == nullptr || file == nullptr) return 0;
   OutputBuffer w(file);
   bool all_fit = true;
-  // Items whose end tag is still to come, deepest last.
-  std::vector<const DataItem*> open;
+  // Items whose end tag is still to come, deepest last, with whether
+  // their type is their end tag's name.
+  std::vector<std::pair<const DataItem*, bool>> open;
   const DataItem* current = item;
   int level = depth;
   for (;;) {
-    if (!PutStart(w, level, *current)) all_fit = false;
+    const StartTag start = PutStart(w, level, *current);
+    if (!start.fits) all_fit = false;
     if (current->child != nullptr) {
       w.Put('\n');
-      open.push_back(current);
+      open.emplace_back(current, start.type_is_title);
       current = current->child;
       ++level;
       continue;
     }
-    PutEnd(w, *current);
+    PutEnd(w, *current, start.type_is_title);
     while (current->next == nullptr && !open.empty()) {
-      current = open.back();
+      current = open.back().first;
+      const bool type_is_title = open.back().second;
       open.pop_back();
       --level;
       w.Spaces(level);
-      PutEnd(w, *current);
+      PutEnd(w, *current, type_is_title);
     }
     if (current->next == nullptr) break;
     current = current->next;

@@ -115,6 +115,39 @@ TEST(Writer, WriteReadWriteIsFixedPoint) {
   EXPECT_EQ(WrittenBytes(second.item), once);
 }
 
+// A name byte as the file holds it: letters, digits and "-" as they are, a
+// space as "_", every other byte as a character reference.
+std::string EncodedNameByte(unsigned char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-') {
+    return std::string(1, static_cast<char>(c));
+  }
+  if (c == ' ') return "_";
+  return "&#" + std::to_string(c) + ";";
+}
+
+TEST(Writer, EveryByteAtEveryPlaceOfLongNames) {
+  // Long titles and hints go through in blocks: each byte value, at the
+  // start, inside, at the edges of a block and at the end, comes out as in
+  // a name of one byte. A type that is the encoded title gives no TYPE.
+  const std::string plain = "Long title - with Words and 0123456789 in it";
+  for (const size_t place : {size_t{0}, size_t{7}, size_t{15}, size_t{16}, size_t{31}, plain.size() - 1}) {
+    for (int c = 0; c < 256; ++c) {
+      std::string name = plain;
+      name[place] = static_cast<char>(c);
+      std::string encoded;
+      for (const char ch : name) encoded += EncodedNameByte(static_cast<unsigned char>(ch));
+      DataItem item;
+      item.title = name;
+      item.type = c % 2 == 0 ? encoded : "Other";
+      item.hint = name + name;
+      const std::string type_attribute = c % 2 == 0 ? "" : " TYPE=\"Other\"";
+      ASSERT_EQ(WrittenBytes(item),
+                "<" + encoded + type_attribute + " HINT=\"" + encoded + encoded + "\"></" + encoded + ">\n")
+          << "byte " << c << " at " << place;
+    }
+  }
+}
+
 TEST(Writer, LargeTreeReadsBackItemForItem) {
   // Many items, so that the output buffer is handed over at every kind of
   // place, also in the middle of a start tag.
