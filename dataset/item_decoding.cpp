@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "base/ascii.h"
 
@@ -101,27 +100,43 @@ uint64_t AttributeKey(const char* name, size_t n) {
   return key;
 }
 
-const std::vector<KnownAttribute>& KnownAttributes() {
-  static const std::vector<KnownAttribute> known = [] {
-    std::vector<KnownAttribute> list;
-    const auto add = [&list](const char* name, AttributeKind kind, int index) {
-      list.push_back({AttributeKey(name, std::strlen(name)), kind, index});
+// The known names in a table of slots found by a hash of the key (open
+// addressing, a quarter full): a lookup mostly reads one slot.
+constexpr int kSlotBits = 7;
+struct AttributeTable {
+  KnownAttribute slots[1 << kSlotBits];
+  bool used[1 << kSlotBits];
+};
+
+size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)); }
+size_t NextSlot(size_t slot) { return (slot + 1) & ((size_t{1} << kSlotBits) - 1); }
+
+const AttributeTable& KnownAttributes() {
+  static const AttributeTable table = [] {
+    AttributeTable t{};
+    const auto add = [&t](const char* name, AttributeKind kind, int index) {
+      const uint64_t key = AttributeKey(name, std::strlen(name));
+      size_t slot = SlotOf(key);
+      while (t.used[slot]) slot = NextSlot(slot);
+      t.slots[slot] = {key, kind, index};
+      t.used[slot] = true;
     };
     add("TYPE", AttributeKind::kType, 0);
     add("HINT", AttributeKind::kHint, 0);
     for (int i = 0; i < kApplicabilityCount; ++i) add(kApplicabilityAttributes[i], AttributeKind::kApplicability, i);
     for (int i = 0; i < kDocumentCount; ++i) add(kDocumentKinds[i].file_attribute, AttributeKind::kDocument, i);
-    return list;
+    return t;
   }();
-  return known;
+  return table;
 }
 
 const KnownAttribute* FindAttribute(const char* begin, const char* end) {
   const size_t n = static_cast<size_t>(end - begin);
   if (n == 0 || n > kLongestName) return nullptr;
   const uint64_t key = AttributeKey(begin, n);
-  for (const KnownAttribute& known : KnownAttributes()) {
-    if (known.key == key) return &known;
+  const AttributeTable& known = KnownAttributes();
+  for (size_t slot = SlotOf(key); known.used[slot]; slot = NextSlot(slot)) {
+    if (known.slots[slot].key == key) return &known.slots[slot];
   }
   return nullptr;
 }
@@ -176,8 +191,15 @@ void ApplyWord(const char* begin, const char* end, DataItem& item) {
   while (equals < end && *equals != '=') ++equals;
   if (equals == end || equals + 1 == end || equals[1] != '"') return;
   const char* value_begin = equals + 2;
-  const char* close = static_cast<const char*>(std::memchr(value_begin, '"', static_cast<size_t>(end - value_begin)));
-  if (close == nullptr) return;
+  // Most values are short words: the first bytes are looked at in a loop,
+  // the rest of a long one by memchr.
+  const char* close = value_begin;
+  const char* short_end = end - value_begin > 8 ? value_begin + 8 : end;
+  while (close < short_end && *close != '"') ++close;
+  if (close == short_end && close != end) {
+    close = static_cast<const char*>(std::memchr(close, '"', static_cast<size_t>(end - close)));
+  }
+  if (close == nullptr || close == end) return;
   ApplyAttribute(begin, equals, value_begin, close, item);
 }
 
