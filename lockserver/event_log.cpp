@@ -1,7 +1,9 @@
 // Event lines and their non-blocking output.
 #include "lockserver/event_log.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +13,7 @@
 namespace rurirud::lockserver {
 
 namespace {
-// A pipe that polls writable takes at least this many bytes without
+// An output that polls writable takes at least this many bytes without
 // blocking; a write of more could wait.
 constexpr std::size_t kSafeWrite = 4096;
 }  // namespace
@@ -48,7 +50,32 @@ void AppendNumber(std::string* line, std::uint64_t number) {
 
 EventLog::EventLog(int fd) : fd_(fd) {
   struct stat status {};
-  never_blocks_ = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (::fstat(fd, &status) != 0) return;
+  if (S_ISREG(status.st_mode)) {
+    output_ = Output::kFile;
+  } else if (S_ISSOCK(status.st_mode)) {
+    output_ = Output::kSocket;
+  } else if (S_ISFIFO(status.st_mode)) {
+    own_fd_ = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (own_fd_ >= 0) {
+      fd_ = own_fd_;
+      output_ = Output::kNonBlocking;
+    }
+  }
+}
+
+EventLog::~EventLog() {
+  if (own_fd_ >= 0) ::close(own_fd_);
+}
+
+int EventLog::Writable(bool wait) {
+  for (;;) {
+    pollfd p{fd_, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, wait ? -1 : 0);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return 0;
+    return p.revents & (POLLERR | POLLNVAL) ? -1 : 1;
+  }
 }
 
 bool EventLog::Append(std::string_view line) {
@@ -72,19 +99,26 @@ void EventLog::Line(std::string_view line) {
 void EventLog::WriteOut(bool wait) {
   while (!broken_ && sent_ < buffer_.size()) {
     std::size_t piece = buffer_.size() - sent_;
-    if (!never_blocks_) {
-      pollfd p{fd_, POLLOUT, 0};
-      const int ready = ::poll(&p, 1, wait ? -1 : 0);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return;  // not writable now: the lines wait
-      if (p.revents & (POLLERR | POLLNVAL)) {
+    if (output_ == Output::kAskFirst) {
+      const int writable = Writable(wait);
+      if (writable == 0) return;  // not writable now: the lines wait
+      if (writable < 0) {
         broken_ = true;
         break;
       }
       if (piece > kSafeWrite) piece = kSafeWrite;
     }
-    const ssize_t n = ::write(fd_, buffer_.data() + sent_, piece);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    const char* bytes = buffer_.data() + sent_;
+    const ssize_t n = output_ == Output::kSocket ? ::send(fd_, bytes, piece, MSG_DONTWAIT | MSG_NOSIGNAL)
+                                                 : ::write(fd_, bytes, piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (output_ == Output::kAskFirst) continue;
+      // Full for now: the lines wait, or at the end the log waits for room.
+      if (!wait) return;
+      if (Writable(true) < 0) broken_ = true;
+      continue;
+    }
     if (n <= 0) {
       broken_ = true;  // no reader any more (EPIPE) or another failure
       break;

@@ -25,6 +25,9 @@ constexpr std::size_t kMaxBufferedEventBytes = 1 << 20;
 class EventLog {
  public:
   explicit EventLog(int fd);
+  ~EventLog();
+  EventLog(const EventLog&) = delete;
+  EventLog& operator=(const EventLog&) = delete;
   // Queues one line; a line feed is added.
   void Line(std::string_view line);
   // Writes out what the output takes without waiting; the server calls it
@@ -41,10 +44,18 @@ class EventLog {
  private:
   bool Append(std::string_view line);
   void WriteOut(bool wait);
+  // 1 when the output takes a write, 0 when not yet, -1 when it is gone.
+  int Writable(bool wait);
 
+  // How a write is made without waiting, by the kind of output: a regular
+  // file takes every write; a socket is sent to without waiting; a pipe is
+  // written through a non-blocking descriptor of its own (so the flag does
+  // not change the output of the processes that share the pipe); anything
+  // else (a terminal) is asked first whether it takes a write.
+  enum class Output { kFile, kSocket, kNonBlocking, kAskFirst };
   int fd_;
-  // A regular file takes every write at once: no need to ask first.
-  bool never_blocks_ = false;
+  int own_fd_ = -1;  // the pipe's own descriptor, closed with the log
+  Output output_ = Output::kAskFirst;
   std::string buffer_;
   std::size_t sent_ = 0;
   unsigned long long dropped_ = 0;

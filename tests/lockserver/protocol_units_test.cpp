@@ -1,6 +1,11 @@
 // The header encoding, the request parser and the lock table on their own.
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +138,62 @@ TEST(EventLog, NamesCannotBreakALine) {
   EXPECT_EQ(QuoteName("a.xml"), "\"a.xml\"");
   EXPECT_EQ(QuoteName("My Project.xml"), "\"My Project.xml\"");
   EXPECT_EQ(QuoteName(std::string("a\nb\"c\\\x01\xc3", 8)), "\"a\\x0ab\\\"c\\\\\\x01\\xc3\"");
+}
+
+// What can be read from `fd` now, without waiting.
+std::string ReadAvailable(int fd) {
+  std::string got;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0) got.append(buffer, static_cast<std::size_t>(n));
+  return got;
+}
+
+TEST(EventLog, EachKindOfOutputGetsEveryLineInOrderWithoutHoldingUpTheServer) {
+  enum class Kind { kPipe, kSocket, kFile };
+  for (Kind kind : {Kind::kPipe, Kind::kSocket, Kind::kFile}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    int ends[2] = {-1, -1};  // read end, write end
+    char path[] = "/tmp/event-log-XXXXXX";
+    if (kind == Kind::kPipe) {
+      ASSERT_EQ(pipe(ends), 0);
+      fcntl(ends[1], F_SETPIPE_SZ, 4096);  // the smallest pipe: it fills at once
+    } else if (kind == Kind::kSocket) {
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+      int small = 4096;
+      setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+      setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    } else {
+      ends[1] = mkstemp(path);
+      ASSERT_GE(ends[1], 0);
+      ends[0] = open(path, O_RDONLY);
+      unlink(path);
+    }
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    {
+      EventLog log(ends[1]);
+      std::string expected;
+      for (int i = 0; i < 5000; ++i) {
+        const std::string line = "grant " + std::to_string(i) + " \"x.xml\"";
+        log.Line(line);
+        expected += line + "\n";
+      }
+      log.Flush();  // returns although a pipe or socket cannot take it all
+      if (kind != Kind::kFile) {
+        EXPECT_TRUE(log.HasPending());
+      }
+      std::string got;
+      for (int round = 0; round < 100000 && got.size() < expected.size(); ++round) {
+        got += ReadAvailable(ends[0]);
+        log.Flush();
+      }
+      EXPECT_EQ(got, expected);
+      EXPECT_FALSE(log.HasPending());
+    }
+    EXPECT_EQ(fcntl(ends[1], F_GETFL) & O_NONBLOCK, 0) << "the shared output keeps its flags";
+    close(ends[0]);
+    close(ends[1]);
+  }
 }
 
 }  // namespace
