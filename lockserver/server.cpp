@@ -138,16 +138,21 @@ void LockServer::Run() {
   for (const Listener& l : listeners_) Watch(l.fd, EPOLLIN);
   Watch(signal_fd_, EPOLLIN);
   std::vector<epoll_event> events(256);
+  int served = 0;  // events of the last turn
   for (;;) {
     // Event lines go out whenever no further input is waiting, and so always
-    // before the server sleeps; under load they leave in larger writes.
-    int n = log_.HasPending() ? ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), 0) : 0;
+    // before the server sleeps; under load they leave in larger writes. After
+    // a turn of a single event (one client, or a quiet time) input rarely
+    // waits already: the lines go out without asking first.
+    int n = log_.HasPending() && served > 1 ? ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()), 0)
+                                            : 0;
     if (n == 0) {
       log_.Flush();
       // Lines the output did not take are tried again now and then.
       n = ::epoll_wait(epoll_fd_, events.data(), static_cast<int>(events.size()),
                        log_.HasPending() || log_.dropped() > 0 ? kLogRetryMs : -1);
     }
+    served = n;
     if (n < 0) {
       if (errno == EINTR) continue;
       log_.Line(std::string("epoll_wait failed: ") + std::strerror(errno));
