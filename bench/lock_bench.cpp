@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "lock/protocol.h"
@@ -43,6 +45,54 @@ std::string NameFor(int client) {
 }
 const std::size_t kRequestSize = EncodeNameRequest(3, NameFor(0)).size();
 constexpr std::size_t kReplySize = 4;
+
+// One client talking to one server is a ping-pong whose speed depends most
+// on where the scheduler puts the two: on one CPU or on two, and on two the
+// cost of waking an idle one. Left alone, it keeps each server in whatever
+// arrangement it happened to start in, so the floor and the lock server
+// could be measured in different ones. So the clients run on one CPU and
+// both servers on another (they never run at once): the same arrangement
+// for both, and the one of a client and a server on different CPUs.
+cpu_set_t client_cpu, server_cpu;
+
+// Busy time of every CPU so far, from /proc/stat (index = CPU number).
+std::vector<long long> BusyTicks() {
+  std::vector<long long> busy;
+  std::ifstream stat("/proc/stat");
+  std::string line;
+  while (std::getline(stat, line)) {
+    if (line.compare(0, 3, "cpu") != 0 || line.size() < 4 || line[3] == ' ') continue;
+    const std::size_t cpu = std::strtoul(line.c_str() + 3, nullptr, 10);
+    const char* fields = line.c_str() + line.find(' ');
+    long long value[8] = {};
+    std::sscanf(fields, "%lld %lld %lld %lld %lld %lld %lld %lld", &value[0], &value[1], &value[2], &value[3],
+                &value[4], &value[5], &value[6], &value[7]);
+    if (busy.size() <= cpu) busy.resize(cpu + 1, 0);
+    busy[cpu] = value[0] + value[1] + value[2] + value[5] + value[6] + value[7];  // all but idle and iowait
+  }
+  return busy;
+}
+
+// The two allowed CPUs least busy over a fifth of a second: one for the
+// clients, one for the servers (one CPU for all when only one is allowed).
+void ChooseCpus() {
+  cpu_set_t allowed;
+  CPU_ZERO(&client_cpu);
+  CPU_ZERO(&server_cpu);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) std::abort();
+  const std::vector<long long> before = BusyTicks();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const std::vector<long long> after = BusyTicks();
+  std::vector<std::pair<long long, int>> by_load;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    const std::size_t i = static_cast<std::size_t>(cpu);
+    by_load.emplace_back(i < after.size() && i < before.size() ? after[i] - before[i] : 0, cpu);
+  }
+  std::sort(by_load.begin(), by_load.end());
+  CPU_SET(by_load[0].second, &client_cpu);
+  CPU_SET(by_load[by_load.size() > 1 ? 1 : 0].second, &server_cpu);
+}
 
 pid_t floor_pid = -1, server_pid = -1;
 int floor_port = 0, server_port = 0;
@@ -101,7 +151,10 @@ void StartFloorServer() {
   getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
   floor_port = ntohs(a.sin_port);
   floor_pid = fork();
-  if (floor_pid == 0) RunFloorServer(fd);
+  if (floor_pid == 0) {
+    sched_setaffinity(0, sizeof server_cpu, &server_cpu);
+    RunFloorServer(fd);
+  }
   close(fd);
 }
 
@@ -110,9 +163,10 @@ void StartLockServer() {
   if (pipe(out) != 0) std::abort();
   // LOCK_BENCH_SERVER names another build of the server to compare with.
   const char* other = std::getenv("LOCK_BENCH_SERVER");
-  std::string program = other ? other : std::string(RURIRUD_BIN_DIR) + "/Rurirud-lockserver";
+  std::string program = other && *other ? other : std::string(RURIRUD_BIN_DIR) + "/Rurirud-lockserver";
   server_pid = fork();
   if (server_pid == 0) {
+    sched_setaffinity(0, sizeof server_cpu, &server_cpu);
     dup2(out[1], 1);
     close(out[0]);
     close(out[1]);
@@ -333,8 +387,10 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   // Options first: --help ends the program before any server is started.
   benchmark::Initialize(&argc, argv);
+  ChooseCpus();
   StartFloorServer();
-  StartLockServer();
+  StartLockServer();  // and the reader of its output, free to run anywhere
+  sched_setaffinity(0, sizeof client_cpu, &client_cpu);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   StopServers();
