@@ -25,20 +25,23 @@ constexpr size_t kMaxTagLength = 4095;
 // Writers ask for room first and then fill it through a plain pointer.
 class OutputBuffer {
  public:
-  explicit OutputBuffer(std::FILE* file) : file_(file), bytes_(kSize) {}
+  explicit OutputBuffer(std::FILE* file) : file_(file), bytes_(kSize) { Reset(); }
 
   // Room for at least `n` more bytes at the returned pointer.
   char* Room(size_t n) {
-    if (bytes_.size() - used_ < n) {
+    if (static_cast<size_t>(limit_ - end_) < n) {
       Flush();
-      if (bytes_.size() < n) bytes_.resize(n);
+      if (bytes_.size() < n) {
+        bytes_.resize(n);
+        Reset();
+      }
     }
-    return bytes_.data() + used_;
+    return end_;
   }
   // Marks everything up to `end` (inside the last room) as written.
-  void Commit(char* end) { used_ = static_cast<size_t>(end - bytes_.data()); }
+  void Commit(char* end) { end_ = end; }
   // The write position: what was written since the last Room is just before it.
-  const char* End() const { return bytes_.data() + used_; }
+  const char* End() const { return end_; }
 
   void Put(const char* s, size_t n) {
     char* p = Room(n);
@@ -59,19 +62,26 @@ class OutputBuffer {
     Commit(p + n);
   }
   // Bytes written so far, flushed or not.
-  size_t Total() const { return flushed_ + used_; }
+  size_t Total() const { return flushed_ + Used(); }
   void Flush() {
-    if (used_ != 0 && ok_ && std::fwrite(bytes_.data(), 1, used_, file_) != used_) ok_ = false;
-    flushed_ += used_;
-    used_ = 0;
+    const size_t used = Used();
+    if (used != 0 && ok_ && std::fwrite(bytes_.data(), 1, used, file_) != used) ok_ = false;
+    flushed_ += used;
+    end_ = bytes_.data();
   }
   bool ok() const { return ok_; }
 
  private:
   static constexpr size_t kSize = 1 << 18;
+  size_t Used() const { return static_cast<size_t>(end_ - bytes_.data()); }
+  void Reset() {
+    end_ = bytes_.data();
+    limit_ = end_ + bytes_.size();
+  }
   std::FILE* file_;
   std::vector<char> bytes_;
-  size_t used_ = 0;
+  char* end_ = nullptr;    // the write position in bytes_
+  char* limit_ = nullptr;  // the end of bytes_
   size_t flushed_ = 0;
   bool ok_ = true;
 };
@@ -200,8 +210,10 @@ void PutText(OutputBuffer& out, const std::string& text) {
         in += 16;
         continue;
       }
+      // The block is stored whole (the room has space for it), and the
+      // entity goes over the bytes from the markup byte on.
       const int first = __builtin_ctz(mask);
-      std::memcpy(p, in, static_cast<size_t>(first));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block);
       p = PutTextByte(p + first, in[first]);
       in += first + 1;
     }
@@ -211,26 +223,88 @@ void PutText(OutputBuffer& out, const std::string& text) {
   }
 }
 
-char ObjectiveLetter(uint32_t entry) {
-  switch (ObjectiveValue(entry)) {
-    case 1:
-      return 'Y';
-    case 2:
-      return 'I';
-    default:
-      return 'N';
-  }
-}
+// The letters of an applicability entry, by objective value and by control
+// category: 1 is "Y" and 2 is "I"; category 1 is "2" and 2 is "1"; all other
+// values are "N".
+constexpr char kObjectiveLetters[17] = "NYINNNNNNNNNNNNN";
+constexpr char kCategoryLetters[17] = "N21NNNNNNNNNNNNN";
 
-char CategoryLetter(uint32_t entry) {
-  switch (ControlCategory(entry)) {
-    case 1:
-      return '2';
-    case 2:
-      return '1';
-    default:
-      return 'N';
+// The document flags as they are written, ` NAME="YES"`, and the start of
+// each applicability entry, ` BA="`, padded so that each is moved in one
+// piece. Made from the document and applicability tables at first use.
+struct FlagAttributes {
+  static constexpr size_t kWidth = 16;
+  static constexpr size_t kEntryWidth = 8;  // ` BA="Y1"`
+  struct Flag {
+    char bytes[kWidth];
+    size_t length;
+  };
+  Flag documents[kDocumentCount];
+  char entry_starts[kApplicabilityCount][kEntryWidth];
+  bool all_fit = true;  // false: some name is too long for its place here
+  FlagAttributes() {
+    for (int i = 0; i < kDocumentCount; ++i) {
+      const std::string attribute = std::string(" ") + kDocumentKinds[i].file_attribute + "=\"YES\"";
+      Flag& flag = documents[i];
+      std::memset(flag.bytes, 0, kWidth);
+      flag.length = attribute.size();
+      if (attribute.size() > kWidth) {
+        all_fit = false;
+      } else {
+        std::memcpy(flag.bytes, attribute.data(), attribute.size());
+      }
+    }
+    for (int i = 0; i < kApplicabilityCount; ++i) {
+      const char* name = kApplicabilityAttributes[i];
+      if (std::strlen(name) != 2) all_fit = false;
+      const char start[kEntryWidth] = {' ', name[0], name[0] != 0 ? name[1] : '\0', '=', '"', 0, 0, '"'};
+      std::memcpy(entry_starts[i], start, kEntryWidth);
+    }
   }
+  static const FlagAttributes& Get() {
+    static const FlagAttributes table;
+    return table;
+  }
+};
+
+// The document flags and applicability entries that `item` has set. Each
+// one is moved whether it is set or not and the write position only moves on
+// over the set ones, so that no branch depends on the item.
+void PutFlagsAndEntries(OutputBuffer& w, const DataItem& item, const FlagAttributes& table) {
+  if (!table.all_fit) {
+    for (int i = 0; i < kDocumentCount; ++i) {
+      if (item.documents[i] != 0) {
+        w.Put(' ');
+        w.Put(kDocumentKinds[i].file_attribute);
+        w.Put("=\"YES\"", 6);
+      }
+    }
+    for (int i = 0; i < kApplicabilityCount; ++i) {
+      const uint32_t entry = item.applicability[i];
+      if (entry != 0) {
+        w.Put(' ');
+        w.Put(kApplicabilityAttributes[i]);
+        const char value[] = {'=', '"', kObjectiveLetters[ObjectiveValue(entry)],
+                              kCategoryLetters[ControlCategory(entry)], '"'};
+        w.Put(value, sizeof value);
+      }
+    }
+    return;
+  }
+  char* p = w.Room(kDocumentCount * FlagAttributes::kWidth + kApplicabilityCount * FlagAttributes::kEntryWidth);
+  for (int i = 0; i < kDocumentCount; ++i) {
+    const FlagAttributes::Flag& flag = table.documents[i];
+    std::memcpy(p, flag.bytes, FlagAttributes::kWidth);
+    p += item.documents[i] != 0 ? flag.length : 0;
+  }
+  for (int i = 0; i < kApplicabilityCount; ++i) {
+    const uint32_t entry = item.applicability[i];
+    std::memcpy(p, table.entry_starts[i], FlagAttributes::kEntryWidth);
+    p[5] = kObjectiveLetters[ObjectiveValue(entry)];
+    p[6] = kCategoryLetters[ControlCategory(entry)];
+    p += entry != 0 ? FlagAttributes::kEntryWidth : 0;
+  }
+  w.Commit(p);
 }
 
 // What PutStart found out about the item's tag.
@@ -240,7 +314,7 @@ struct StartTag {
 };
 
 // Indentation, the start tag and the text of one item.
-StartTag PutStart(OutputBuffer& w, int depth, const DataItem& item) {
+StartTag PutStart(OutputBuffer& w, int depth, const DataItem& item, const FlagAttributes& flags) {
   w.Spaces(depth);
   w.Put('<');
   const size_t tag_start = w.Total();
@@ -256,21 +330,7 @@ StartTag PutStart(OutputBuffer& w, int depth, const DataItem& item) {
   w.Put(" HINT=\"", 7);
   PutEncodedName(w, item.hint);
   w.Put('"');
-  for (int i = 0; i < kDocumentCount; ++i) {
-    if (item.documents[i] != 0) {
-      w.Put(' ');
-      w.Put(kDocumentKinds[i].file_attribute);
-      w.Put("=\"YES\"", 6);
-    }
-  }
-  for (int i = 0; i < kApplicabilityCount; ++i) {
-    const uint32_t entry = item.applicability[i];
-    if (entry != 0) {
-      const char* name = kApplicabilityAttributes[i];
-      const char attribute[] = {' ', name[0], name[1], '=', '"', ObjectiveLetter(entry), CategoryLetter(entry), '"'};
-      w.Put(attribute, sizeof attribute);
-    }
-  }
+  PutFlagsAndEntries(w, item, flags);
   const bool fits = w.Total() - tag_start <= kMaxTagLength;
   w.Put('>');
   PutText(w, item.text);
@@ -292,6 +352,7 @@ void PutEnd(OutputBuffer& w, const DataItem& item, bool type_is_title) {
 int WriteItems(int depth, std::FILE* file, const DataItem* item) {
   if (item == nullptr || file == nullptr) return 0;
   OutputBuffer w(file);
+  const FlagAttributes& flags = FlagAttributes::Get();
   bool all_fit = true;
   // Items whose end tag is still to come, deepest last, with whether
   // their type is their end tag's name.
@@ -299,7 +360,7 @@ int WriteItems(int depth, std::FILE* file, const DataItem* item) {
   const DataItem* current = item;
   int level = depth;
   for (;;) {
-    const StartTag start = PutStart(w, level, *current);
+    const StartTag start = PutStart(w, level, *current, flags);
     if (!start.fits) all_fit = false;
     if (current->child != nullptr) {
       w.Put('\n');
