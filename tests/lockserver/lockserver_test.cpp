@@ -361,13 +361,16 @@ TEST_F(LockServerTest, EventLinesKeepOneLinePerEvent) {
   EXPECT_TRUE(server_.WaitForLine("connect 1 from 127.0.0.1 port "));
 }
 
-TEST_F(LockServerTest, EveryEventLineIsWrittenWhileTheOutputIsReadUnderLoad) {
+TEST(LockServerEventLines, EveryEventLineIsWrittenWhileTheOutputIsReadUnderLoad) {
   // A load that keeps the server busy without a pause: several clients with
   // many requests each in flight, far more lines than the server buffers.
+  // The output pipe is large, so that the reader may lag a little.
+  ServerProcess server({"-l=0"}, 0, 1 << 20);
+  ASSERT_GT(server.port(), 0);
   constexpr int kClients = 4, kPairs = 20000;
   std::vector<std::unique_ptr<RawClient>> clients;
   std::vector<std::thread> senders;
-  for (int i = 0; i < kClients; ++i) clients.push_back(Client());
+  for (int i = 0; i < kClients; ++i) clients.push_back(std::make_unique<RawClient>(server.port()));
   for (int i = 0; i < kClients; ++i) {
     std::string many;
     for (int p = 0; p < kPairs; ++p)
@@ -381,17 +384,18 @@ TEST_F(LockServerTest, EveryEventLineIsWrittenWhileTheOutputIsReadUnderLoad) {
   }
   for (auto& t : senders) t.join();
   for (auto& t : receivers) t.join();
-  auto last = Client();
-  ASSERT_EQ(last->Ask(LockRequest("last.xml")), kGranted);
-  ASSERT_TRUE(server_.WaitForLine("grant " + std::to_string(kClients + 1) + " \"last.xml\"", 20000));
+  RawClient last(server.port());
+  ASSERT_EQ(last.Ask(LockRequest("last.xml")), kGranted);
+  ASSERT_TRUE(server.WaitForLine("grant " + std::to_string(kClients + 1) + " \"last.xml\"", 20000));
   long grants = 0, releases = 0;
-  for (const std::string& line : server_.Lines()) {
+  for (const std::string& line : server.Lines()) {
     EXPECT_NE(line.rfind("dropped ", 0), 0u) << line;
     grants += line.rfind("grant ", 0) == 0;
     releases += line.rfind("release ", 0) == 0;
   }
   EXPECT_EQ(grants, kClients * kPairs + 1);
   EXPECT_EQ(releases, kClients * kPairs);
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
 }
 
 // Resident memory of a process in kB, from /proc.

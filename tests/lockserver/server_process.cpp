@@ -30,9 +30,10 @@ int MsLeft(Clock::time_point deadline) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(std::vector<std::string> args, int max_files) {
+ServerProcess::ServerProcess(std::vector<std::string> args, int max_files, int output_pipe_bytes) {
   int out_pipe[2];
   if (pipe2(out_pipe, O_CLOEXEC) != 0) return;
+  if (output_pipe_bytes > 0) fcntl(out_pipe[1], F_SETPIPE_SZ, output_pipe_bytes);
   std::string program = BinPath("Rurirud-lockserver");
   pid_t pid = fork();
   if (pid == 0) {

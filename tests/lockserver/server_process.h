@@ -15,10 +15,13 @@ namespace rurirud::testing {
 
 // Starts Rurirud-lockserver with `args` (default: -l=0, a port the system
 // picks) and reads the bound port from its start line. `max_files`, when
-// not 0, is the descriptor limit (soft and hard) the server runs under.
+// not 0, is the descriptor limit (soft and hard) the server runs under;
+// `output_pipe_bytes`, when not 0, the size of the pipe of its output (as
+// far as the system allows), so that a reader held up for a moment by a
+// busy machine does not make the server drop lines.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> args = {"-l=0"}, int max_files = 0);
+  explicit ServerProcess(std::vector<std::string> args = {"-l=0"}, int max_files = 0, int output_pipe_bytes = 0);
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
