@@ -180,6 +180,10 @@ void StartLockServer() {
   auto at = line.rfind(" port ");
   if (at == std::string::npos) {
     std::fprintf(stderr, "no start line from %s\n", program.c_str());
+    for (pid_t pid : {floor_pid, server_pid}) {  // neither is left running
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
     std::exit(1);
   }
   server_port = std::atoi(line.c_str() + at + 6);
