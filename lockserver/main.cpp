@@ -1,5 +1,5 @@
 // Rurirud-lockserver: grants the lock on a dataset name to one connection at
-// a time. See lockserver/README-section.md for what it does and its options.
+// a time. README.md, section Rurirud-lockserver, tells what it does and its options.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
