@@ -1136,7 +1136,7 @@ def model_based():
              S("Model-Based Development (DO-331)", "PSAC", "1.4 1.1",
                "How the model-based supplement is applied: the models and the objectives it adds.",
                S("Models in the Plans", "PSAC", "1.4 1.1",
-                 "Name the models, say whether each is a specification model (in place of high-level "
+                 "Name the models, say whether each is a requirements model (in place of high-level "
                  "requirements) or a design model (in place of low-level requirements and "
                  "architecture), and list the modelling and code generation tools."),
                S("Model-Based Objectives", "PSAC", "1.4",
@@ -1146,9 +1146,9 @@ def model_based():
                  "simulation earns verification credit. Say how each is met.")),
              S("Model Standards", "SRS SDS", "1.5",
                "Give the modelling rules: the notation and its subset, naming, the allowed blocks "
-               "and constructs, and the complexity limits, for specification and design models."),
-             S("Specification Models", "SRD", "2.1 2.2 3.1 3.2",
-               "Identify the specification models that hold high-level requirements, the textual "
+               "and constructs, and the complexity limits, for requirements and design models."),
+             S("Requirements Models", "SRD", "2.1 2.2 3.1 3.2",
+               "Identify the requirements models that hold high-level requirements, the textual "
                "requirements that complete them, and where their elements are traced to system "
                "requirements."),
              S("Design Models", "SDD", "2.3 2.4 4.1 4.2",
