@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "base/sanitizer.h"
 #include "dataset/prune.h"
 #include "tests/dataset/dataset_test_util.h"
 
@@ -173,7 +174,7 @@ TEST(OutOfMemory, LimitedLoadInFreshProcess) {
   std::printf("\nlimited load: %d %d %ld\n", code, LastLoadError().code, LastLoadError().position);
 }
 
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory cannot live under an address-space limit
+#ifndef RURIRUD_ADDRESS_SANITIZER  // the sanitizer's shadow memory cannot live under an address-space limit
 
 struct LimitedLoad {
   int code = -1;

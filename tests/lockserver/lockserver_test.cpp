@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "base/sanitizer.h"
 #include "tests/lockserver/server_process.h"
 #include "tests/support/test_files.h"
 
@@ -442,7 +443,7 @@ TEST_F(LockServerTest, AHundredThousandNamesFromOneClientAreCappedAndTheServerSt
   EXPECT_GT(granted, 0);
   EXPECT_EQ(kNames, granted + refused);
   EXPECT_TRUE(server_.WaitForLine("locks or 65536 name bytes per connection"));
-#if !defined(__SANITIZE_ADDRESS__)
+#ifndef RURIRUD_ADDRESS_SANITIZER
   // (AddressSanitizer keeps freed memory in quarantine: no measure there.)
   EXPECT_LT(ResidentKb(server_.pid()) - resident_at_start, 8 * 1024) << "kB more resident";
 #endif
