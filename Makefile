@@ -5,50 +5,65 @@ CLANG_DIR ?= build-clang
 JOBS ?= $(shell nproc)
 CTEST_TIMEOUT ?= 900
 
-.PHONY: all deps build build-asan build-clang test run bench fuzz soak format clean
+.PHONY: all deps build build-asan build-clang test run bench fuzz soak format format-check clean
 
 all: build
 
+# Installs every Debian package the build, the tests and the validators need.
 deps:
 	bash scripts/install-deps.sh
 
-build: deps
+# Builds only; the targets that run something install what is missing first.
+build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-build-asan: deps
+build-asan:
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DRURIRUD_SANITIZE=ON -DRURIRUD_GUI=OFF -DRURIRUD_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 
 # The whole tree, tests and benchmarks included, compiled with clang++ too
 # (compiled only: the tests run in the two builds above).
-build-clang: deps
+build-clang:
 	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(CLANG_DIR) -j$(JOBS)
 
 # Every test of the normal build (GUI tests under Xvfb), then the non-GUI
 # tests again with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
-test: build build-asan build-clang
+test:
+	$(MAKE) deps
+	$(MAKE) format-check build build-asan build-clang
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout $(CTEST_TIMEOUT)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j$(JOBS) --timeout $(CTEST_TIMEOUT)
 
-run: build
+run:
+	$(MAKE) deps
+	$(MAKE) build
 	bash scripts/run-example.sh $(BUILD_DIR)
 
-bench: build
+bench:
+	$(MAKE) deps
+	$(MAKE) build
 	bash scripts/run-bench.sh $(BUILD_DIR)
 
 fuzz: deps
 	bash scripts/run-fuzz.sh
 
-soak: build
+soak:
+	$(MAKE) deps
+	$(MAKE) build
 	bash scripts/run-soak.sh $(BUILD_DIR)
 
 # Formats every C++ source with the committed .clang-format, except the
 # generated entity table, which stays as its generator writes it.
+FORMATTED_SOURCES = git ls-files '*.cpp' '*.h' | grep -v '^docgen/entity_table\.cpp$$'
 format:
-	git ls-files '*.cpp' '*.h' | grep -v '^docgen/entity_table\.cpp$$' | xargs clang-format -i
+	$(FORMATTED_SOURCES) | xargs clang-format -i
+
+# Fails on any C++ source that `make format` would change.
+format-check:
+	$(FORMATTED_SOURCES) | xargs clang-format --dry-run -Werror
 
 # Every build folder the targets above and the scripts they run create.
 clean:

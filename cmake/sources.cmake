@@ -11,6 +11,9 @@ set(RURIRUD_EDITOR_RULES_FOLDERS editor/rules)
 # rurirud_baseline: comparing two baselines of a dataset.
 set(RURIRUD_BASELINE_FOLDERS baseline)
 
+# rurirud_publish: the document set as a linked HTML site and as PDF.
+set(RURIRUD_PUBLISH_FOLDERS publish)
+
 # rurirud_gui: the window code over the core and the editor rules.
 set(RURIRUD_GUI_FOLDERS dialogs editor app)
 

@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core adwaita-icon-theme
   docbook docbook-xml opensp w3c-sgml-lib sgml-base xml-core
   sed procps
-  clang llvm
+  clang llvm clang-format
   python3
   libxslt1-dev xsltproc docbook-xsl fop default-jre-headless chromium poppler-utils ghostscript nlohmann-json3-dev time
 )
