@@ -190,11 +190,8 @@ class Comparer {
       }
     }
     const std::unordered_set<std::string_view> wanted(names.begin(), names.end());
-    const TraceIndex old_index(old_, wanted);
-    const TraceIndex new_index(new_, wanted);
-    for (const auto& item : items) {
-      out_.impact.push_back(ImpactOf(item.first, item.second, old_, new_, old_index, new_index, out_.match));
-    }
+    const TraceLinks links(old_, new_, out_.match, wanted);
+    for (const auto& item : items) out_.impact.push_back(links.ImpactOf(item.first, item.second));
   }
 
  private:

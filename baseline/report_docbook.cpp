@@ -27,7 +27,7 @@ const DiffMarkup kDiffMarkup = {
     "</phrase>",
 };
 
-void Parties(const Comparison& comparison, const char* heading, const std::vector<TraceParty>& parties,
+void Parties(const Comparison& comparison, const char* heading, const std::vector<TraceParty>& parties, long left_out,
              std::ostream& out) {
   if (parties.empty()) return;
   out << "<para>" << heading << ":</para><itemizedlist>";
@@ -42,6 +42,7 @@ void Parties(const Comparison& comparison, const char* heading, const std::vecto
     if (!presence.empty()) out << " (" << presence << ")";
     out << "</para></listitem>";
   }
+  if (left_out > 0) out << "<listitem><para>" << MoreParties(left_out) << "</para></listitem>";
   out << "</itemizedlist>";
 }
 
@@ -107,8 +108,8 @@ std::string DocbookReport(const Comparison& comparison, const std::string& title
       if (impact.old_item < 0) out << " (added)";
       out << "</term><listitem>";
       if (impact.names.empty() && impact.named_by.empty()) out << "<para>No trace links.</para>";
-      Parties(comparison, "Traces to", impact.names, out);
-      Parties(comparison, "Traced from", impact.named_by, out);
+      Parties(comparison, "Traces to", impact.names, impact.names_left_out, out);
+      Parties(comparison, "Traced from", impact.named_by, impact.named_by_left_out, out);
       out << "</listitem></varlistentry>\n";
     }
     out << "  </variablelist>\n </section>\n";

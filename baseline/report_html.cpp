@@ -42,7 +42,8 @@ const DiffMarkup kDiffMarkup = {
     "</ins>",
 };
 
-void WriteParties(const Comparison& comparison, const std::vector<TraceParty>& parties, std::ostream& out) {
+void WriteParties(const Comparison& comparison, const std::vector<TraceParty>& parties, long left_out,
+                  std::ostream& out) {
   if (parties.empty()) {
     out << "\xE2\x80\x94";
     return;
@@ -60,6 +61,7 @@ void WriteParties(const Comparison& comparison, const std::vector<TraceParty>& p
     if (!presence.empty()) out << " <span class=\"notes\">(" << presence << ")</span>";
     out << "</li>";
   }
+  if (left_out > 0) out << "<li class=\"notes\">" << MoreParties(left_out) << "</li>";
   out << "</ul>";
 }
 
@@ -123,9 +125,9 @@ void WriteHtmlReport(const Comparison& comparison, std::ostream& out, const std:
       if (impact.new_item < 0) out << " <span class=\"notes\">(removed)</span>";
       if (impact.old_item < 0) out << " <span class=\"notes\">(added)</span>";
       out << "</td><td>";
-      WriteParties(comparison, impact.names, out);
+      WriteParties(comparison, impact.names, impact.names_left_out, out);
       out << "</td><td>";
-      WriteParties(comparison, impact.named_by, out);
+      WriteParties(comparison, impact.named_by, impact.named_by_left_out, out);
       out << "</td></tr>\n";
     }
     out << "</table>\n";

@@ -177,6 +177,8 @@ std::string PartyText(const Comparison& comparison, int new_item, int old_item) 
   return place.empty() ? item.title : place + " " + item.title;
 }
 
+std::string MoreParties(long left_out) { return "and " + std::to_string(left_out) + " more"; }
+
 const char* LinkPresence(const TraceParty& party) {
   if (party.in_old && party.in_new) return "";
   return party.in_old ? "old baseline only" : "new baseline only";

@@ -60,6 +60,9 @@ void WriteMarkupDiff(const std::vector<DiffLine>& lines, const DiffMarkup& marku
 // baseline where it is there.
 std::string PartyText(const Comparison& comparison, int new_item, int old_item);
 
+// "and 3 more": what a capped list of trace parties left out.
+std::string MoreParties(long left_out);
+
 // "" when the link is in both baselines, else which one has it.
 const char* LinkPresence(const TraceParty& party);
 

@@ -60,7 +60,7 @@ void WriteDiff(const std::vector<DiffLine>& lines, std::ostream& out) {
 }
 
 void WriteParties(const Comparison& comparison, const char* heading, const std::vector<TraceParty>& parties,
-                  std::ostream& out) {
+                  long left_out, std::ostream& out) {
   bool first = true;
   for (const TraceParty& party : parties) {
     out << "    " << Padded(first ? heading : "", 13);
@@ -74,6 +74,7 @@ void WriteParties(const Comparison& comparison, const char* heading, const std::
     if (!presence.empty()) out << " (" << presence << ")";
     out << '\n';
   }
+  if (left_out > 0) out << "    " << Padded(first ? heading : "", 13) << MoreParties(left_out) << '\n';
 }
 
 }  // namespace
@@ -137,8 +138,8 @@ void WriteTextReport(const Comparison& comparison, std::ostream& out) {
     if (impact.old_item < 0) out << " (added)";
     out << '\n';
     if (impact.names.empty() && impact.named_by.empty()) out << "    no trace links\n";
-    WriteParties(comparison, "traces to", impact.names, out);
-    WriteParties(comparison, "traced from", impact.named_by, out);
+    WriteParties(comparison, "traces to", impact.names, impact.names_left_out, out);
+    WriteParties(comparison, "traced from", impact.named_by, impact.named_by_left_out, out);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
-#include <map>
+#include <set>
 #include <utility>
 
 namespace rurirud {
@@ -57,8 +57,16 @@ std::vector<std::string_view> TraceBlocks(std::string_view text) {
   return blocks;
 }
 
-void AddUnique(std::vector<std::string>& names, std::string name) {
-  if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+// The names a walk gives, each once, in the order of their first showing;
+// the views point into the item, which outlives the walk.
+template <typename Walk>
+std::vector<std::string> UniqueNames(Walk walk) {
+  std::vector<std::string> names;
+  std::unordered_set<std::string_view> seen;
+  walk([&](std::string_view name) {
+    if (!name.empty() && seen.insert(name).second) names.emplace_back(name);
+  });
+  return names;
 }
 
 template <typename Visit>
@@ -110,21 +118,15 @@ void AddUniqueItem(std::vector<int>& items, int i) {
 }  // namespace
 
 std::vector<std::string> TraceNames(std::string_view trace) {
-  std::vector<std::string> names;
-  ForEachTraceName(trace, [&names](std::string_view name) { AddUnique(names, std::string(name)); });
-  return names;
+  return UniqueNames([trace](auto visit) { ForEachTraceName(trace, visit); });
 }
 
 std::vector<std::string> TracedNames(std::string_view text) {
-  std::vector<std::string> names;
-  ForEachTracedName(text, [&names](std::string_view name) { AddUnique(names, std::string(name)); });
-  return names;
+  return UniqueNames([text](auto visit) { ForEachTracedName(text, visit); });
 }
 
 std::vector<std::string> ItemLabels(const DataItem& item) {
-  std::vector<std::string> labels;
-  ForEachLabel(item, [&labels](std::string_view label) { AddUnique(labels, std::string(label)); });
-  return labels;
+  return UniqueNames([&item](auto visit) { ForEachLabel(item, visit); });
 }
 
 TraceIndex::TraceIndex(const Baseline& baseline, const std::unordered_set<std::string_view>& names) {
@@ -161,52 +163,137 @@ bool TraceReviewed(const DataItem& item) {
          item.text.find("<trace>") != std::string::npos;
 }
 
-TraceImpact ImpactOf(int new_item, int old_item, const Baseline& old_baseline, const Baseline& new_baseline,
-                     const TraceIndex& old_index, const TraceIndex& new_index, const ItemMatch& match) {
+// One baseline's view of a changed item: the item there and the names it
+// gives in the direction at hand (its traced names, or its labels).
+struct TraceLinks::Side {
+  const TraceIndex* index = nullptr;
+  int self = -1;  // -1: the item is not in this baseline
+  bool old_side = false;
+  std::vector<std::string> names;
+  std::unordered_set<std::string_view> given;
+
+  Side(const TraceIndex& of, int item, bool old, std::vector<std::string> its_names)
+      : index(&of), self(item), old_side(old), names(std::move(its_names)) {
+    for (const std::string& name : names) given.insert(name);
+  }
+  Side(const Side&) = delete;  // `given` points into `names`
+  Side& operator=(const Side&) = delete;
+  bool Gives(std::string_view name) const { return self >= 0 && given.count(name) != 0; }
+};
+
+TraceLinks::TraceLinks(const Baseline& old_baseline, const Baseline& new_baseline, const ItemMatch& match,
+                       const std::unordered_set<std::string_view>& names)
+    : old_baseline_(old_baseline),
+      new_baseline_(new_baseline),
+      match_(match),
+      old_index_(old_baseline, names),
+      new_index_(new_baseline, names) {
+  auto in_both = [this](const std::vector<int>& old_items, const std::vector<int>& new_items) {
+    long count = 0;
+    for (int o : old_items) {
+      const int n = match_.new_of_old[o];
+      if (n >= 0 && std::binary_search(new_items.begin(), new_items.end(), n)) ++count;
+    }
+    return count;
+  };
+  for (std::string_view name : names) {
+    labelled_in_both_[name] = in_both(old_index_.ItemsLabelled(name), new_index_.ItemsLabelled(name));
+    tracing_in_both_[name] = in_both(old_index_.ItemsTracing(name), new_index_.ItemsTracing(name));
+  }
+}
+
+const std::vector<int>& TraceLinks::Others(Direction direction, const Side& side, std::string_view name) const {
+  return direction == Direction::Names ? side.index->ItemsLabelled(name) : side.index->ItemsTracing(name);
+}
+
+long TraceLinks::InBoth(Direction direction, std::string_view name) const {
+  const auto& counts = direction == Direction::Names ? labelled_in_both_ : tracing_in_both_;
+  auto found = counts.find(name);
+  return found == counts.end() ? 0 : found->second;
+}
+
+// Whether one side of the changed item holds the link to `party`; looked up
+// in the side's sorted list rather than found by walking it.
+bool TraceLinks::Links(Direction direction, const Side& side, const TraceParty& party) const {
+  if (!side.Gives(party.name)) return false;
+  const std::vector<int>& items = Others(direction, side, party.name);
+  if (party.new_item < 0 && party.old_item < 0) return items.empty();
+  const int at = side.old_side ? party.old_item : party.new_item;
+  return at >= 0 && at != side.self && std::binary_search(items.begin(), items.end(), at);
+}
+
+// How many parties one name gives, both baselines together, counted from
+// the sizes of its lists: the items on either side, less the matched pairs
+// that stand on both, less the changed item itself, plus, for a traced
+// name, the name alone when some side has no item for it.
+long TraceLinks::PartiesVia(Direction direction, const Side& old_side, const Side& new_side,
+                            std::string_view name) const {
+  const bool in_old = old_side.Gives(name);
+  const bool in_new = new_side.Gives(name);
+  const std::vector<int>& old_items = in_old ? Others(direction, old_side, name) : kNoItems;
+  const std::vector<int>& new_items = in_new ? Others(direction, new_side, name) : kNoItems;
+  long count = static_cast<long>(old_items.size() + new_items.size());
+  if (in_old && in_new) count -= InBoth(direction, name);
+  const bool self = std::binary_search(old_items.begin(), old_items.end(), old_side.self) ||
+                    std::binary_search(new_items.begin(), new_items.end(), new_side.self);
+  const bool outside =
+      direction == Direction::Names && ((in_old && old_items.empty()) || (in_new && new_items.empty()));
+  return count - (self ? 1 : 0) + (outside ? 1 : 0);
+}
+
+// The first parties in the order of the old baseline's names, then the new
+// one's; the walk stops when the list is full, so that a name shared by
+// many items costs no more than the parties shown (each list is walked at
+// most once, and skips only what it already gave).
+void TraceLinks::Collect(Direction direction, const Side& old_side, const Side& new_side,
+                         std::vector<TraceParty>& shown, long& left_out) const {
+  std::set<std::pair<long, std::string_view>> seen;
+  auto add = [&](int n, int o, std::string_view name) {
+    const long id = n >= 0 ? n : (o >= 0 ? -1L - o : 0x7fffffffL);
+    if (seen.emplace(id, name).second) shown.push_back(TraceParty{n, o, std::string(name), false, false});
+  };
+  for (const Side* side : {&old_side, &new_side}) {
+    if (side->self < 0) continue;
+    for (const std::string& name : side->names) {
+      if (shown.size() >= kShownTraceParties) break;
+      const std::vector<int>& items = Others(direction, *side, name);
+      if (items.empty() && direction == Direction::Names) add(-1, -1, name);
+      for (int i : items) {
+        if (shown.size() >= kShownTraceParties) break;
+        if (i == side->self) continue;
+        const int n = side->old_side ? match_.new_of_old[i] : i;
+        const int o = side->old_side ? i : match_.old_of_new[i];
+        add(n, o, name);
+      }
+    }
+  }
+  for (TraceParty& party : shown) {
+    party.in_old = Links(direction, old_side, party);
+    party.in_new = Links(direction, new_side, party);
+  }
+  long total = 0;
+  std::unordered_set<std::string_view> counted;
+  for (const Side* side : {&old_side, &new_side}) {
+    if (side->self < 0) continue;
+    for (const std::string& name : side->names) {
+      if (counted.insert(name).second) total += PartiesVia(direction, old_side, new_side, name);
+    }
+  }
+  left_out = total - static_cast<long>(shown.size());
+}
+
+TraceImpact TraceLinks::ImpactOf(int new_item, int old_item) const {
   TraceImpact impact;
   impact.new_item = new_item;
   impact.old_item = old_item;
-  // Parties keyed by the item (its new index, else its old one) and the
-  // name, so that a link present in both baselines is listed once.
-  using Key = std::pair<long, std::string>;
-  std::map<Key, size_t> names_at;
-  std::map<Key, size_t> named_by_at;
-  auto note = [](std::vector<TraceParty>& parties, std::map<Key, size_t>& at, int n, int o, const std::string& name,
-                 bool old_side) {
-    const long id = n >= 0 ? n : (o >= 0 ? -1L - o : 0x7fffffffL);
-    auto inserted = at.emplace(Key{id, name}, parties.size());
-    if (inserted.second) parties.push_back(TraceParty{n, o, name, false, false});
-    TraceParty& party = parties[inserted.first->second];
-    (old_side ? party.in_old : party.in_new) = true;
-  };
-  auto side = [&](const Baseline& baseline, const TraceIndex& index, int self, bool old_side) {
-    if (self < 0) return;
-    const DataItem& item = *baseline.items[self];
-    auto both = [&](int i, int& n, int& o) {
-      n = old_side ? match.new_of_old[i] : i;
-      o = old_side ? i : match.old_of_new[i];
-    };
-    for (const std::string& name : TracedNames(item.text)) {
-      const std::vector<int>& items = index.ItemsLabelled(name);
-      if (items.empty()) note(impact.names, names_at, -1, -1, name, old_side);
-      for (int i : items) {
-        if (i == self) continue;
-        int n, o;
-        both(i, n, o);
-        note(impact.names, names_at, n, o, name, old_side);
-      }
-    }
-    for (const std::string& label : ItemLabels(item)) {
-      for (int i : index.ItemsTracing(label)) {
-        if (i == self) continue;
-        int n, o;
-        both(i, n, o);
-        note(impact.named_by, named_by_at, n, o, label, old_side);
-      }
-    }
-  };
-  side(old_baseline, old_index, old_item, true);
-  side(new_baseline, new_index, new_item, false);
+  const DataItem* old_one = old_item >= 0 ? old_baseline_.items[old_item] : nullptr;
+  const DataItem* new_one = new_item >= 0 ? new_baseline_.items[new_item] : nullptr;
+  auto traced = [](const DataItem* item) { return item ? TracedNames(item->text) : std::vector<std::string>(); };
+  auto labels = [](const DataItem* item) { return item ? ItemLabels(*item) : std::vector<std::string>(); };
+  Collect(Direction::Names, Side(old_index_, old_item, true, traced(old_one)),
+          Side(new_index_, new_item, false, traced(new_one)), impact.names, impact.names_left_out);
+  Collect(Direction::NamedBy, Side(old_index_, old_item, true, labels(old_one)),
+          Side(new_index_, new_item, false, labels(new_one)), impact.named_by, impact.named_by_left_out);
   return impact;
 }
 

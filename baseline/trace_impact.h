@@ -53,17 +53,55 @@ struct TraceImpact {
   int old_item = -1;
   std::vector<TraceParty> names;     // what its trace blocks name; items or names outside the dataset
   std::vector<TraceParty> named_by;  // items whose trace blocks name it
+  long names_left_out = 0;           // parties beyond the first kShownTraceParties of each list
+  long named_by_left_out = 0;
 };
+
+// Each list of an impact shows at most this many parties and counts the
+// others: a label that thousands of items share would otherwise make the
+// report grow with the square of the items.
+constexpr size_t kShownTraceParties = 20;
 
 // An item whose changes call for a trace review: traceable like generation
 // takes it (its type begins with "TBD") and a requirement, design or test
 // item (the requirements, design or verification flag) or one that traces.
 bool TraceReviewed(const DataItem& item);
 
-// The impact of one changed item, given by its index on either side (-1
-// where it has none). The indexes must hold the item's labels and traced
-// names.
-TraceImpact ImpactOf(int new_item, int old_item, const Baseline& old_baseline, const Baseline& new_baseline,
-                     const TraceIndex& old_index, const TraceIndex& new_index, const ItemMatch& match);
+// The trace links of two baselines, indexed once for the names asked for
+// (the labels and traced names of the changed items), so that the impact of
+// each changed item costs the names it gives and the parties it shows, not
+// the items that share its names.
+class TraceLinks {
+ public:
+  TraceLinks(const Baseline& old_baseline, const Baseline& new_baseline, const ItemMatch& match,
+             const std::unordered_set<std::string_view>& names);
+
+  // The impact of one changed item, given by its index on either side (-1
+  // where it has none); its labels and traced names must be among the
+  // names indexed. A party is an item and the name that links it (or a
+  // name no item carries), listed once whichever baselines hold the link.
+  TraceImpact ImpactOf(int new_item, int old_item) const;
+
+ private:
+  enum class Direction { Names, NamedBy };
+  struct Side;
+
+  const std::vector<int>& Others(Direction direction, const Side& side, std::string_view name) const;
+  long InBoth(Direction direction, std::string_view name) const;
+  bool Links(Direction direction, const Side& side, const TraceParty& party) const;
+  long PartiesVia(Direction direction, const Side& old_side, const Side& new_side, std::string_view name) const;
+  void Collect(Direction direction, const Side& old_side, const Side& new_side, std::vector<TraceParty>& shown,
+               long& left_out) const;
+
+  const Baseline& old_baseline_;
+  const Baseline& new_baseline_;
+  const ItemMatch& match_;
+  TraceIndex old_index_;
+  TraceIndex new_index_;
+  // Per name: the items that carry it (or trace it) in both baselines as
+  // one matched pair, which a union of the two sides counts once.
+  std::unordered_map<std::string_view, long> labelled_in_both_;
+  std::unordered_map<std::string_view, long> tracing_in_both_;
+};
 
 }  // namespace rurirud

@@ -232,6 +232,38 @@ TEST_F(ExampleBuilds, ThePublishedSiteListsTheChangesWithLinksToTheSections) {
   EXPECT_NE(std::string::npos, ReadFile(dir_.File("site/html/index.html")).find("href=\"changes.html\""));
 }
 
+// Copies of one requirement that each carry the label [SR1] and trace it:
+// every copy is a party of every other, and the reports must not grow
+// with the square of the copies.
+TEST(ChangesProgram, DuplicateLabelsGiveReportsOfBoundedSize) {
+  TempDir dir("baseline-duplicates");
+  const int copies = 2000;
+  auto dataset = [copies](const std::string& wording) {
+    std::string file = "<Sample_Project>\n <Software_Requirements HINT=\"\" SRD=\"YES\">The requirements.\n";
+    for (int k = 0; k < copies; ++k) {
+      file += "  <Alpha HINT=\"\" TYPE=\"TBD_High-Level_Requirement\" SRD=\"YES\">[SR1] The software shall " + wording +
+              ".\n&lt;trace&gt;[SR1]&lt;/trace&gt;</Alpha>\n";
+    }
+    return file + " </Software_Requirements>\n</Sample_Project>\n";
+  };
+  WriteFile(dir.File("old.xml"), dataset("start"));
+  WriteFile(dir.File("new.xml"), dataset("start at once"));
+  const RunResult run = RunChanges({"--html=changes.html", "--csv=changes.csv", "old.xml", "new.xml"}, dir.path());
+  ASSERT_EQ(1, run.status) << run.err;
+  // Each changed copy: its line, its text difference and two lists of at
+  // most 20 parties and a count, some 2 KB; all parties would be 170 KB.
+  const size_t budget = 3000u * copies;
+  EXPECT_LT(run.out.size(), budget);
+  EXPECT_LT(ReadFile(dir.File("changes.html")).size(), budget);
+  EXPECT_LT(ReadFile(dir.File("changes.csv")).size(), budget);
+  const size_t impact = run.out.find("\nTrace impact\n");
+  ASSERT_NE(std::string::npos, impact);
+  const std::string first = run.out.substr(impact, run.out.find("\n  SRD", impact + 16) - impact);
+  EXPECT_NE(std::string::npos, first.find("traces to    SRD 1.2 Alpha, via SR1\n")) << first;
+  EXPECT_NE(std::string::npos, first.find("                 and 1979 more\n    traced from  SRD 1.2 Alpha")) << first;
+  EXPECT_NE(std::string::npos, ReadFile(dir.File("changes.html")).find("<li class=\"notes\">and 1979 more</li>"));
+}
+
 TEST(ChangesProgram, TroubleIsStatusTwoAndNamesTheFile) {
   TempDir dir("baseline-trouble");
   const std::string examples = std::string(RURIRUD_SOURCE_DIR) + "/examples/";
