@@ -7,6 +7,10 @@
 // changed copy of each is made here: every hundredth item has its text
 // edited, its title changed, a new sibling, its applicability changed or,
 // for a leaf, is deleted, in turn; then it is saved beside a scratch copy.
+// Then the same two measures on copies of one requirement that each carry
+// the label [SR1] and trace it, every copy changed: each is a trace party of
+// every other, and the comparison must still grow with the copies, not with
+// their square.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -110,6 +114,25 @@ struct Pair {
   std::string new_file;
 };
 
+bool WriteCopies(const std::string& path, int copies, const char* wording) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return false;
+  std::fputs("<Sample_Project>\n <Software_Requirements HINT=\"\" SRD=\"YES\">The requirements.\n", file);
+  for (int k = 0; k < copies; ++k) {
+    std::fprintf(file,
+                 "  <Alpha HINT=\"\" TYPE=\"TBD_High-Level_Requirement\" SRD=\"YES\">[SR1] The software shall %s."
+                 "\n&lt;trace&gt;[SR1]&lt;/trace&gt;</Alpha>\n",
+                 wording);
+  }
+  std::fputs(" </Software_Requirements>\n</Sample_Project>\n", file);
+  return std::fclose(file) == 0;
+}
+
+// Both sides of a comparison of `copies` copies of one requirement.
+bool MakeCopies(const Pair& pair, int copies) {
+  return WriteCopies(pair.old_file, copies, "start") && WriteCopies(pair.new_file, copies, "start at once");
+}
+
 void BM_LoadBoth(benchmark::State& state, Pair pair) {
   rurirud::RootItem a;
   rurirud::RootItem b;
@@ -167,11 +190,27 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const Pair few_copies{scratch + "/copies-1000-old.xml", scratch + "/copies-1000-new.xml"};
+  const Pair many_copies{scratch + "/copies-10000-old.xml", scratch + "/copies-10000-new.xml"};
+  if (!MakeCopies(few_copies, 1000) || !MakeCopies(many_copies, 10000)) {
+    std::fprintf(stderr, "cannot write the copies in %s\n", scratch.c_str());
+    return 1;
+  }
+
   const auto ms = benchmark::kMillisecond;
   benchmark::RegisterBenchmark("load_both/small", BM_LoadBoth, small)->Unit(ms)->Iterations(5)->Repetitions(3);
   benchmark::RegisterBenchmark("compare/small", BM_Compare, small)->Unit(ms)->Iterations(5)->Repetitions(3);
   benchmark::RegisterBenchmark("load_both/large", BM_LoadBoth, large)->Unit(ms)->Iterations(2)->Repetitions(3);
   benchmark::RegisterBenchmark("compare/large", BM_Compare, large)->Unit(ms)->Iterations(2)->Repetitions(3);
+  benchmark::RegisterBenchmark("compare/1000_copies", BM_Compare, few_copies)->Unit(ms)->Iterations(5)->Repetitions(3);
+  benchmark::RegisterBenchmark("load_both/10000_copies", BM_LoadBoth, many_copies)
+      ->Unit(ms)
+      ->Iterations(2)
+      ->Repetitions(3);
+  benchmark::RegisterBenchmark("compare/10000_copies", BM_Compare, many_copies)
+      ->Unit(ms)
+      ->Iterations(2)
+      ->Repetitions(3);
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -182,7 +221,20 @@ int main(int argc, char** argv) {
              2);
   PrintRatio("compare, 10x items", reporter.Time("compare/large"), reporter.Time("compare/small"), "compare, 1x items",
              11);
+  // Every copy changed: its line, its text difference and two capped lists
+  // of parties make a report some 13 times the input, which costs about 25
+  // loads; every party of every copy would be 10 000 times the input.
+  PrintRatio("compare, 10 000 copies", reporter.Time("compare/10000_copies"), reporter.Time("load_both/10000_copies"),
+             "loading both, 10 000 copies", 40);
+  // The 18 MB report of 10 000 copies no longer stays in the caches as the
+  // 1.8 MB one of 1 000 does: some 12.5 where the square would give 100.
+  PrintRatio("compare, 10x copies", reporter.Time("compare/10000_copies"), reporter.Time("compare/1000_copies"),
+             "compare, 1 000 copies", 15);
   for (const Pair& pair : {small, large}) std::remove(pair.new_file.c_str());
+  for (const Pair& pair : {few_copies, many_copies}) {
+    std::remove(pair.old_file.c_str());
+    std::remove(pair.new_file.c_str());
+  }
   for (const char* suffix : {"/small-changed.xml.bak", "/large-changed.xml.bak"})
     std::remove((scratch + suffix).c_str());
   ::rmdir(scratch.c_str());
