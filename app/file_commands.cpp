@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
+#include "dataset/load_error_text.h"
 #include "lock/lock_client.h"
 
 namespace rurirud {
@@ -92,8 +93,9 @@ void RurirudFrame::OnNew(wxCommandEvent&) {
   const std::string& template_name = context_.settings.template_file_name;
   int result = LoadDataset(template_name, dataset.root.item, context_.settings.do254_mode);
   if (result != 0) {
-    dialogs().Message(Format("Could not load %s.\nError code #%d", template_name.c_str(), result), kErrorCaption,
-                      ErrorBox());
+    dialogs().Message(
+        Format("Could not load %s.\nError code #%d", template_name.c_str(), result) + NestingLimitLine(result),
+        kErrorCaption, ErrorBox());
     return;
   }
   dataset.path = kUntitled;
@@ -139,12 +141,14 @@ void RurirudFrame::OnOpen(wxCommandEvent&) {
   int result = LoadDataset(dataset.path, dataset.root.item, context_.settings.do254_mode);
   if (result != 0) {
     LoadErrorRecord& record = LastLoadError();
+    // The record says #3, as for a refused allocation: the limit is told apart on a line of its own.
+    const std::string nesting = NestingLimitLine(result);
     std::string text;
     if (record.position >= 0) {
-      text = Format("Could not load the file.\nError code #%d@%ld", record.code, record.position);
+      text = Format("Could not load the file.\nError code #%d@%ld", record.code, record.position) + nesting;
       ClearLoadError();
     } else {
-      text = Format("Could not load the file.\nError code #%d", result);
+      text = Format("Could not load the file.\nError code #%d", result) + nesting;
     }
     dialogs().Message(text, kErrorCaption, ErrorBox());
     ReleaseLock();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dataset/dataset_reader.h"
+#include "dataset/load_error_text.h"
 
 namespace rurirud {
 
@@ -23,8 +24,9 @@ bool LoadFramework(AppContext& context) {
   int result = LoadDataset(chosen, root, settings.do254_mode);
   if (result == 0) return true;
 
-  context.dialogs->Message("Could not load " + name + ".\nError code #" + std::to_string(result), "Fatal error",
-                           BoxStyle(Icon::Error, Buttons::Ok, BoxPlace::CentredOnScreen));
+  context.dialogs->Message(
+      "Could not load " + name + ".\nError code #" + std::to_string(result) + NestingLimitLine(result), "Fatal error",
+      BoxStyle(Icon::Error, Buttons::Ok, BoxPlace::CentredOnScreen));
   return false;
 }
 

@@ -203,7 +203,7 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
       }
       if (level + static_cast<long>(levels.size()) >= kMaxItemNesting) {
         // The child's run is refused like an item that cannot be allocated.
-        if (ErrorRecordClear()) g_load_error = {3, tag_position};
+        if (ErrorRecordClear()) g_load_error = {3, tag_position, true};
         return 13;
       }
       tag_pending = true;

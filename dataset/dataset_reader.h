@@ -13,7 +13,8 @@ namespace rurirud {
 // Process-wide record of the last load failure.
 struct LoadErrorRecord {
   int code = 0;
-  long position = -1;  // -1: none recorded
+  long position = -1;          // -1: none recorded
+  bool nesting_limit = false;  // the code is 3 because items nest deeper than kMaxItemNesting
 };
 
 LoadErrorRecord& LastLoadError();
@@ -42,7 +43,7 @@ void PropagateApplicability(DataItem& item, bool do254_mode);
 
 // Items may nest at most this deep below the root; a deeper file fails
 // with code 13 (the record holds 3, like any other refused allocation of an
-// item). Every output grows with the depth (indentation, section numbers),
+// item, and says that the nesting limit refused it). Every output grows with the depth (indentation, section numbers),
 // so the limit bounds each output by a fixed multiple of its input; and the
 // documents stay within the nesting that XML tools parse by default (256).
 constexpr long kMaxItemNesting = 200;

@@ -43,9 +43,22 @@ std::string DescribeLoadError(int code) {
   return "reader error " + std::to_string(code);
 }
 
+std::string NestingLimitCause(int code) {
+  if (code != 13 || !LastLoadError().nesting_limit) return std::string();
+  return "items nest more than " + std::to_string(kMaxItemNesting) + " levels deep";
+}
+
+std::string NestingLimitLine(int code) {
+  std::string cause = NestingLimitCause(code);
+  if (cause.empty()) return cause;
+  cause[0] = 'I';
+  return "\n" + cause + ".";
+}
+
 std::string LoadFailureMessage(const std::string& path, int code) {
-  std::string message = "cannot load " + path + ": " + DescribeLoadError(code);
   const LoadErrorRecord& record = LastLoadError();
+  const std::string nesting = NestingLimitCause(code);
+  std::string message = "cannot load " + path + ": " + (nesting.empty() ? DescribeLoadError(code) : nesting);
   if (record.position >= 0 && code < 101) message += " at byte " + std::to_string(record.position);
   return message + " (error code #" + std::to_string(code) + ")";
 }

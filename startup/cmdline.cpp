@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "dataset/dataset_reader.h"
+#include "dataset/load_error_text.h"
 
 namespace rurirud {
 
@@ -319,9 +320,15 @@ StartDecision ReadCommandLine(const std::vector<std::string>& words, AppContext&
       return {StartMode::Exit, 0};
     } else {
       out.flush();
-      if (LoadDataset(arg, context.dataset.root.item, s.do254_mode, &context.command_line_dataset_markings) == 0) {
+      const int loaded =
+          LoadDataset(arg, context.dataset.root.item, s.do254_mode, &context.command_line_dataset_markings);
+      if (loaded == 0) {
         context.command_line_dataset_path = arg;
         context.command_line_dataset_loaded = true;
+      } else if (!NestingLimitCause(loaded).empty()) {
+        // A dataset too deep for the reader is no mistyped option: said so.
+        err << "Warning: " << LoadFailureMessage(arg, loaded) << "; ignored.\n" << std::flush;
+        ClearLoadError();
       } else {
         // Ignored, with one line; the failure must not linger in the
         // record that the Open command later shows.

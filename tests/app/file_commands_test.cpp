@@ -362,6 +362,25 @@ TEST(OpenCommand, ACutOffNestedTextShowsCode9AndWhereTheTextBegins) {
   EXPECT_EQ(-1, LastLoadError().position);  // shown once, then cleared
 }
 
+// The record holds 3, as for an item that could not be allocated; the
+// message adds the nesting limit as its cause on a line of its own.
+TEST(OpenCommand, AFileTooDeepForTheReaderSaysSo) {
+  OpenDataset data;
+  std::string file = "<Project>\n";
+  for (long level = 0; level <= kMaxItemNesting; ++level) file += "<Level>text\n";
+  const std::string deep = data.dir.File("deep.xml");
+  WriteFile(deep, file);
+  FrameHarness h;
+  h.LoadAsOpened(data.path);
+  h.dialogs.AnswerOpenFile(deep);
+  h.dialogs.ExpectMessage("Could not load the file.\nError code #3@" + std::to_string(file.rfind("<Level>")) +
+                              "\nItems nest more than 200 levels deep.",
+                          "Error", Icon::Error, Buttons::Ok);
+  h.Menu(kIdOpen);
+  EXPECT_FALSE(h.context.dataset_loaded);
+  EXPECT_FALSE(LastLoadError().nesting_limit);  // shown once, then cleared
+}
+
 TEST(OpenCommand, AFailureWithoutAPositionShowsTheResultCode) {
   OpenDataset data;
   const std::string empty = data.dir.File("empty.xml");
