@@ -1,7 +1,6 @@
 // `Rurirud-project changes`: what changed between two baselines, section by section.
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +12,8 @@
 #include "baseline/changes.h"
 #include "baseline/reports.h"
 #include "project/command_line.h"
+#include "project/output_checks.h"
+#include "project/report_file.h"
 #include "project/subcommand.h"
 
 namespace rurirud::project {
@@ -47,28 +48,10 @@ constexpr int kTrouble = 2;
 
 const std::vector<KnownOption> kOptions{{"--html", true}, {"--csv", true}, {"--document", true}};
 
-// Writes through FILE.tmp, so that a report cut short never stands as FILE.
-bool WriteReportFile(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
+std::string SiteStylesheetPath() { return ProgramDirectory() + "/publish/rurirud.css"; }
 
 std::string ReadSiteStylesheet() {
-  std::ifstream in(ProgramDirectory() + "/publish/rurirud.css", std::ios::binary);
+  std::ifstream in(SiteStylesheetPath(), std::ios::binary);
   std::ostringstream css;
   css << in.rdbuf();
   return in ? css.str() : std::string();
@@ -117,6 +100,16 @@ int RunChanges(const std::vector<std::string>& args) {
     old_file = BaselineFile(old_given);
     new_file = BaselineFile(new_given);
   }
+  std::vector<NamedFile> outputs;
+  for (const char* option : {"--csv", "--html"}) {
+    if (parsed.Has(option)) outputs.push_back({std::string("the ") + option + " file", *parsed.Value(option)});
+  }
+  if (const int refused = RefuseOutputOverInput(self, outputs,
+                                                {{"the old baseline", old_file},
+                                                 {"the new baseline", new_file},
+                                                 {"the site's style sheet", SiteStylesheetPath()}})) {
+    return refused;
+  }
   // Progress only on a terminal, as git shows it: scripts read the report.
   const bool progress = ::isatty(2) != 0;
   if (progress) std::cerr << "Loading " << old_file << "\n";
@@ -140,13 +133,15 @@ int RunChanges(const std::vector<std::string>& args) {
   if (const std::optional<std::string> csv = parsed.Value("--csv")) {
     std::ostringstream bytes;
     WriteCsvReport(comparison, bytes);
-    if (!WriteReportFile(*csv, bytes.str())) return Trouble("cannot write " + *csv);
+    std::string error;
+    if (!WriteReportFile(*csv, bytes.str(), error)) return Trouble(error);
   }
   if (const std::optional<std::string> html = parsed.Value("--html")) {
     std::ostringstream bytes;
     // In the published site's style when its style sheet lies beside the program.
     WriteHtmlReport(comparison, bytes, ReadSiteStylesheet());
-    if (!WriteReportFile(*html, bytes.str())) return Trouble("cannot write " + *html);
+    std::string error;
+    if (!WriteReportFile(*html, bytes.str(), error)) return Trouble(error);
   }
   WriteTextReport(comparison, std::cout);
   std::cout.flush();

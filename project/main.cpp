@@ -1,4 +1,5 @@
 // Rurirud-project's entry point: help, and dispatch to one subcommand.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ bool AsksForHelp(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit must fail the write (EFBIG), which every command
+  // reports and cleans up after, instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
   rurirud::project::SetProgramDirectory(rurirud::ProgramDirectoryOf(argc > 0 && argv[0] ? argv[0] : ""));

@@ -12,6 +12,7 @@
 #include "dataset/framework_files.h"
 #include "dataset/load_error_text.h"
 #include "project/command_line.h"
+#include "project/output_checks.h"
 #include "project/subcommand.h"
 
 namespace rurirud::project {
@@ -65,12 +66,17 @@ int RunNew(const std::vector<std::string>& args) {
   const char* framework = do178c ? kDo178cTemplate : do254 ? ".template254.xml" : ".template.xml";
   const std::string template_path = parsed.Value("--template").value_or(ProgramDirectory() + "/" + framework);
 
+  if (const int refused =
+          RefuseOutputOverInput(self, {{"the new dataset", target}}, {{"the framework template", template_path}})) {
+    return refused;
+  }
   if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");
   RootItem root;
   ClearLoadError();
   const int loaded = LoadDataset(template_path, root.item, do254);
   if (loaded != 0) return Failure(self, LoadFailureMessage(template_path, loaded));
-  // Checked again just before the save: the load may have taken a while.
+  // Checked again before the framework is placed: the load may have taken a while.
+  // The save itself refuses a name that is taken by then.
   if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");
   // The framework goes first: a folder that already holds another one gets no dataset.
   std::vector<std::string> placed;
@@ -81,12 +87,14 @@ int RunNew(const std::vector<std::string>& args) {
       return Failure(self, problem);
     }
   }
-  if (SafeSave(target, root.item) != 0) {
-    // Nothing stood at the target before, so nothing of this attempt stays.
-    ::unlink((target + ".tmp").c_str());
-    if (!Exists(target + ".bak")) ::unlink(target.c_str());
+  std::string why;
+  const NewFileResult saved = SaveNewFile(target, root.item, &why);
+  // A dataset that appeared meanwhile is another run's, and the framework
+  // files, the same bytes as its own, may already be its: they stay.
+  if (saved == NewFileResult::kExists) return Failure(self, target + " already exists; it is left as it is");
+  if (saved != NewFileResult::kCreated) {
     for (const std::string& file : placed) ::unlink(file.c_str());
-    return Failure(self, "cannot write " + target + ": " + "the file or its folder is not writable or full");
+    return Failure(self, why);
   }
   std::printf("Created %s from %s.\n", target.c_str(), template_path.c_str());
   for (const std::string& file : placed) std::printf("Placed the framework file %s beside it.\n", file.c_str());

@@ -9,6 +9,7 @@
 #include "dataset/load_error_text.h"
 #include "dataset/prune.h"
 #include "project/command_line.h"
+#include "project/output_checks.h"
 #include "project/subcommand.h"
 
 namespace rurirud::project {
@@ -52,6 +53,14 @@ int RunPrune(const std::vector<std::string>& args) {
   const std::string output_path = parsed.Value("--output").value_or(dataset_path);
   if (output_path.empty()) return UsageMistake(self, "--output needs a file name");
 
+  // In place is the command's own way; a named output must be another file.
+  if (parsed.Has("--output")) {
+    if (const int refused = RefuseOutputOverInput(self, SafeSaveOutputs("the --output file", output_path),
+                                                  {{"the dataset", dataset_path}})) {
+      return refused;
+    }
+  }
+
   const bool do254 = parsed.Has("--DO-254");
   RootItem root;
   ClearLoadError();
@@ -62,8 +71,9 @@ int RunPrune(const std::vector<std::string>& args) {
   PropagateApplicability(root.item, do254);
   PruneToLevel(&root.item, entry);
   const long removed = before - CountItems(root.item);
-  if (SafeSave(output_path, root.item) != 0) {
-    return Failure(self, "cannot save " + output_path + " (not writable, or the disk is full); " +
+  std::string why;
+  if (SafeSave(output_path, root.item, &why) != 0) {
+    return Failure(self, "cannot save " + output_path + ": " + why + "; " +
                              (output_path == dataset_path ? "the dataset is unchanged" : "nothing was saved"));
   }
   std::printf("Pruned to level %s: removed %ld of %ld items; saved %s.\n", level->c_str(), removed, before,

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "baseline/baseline.h"
 #include "project/command_line.h"
+#include "project/output_checks.h"
 #include "project/shaping_options.h"
 #include "project/subcommand.h"
 #include "publish/changes_page.h"
@@ -82,6 +84,14 @@ int RunPublish(const std::vector<std::string>& args) {
     const std::string old_baseline = *parsed.Value("--changes-since");
     if (old_baseline.empty()) return UsageMistake(self, "--changes-since needs a baseline");
     request.extra_pages.push_back(publish::ChangesPageSource(old_baseline, request.dataset_path, request.shaping));
+  }
+
+  std::vector<NamedFile> inputs{{"the dataset", request.dataset_path}};
+  if (parsed.Has("--changes-since")) {
+    inputs.push_back({"the --changes-since baseline", BaselineFile(*parsed.Value("--changes-since"))});
+  }
+  if (const int refused = RefuseOutputOverInput(self, {{"the --output folder", request.output_directory}}, inputs)) {
+    return refused;
   }
 
   const publish::PublishOutcome outcome = publish::Publish(request, std::cerr);

@@ -1,13 +1,14 @@
 // `Rurirud-project status`: the objectives a dataset addresses at an assurance level, and its compliance matrix.
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "objectives/compliance_writers.h"
+#include "objectives/objective_table.h"
 #include "objectives/status_run.h"
 #include "project/command_line.h"
+#include "project/output_checks.h"
+#include "project/report_file.h"
 #include "project/subcommand.h"
 
 namespace rurirud::project {
@@ -35,27 +36,6 @@ constexpr char kUsage[] =
 
 const std::vector<KnownOption> kOptions{
     {"--level", true}, {"--csv", true}, {"--docbook", true}, {"--fail-on-missing"}, {"--standard", true}};
-
-// Writes through a temporary name, so a failed write leaves no half file.
-bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      error = "cannot write " + path + " (not writable, or the disk is full)";
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    error = "cannot write " + path + " (the name cannot be replaced)";
-    return false;
-  }
-  return true;
-}
 
 // NAME-compliance-X.EXTENSION beside the dataset, NAME its file name without ".xml".
 std::string BesideDataset(const std::string& dataset_path, char level, const std::string& extension) {
@@ -100,8 +80,16 @@ int RunStatusCommand(const std::vector<std::string>& args) {
   context.standard = run.framework.standard->name;
   const std::string csv_path = parsed.Value("--csv").value_or(BesideDataset(dataset_path, level_letter, "csv"));
   const std::string docbook_path = parsed.Value("--docbook").value_or(BesideDataset(dataset_path, level_letter, "xml"));
-  if (!WriteWhole(csv_path, ComplianceCsv(run.report, run.framework.table), error)) return Failure(self, error);
-  if (!WriteWhole(docbook_path, ComplianceDocbook(run.report, run.framework.table, context), error)) {
+  const std::string template_path = ProgramDirectory() + "/" + run.framework.standard->template_file;
+  if (const int refused =
+          RefuseOutputOverInput(self, {{"the --csv file", csv_path}, {"the --docbook file", docbook_path}},
+                                {{"the dataset", dataset_path},
+                                 {"the framework template", template_path},
+                                 {"the objective table", ObjectiveTablePathFor(template_path)}})) {
+    return refused;
+  }
+  if (!WriteReportFile(csv_path, ComplianceCsv(run.report, run.framework.table), error)) return Failure(self, error);
+  if (!WriteReportFile(docbook_path, ComplianceDocbook(run.report, run.framework.table, context), error)) {
     return Failure(self, error);
   }
   std::cout << ComplianceSummary(run.report, context);
