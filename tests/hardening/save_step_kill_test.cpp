@@ -1,10 +1,13 @@
 // A save that dies before each of its file-system steps in turn: this
 // program's own rename, link, unlink and remove stand in front of the C
 // library's, and in a child process the n-th of them ends the process before
-// it happens, the way SIGKILL can at any moment. After every such death P,
-// P.bak and P.bk2 must each be the complete old or the complete new version,
-// and P must load; also on a file system that refuses hard links. The same
-// stand-ins make the final rename fail.
+// it happens, the way SIGKILL can at any moment, or the n-th rename or link
+// fails with an I/O error. After every such death P, P.bak and P.bk2 must
+// each be a complete version, in their order with none skipped, after every
+// failure exactly what they were, and the next save must mend what was left
+// and rotate the chain as if nothing had happened; also on a file system that
+// refuses hard links. Leftovers of a save that moved P before its backups
+// are mended too.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
@@ -27,11 +31,22 @@ namespace {
 
 int g_die_before_step = -1;  // -1: never
 int g_steps = 0;
+int g_fail_call = -1;  // this rename or link (counted from 0) fails; -1: none
+int g_calls = 0;
+bool g_failed = false;                   // the injected failure happened
 bool g_refuse_links = false;             // link() fails as on a file system without hard links
 const char* g_fail_rename_to = nullptr;  // a rename onto this path fails
 
 void Step() {
   if (g_die_before_step >= 0 && g_steps++ == g_die_before_step) _exit(99);
+}
+
+// Whether this rename or link is the one that fails.
+bool InjectedFailure() {
+  if (g_fail_call < 0 || g_calls++ != g_fail_call) return false;
+  g_failed = true;
+  errno = EIO;
+  return true;
 }
 
 template <typename F>
@@ -43,6 +58,7 @@ F Real(const char* name) {
 
 extern "C" int rename(const char* from, const char* to) {
   Step();
+  if (InjectedFailure()) return -1;
   if (g_fail_rename_to != nullptr && std::strcmp(to, g_fail_rename_to) == 0) {
     errno = EIO;
     return -1;
@@ -52,6 +68,7 @@ extern "C" int rename(const char* from, const char* to) {
 }
 extern "C" int link(const char* from, const char* to) {
   Step();
+  if (InjectedFailure()) return -1;
   if (g_refuse_links) {
     errno = EPERM;
     return -1;
@@ -96,40 +113,145 @@ std::string Bytes(int version) {
   return testing::WrittenBytes(root.item);
 }
 
-// Saves `version` in a child that dies before step `step`; true when the
-// child got through the whole save instead.
-bool SaveDyingBefore(const std::string& path, int version, int step) {
+// The version a file holds: 0 for none, -1 for bytes of no version.
+int VersionIn(const std::string& path) {
+  const Content bytes = Read(path);
+  if (!bytes) return 0;
+  for (int version : {1, 2, 3, 9, 10}) {
+    if (*bytes == Bytes(version)) return version;
+  }
+  return -1;
+}
+
+struct Chain {
+  int p, bak, bk2;  // the versions of P, P.bak and P.bk2
+};
+
+Chain ChainAt(const std::string& path) { return {VersionIn(path), VersionIn(path + ".bak"), VersionIn(path + ".bk2")}; }
+
+std::string Show(const Chain& c) {
+  return "P=" + std::to_string(c.p) + " P.bak=" + std::to_string(c.bak) + " P.bk2=" + std::to_string(c.bk2);
+}
+
+// P, P.bak and P.bk2 each hold a complete version of `saved` (the versions
+// saved so far, oldest first), the newest as P, in their order with none
+// skipped (a version may stand twice), and the two newest are there.
+void ExpectChainInOrder(const Chain& chain, const std::vector<int>& saved, const std::string& context) {
+  const std::string shown = context + ": " + Show(chain);
+  auto position = [&](int version) {
+    for (size_t i = 0; i < saved.size(); ++i) {
+      if (saved[i] == version) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  const int slots[] = {chain.p, chain.bak, chain.bk2};
+  EXPECT_EQ(saved.empty() ? 0 : saved.back(), chain.p) << shown;
+  int previous = static_cast<int>(saved.size());
+  bool ended = false;
+  for (int version : slots) {
+    if (version == 0) {
+      ended = true;
+      continue;
+    }
+    EXPECT_FALSE(ended) << shown << ": a version after an empty slot";
+    const int at = position(version);
+    ASSERT_GE(at, 0) << shown << ": a slot holds no complete version";
+    EXPECT_TRUE(at == previous || at == previous - 1 || previous == static_cast<int>(saved.size()))
+        << shown << ": out of order or a version skipped";
+    previous = at;
+  }
+  if (saved.size() >= 2) {
+    const int previous_version = saved[saved.size() - 2];
+    EXPECT_TRUE(chain.bak == previous_version || chain.bk2 == previous_version)
+        << shown << ": the previous version is gone";
+  }
+}
+
+std::set<std::string> ChainNamesOnly(const std::string& dir) {
+  std::set<std::string> names;
+  for (const std::string& name : testing::NamesIn(dir)) {
+    if (name == "project.xml" || name == "project.xml.bak" || name == "project.xml.bk2") names.insert(name);
+  }
+  return names;
+}
+
+// How the save in the child ends early.
+enum class Event { kKill, kFailure };
+
+struct ChildSave {
+  bool event_happened;
+  int result;  // SafeSave's, when the child lived
+};
+
+// Saves `version` in a child whose n-th step (Event::kKill: any of the four
+// calls) or n-th rename or link (Event::kFailure) kills it or fails.
+ChildSave SaveInChild(const std::string& path, int version, Event event, int n) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     RootItem root;
     FillVersion(root.item, version);
-    g_die_before_step = step;
-    _exit(SafeSave(path, root.item));
+    (event == Event::kKill ? g_die_before_step : g_fail_call) = n;
+    const int result = SafeSave(path, root.item);
+    _exit(result + (g_failed ? 10 : 0));
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) != 99;
+  if (!WIFEXITED(status)) return {false, -1};
+  const int code = WEXITSTATUS(status);
+  if (code == 99) return {true, -1};
+  return {code >= 10, code % 10};
 }
 
-void SweepKills() {
+// The chain after `history` saves of versions 1, 2, 3.
+std::vector<int> SaveHistory(const std::string& path, int history) {
+  std::vector<int> saved;
+  for (int v = 1; v <= history; ++v) {
+    RootItem root;
+    FillVersion(root.item, v);
+    EXPECT_EQ(0, SafeSave(path, root.item));
+    saved.push_back(v);
+  }
+  return saved;
+}
+
+// After the next save (version 10) of a chain whose newest versions are
+// `saved`: 10, the newest, the one before it (or the newest again, where a
+// killed save had filled an empty slot), and no other names.
+void ExpectNextSaveMends(const std::string& dir, const std::string& path, std::vector<int> saved,
+                         const std::string& context) {
+  RootItem root;
+  FillVersion(root.item, 10);
+  std::string why;
+  ASSERT_EQ(0, SafeSave(path, root.item, &why)) << context << ": " << why;
+  const Chain after = ChainAt(path);
+  const std::string shown = context + ", after the next save: " + Show(after);
+  EXPECT_EQ(10, after.p) << shown;
+  EXPECT_EQ(saved.empty() ? 0 : saved.back(), after.bak) << shown;
+  if (saved.size() >= 2) {
+    EXPECT_EQ(saved[saved.size() - 2], after.bk2) << shown;
+  } else {
+    EXPECT_TRUE(after.bk2 == 0 || after.bk2 == after.bak) << shown;
+  }
+  EXPECT_EQ(ChainNamesOnly(dir), testing::NamesIn(dir)) << shown << ": names left behind";
+}
+
+void Sweep(Event event) {
   // Starting points: no file yet, P only, P and P.bak, all three.
   for (int history = 0; history <= 3; ++history) {
     for (int step = 0;; ++step) {
       TempDir dir("step-kill");
       const std::string path = dir.File("project.xml");
-      for (int v = 1; v <= history; ++v) {
-        RootItem root;
-        FillVersion(root.item, v);
-        ASSERT_EQ(0, SafeSave(path, root.item));
-      }
+      std::vector<int> saved = SaveHistory(path, history);
       const Content old_p = Read(path), old_bak = Read(path + ".bak"), old_bk2 = Read(path + ".bk2");
       const Content new_p = Bytes(9);
       const Content new_bak = old_p ? old_p : old_bak;
       const Content new_bk2 = old_p ? (old_bak ? old_bak : old_bk2) : old_bk2;
 
-      const bool finished = SaveDyingBefore(path, 9, step);
-      const std::string context = "history " + std::to_string(history) + ", death before step " + std::to_string(step);
+      const ChildSave child = SaveInChild(path, 9, event, step);
+      const std::string context = "history " + std::to_string(history) + ", " +
+                                  (event == Event::kKill ? "death before step " : "failure of rename or link ") +
+                                  std::to_string(step);
       const Content p = Read(path), bak = Read(path + ".bak"), bk2 = Read(path + ".bk2");
       EXPECT_TRUE(p == old_p || p == new_p) << context << ": P";
       EXPECT_TRUE(bak == old_bak || bak == new_bak) << context << ": P.bak";
@@ -140,16 +262,26 @@ void SweepKills() {
       } else {
         EXPECT_EQ(0, history) << context << ": P is gone";
       }
-      if (finished) {
-        EXPECT_EQ(new_p, p) << context;
-        EXPECT_EQ(new_bak, bak) << context;
-        EXPECT_EQ(new_bk2, bk2) << context;
-        break;
+      if (p == new_p) saved.push_back(9);
+      ExpectChainInOrder(ChainAt(path), saved, context);
+      const bool died = event == Event::kKill && child.event_happened;
+      if (!died) {
+        // A save that returns leaves no name of its own, and one that fails
+        // leaves every file as it was.
+        EXPECT_EQ(ChainNamesOnly(dir.path()), testing::NamesIn(dir.path())) << context;
+        const bool expect_new = child.result == 0;
+        EXPECT_EQ(expect_new ? new_p : old_p, p) << context;
+        EXPECT_EQ(expect_new ? new_bak : old_bak, bak) << context;
+        EXPECT_EQ(expect_new ? new_bk2 : old_bk2, bk2) << context;
       }
-      ASSERT_LT(step, 50) << "the save never finishes";
+      ExpectNextSaveMends(dir.path(), path, saved, context);
+      if (!child.event_happened) break;
+      ASSERT_LT(step, 60) << "the save never finishes";
     }
   }
 }
+
+void SweepKills() { Sweep(Event::kKill); }
 
 TEST(SaveKilledBeforeEachStep, EveryFileHoldsACompleteVersion) { SweepKills(); }
 
@@ -160,6 +292,56 @@ TEST(SaveKilledBeforeEachStep, WithoutHardLinksPIsNeverMissing) {
   g_refuse_links = true;
   SweepKills();
   g_refuse_links = false;
+}
+
+TEST(SaveFailingAtEachRenameAndLink, LeavesEveryFileAsItWasAndTheNextSaveRotates) { Sweep(Event::kFailure); }
+
+TEST(SaveFailingAtEachRenameAndLink, WithoutHardLinksAlso) {
+  g_refuse_links = true;
+  Sweep(Event::kFailure);
+  g_refuse_links = false;
+}
+
+// Names a killed save left, as files of their own (so that only their bytes
+// tell which versions they hold), and the chain the next save must make.
+TEST(SaveAfterAKilledOne, MendsWhatItLeftAndKeepsNoOtherName) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, int>> files;  // name suffix and version; -1: half a file
+    Chain after;                                     // after the next save of version 10
+  } cases[] = {
+      {"a version only under P.tmp.bak, P.bk2 not yet moved on",
+       {{"", 9}, {".bak", 2}, {".bk2", 1}, {".tmp.bak", 3}, {".tmp.bk2", 2}},
+       {10, 9, 3}},
+      {"a version only under P.tmp.bak, P.bk2 moved on",
+       {{"", 9}, {".bak", 2}, {".bk2", 2}, {".tmp.bak", 3}},
+       {10, 9, 3}},
+      {"a stray P.tmp.bk2 that P.bak holds", {{"", 3}, {".bak", 2}, {".bk2", 1}, {".tmp.bk2", 2}}, {10, 3, 2}},
+      {"a stray P.tmp.bk2 with a version of its own", {{"", 3}, {".bak", 2}, {".tmp.bk2", 1}}, {10, 3, 2}},
+      {"held versions beside P.tmp: killed before the new file was P",
+       {{"", 3}, {".bak", 3}, {".bk2", 2}, {".tmp.old-bak", 2}, {".tmp.old-bk2", 1}, {".tmp", 9}},
+       {10, 3, 2}},
+      {"held versions without P.tmp: killed after the new file was P",
+       {{"", 9}, {".bak", 3}, {".bk2", 2}, {".tmp.old-bak", 2}, {".tmp.old-bk2", 1}},
+       {10, 9, 3}},
+      {"half a copy", {{"", 3}, {".bak", 2}, {".bk2", 1}, {".tmp.copy", -1}}, {10, 3, 2}},
+      {"half a new file", {{"", 3}, {".bak", 2}, {".bk2", 1}, {".tmp", -1}}, {10, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir("mend");
+    const std::string path = dir.File("project.xml");
+    for (const auto& [suffix, version] : c.files) {
+      const std::string bytes = version < 0 ? Bytes(1).substr(0, 20) : Bytes(version);
+      testing::WriteFile(path + suffix, bytes);
+    }
+    RootItem root;
+    FillVersion(root.item, 10);
+    std::string why;
+    ASSERT_EQ(0, SafeSave(path, root.item, &why)) << c.what << ": " << why;
+    const Chain after = ChainAt(path);
+    EXPECT_EQ(Show(c.after), Show(after)) << c.what;
+    EXPECT_EQ(ChainNamesOnly(dir.path()), testing::NamesIn(dir.path())) << c.what;
+  }
 }
 
 TEST(SaveWithFailingFinalRename, LeavesAllThreeFilesAsTheyWereAndNoTemporaries) {
