@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,6 +245,52 @@ TEST(BatchBuildOnFullFileSystem, ReportsCodeThreeAndKeepsTheLastSnapshot) {
   EXPECT_EQ(good.snapshot, after.snapshot);
   EXPECT_EQ(good.snapshot_bak, after.snapshot_bak);
   EXPECT_EQ(dataset, after.dataset);
+}
+
+// Every command of Rurirud-project under a file-size limit, with SIGXFSZ at
+// its default action: each reports the file and the cause, keeps its
+// inputs, and leaves no temporary file.
+TEST(ProjectCommandsUnderFileSizeLimit, ReportTheFileAndTheCauseAndLeaveNoTemporaryFile) {
+  struct Case {
+    std::vector<std::string> args;  // run in a folder holding p.xml and o.xml (p.xml pruned to level D)
+    int status;
+    std::vector<std::string> printed;  // in standard error
+  } cases[] = {
+      {{"prune", "--level=D", "p.xml"}, 1, {"cannot write p.xml.tmp: File too large", "the dataset is unchanged"}},
+      {{"prune", "--level=D", "--output=q.xml", "p.xml"}, 1, {"cannot write q.xml.tmp: File too large"}},
+      {{"status", "--level=B", "p.xml"}, 1, {"cannot write p-compliance-B.csv: File too large"}},
+      {{"status", "--level=B", "--csv=m.csv", "--docbook=m.xml", "p.xml"}, 1, {"cannot write m.csv: File too large"}},
+      {{"new", "n.xml"}, 1, {"cannot write n.xml.tmp-", "File too large"}},
+      {{"changes", "--html=c.html", "o.xml", "p.xml"}, 2, {"cannot write c.html: File too large"}},
+      {{"publish", "--html", "--output=site", "p.xml"}, 1, {}},
+  };
+  const std::string dataset = std::string(RURIRUD_SOURCE_DIR) + "/examples/fuel-quantity/fuel-quantity.xml";
+  for (const Case& c : cases) {
+    std::string context;
+    for (const std::string& word : c.args) context += word + " ";
+    TempDir dir("fsize-project");
+    WriteFile(dir.File("p.xml"), ReadFile(dataset));
+    RunResult pruned =
+        RunProgram({BinPath("Rurirud-project"), "prune", "--level=D", "--output=o.xml", "p.xml"}, dir.path());
+    ASSERT_EQ(0, pruned.status) << pruned.err;
+    ::unlink(dir.File("o.xml.bak").c_str());
+    const std::string p = ReadFile(dir.File("p.xml")), o = ReadFile(dir.File("o.xml"));
+    const std::set<std::string> names = NamesIn(dir.path());
+
+    std::vector<std::string> argv{BinPath("Rurirud-project")};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const ChildOutcome outcome = RunProgramWithFileSizeLimit(512, argv, dir.path());
+    EXPECT_EQ(c.status, outcome.status) << context << "\n" << outcome.err;
+    for (const std::string& text : c.printed) {
+      EXPECT_NE(std::string::npos, outcome.err.find(text)) << context << "\n" << outcome.err;
+    }
+    EXPECT_EQ(p, ReadFile(dir.File("p.xml"))) << context;
+    EXPECT_EQ(o, ReadFile(dir.File("o.xml"))) << context;
+    // Publishing leaves its site folder (its own to tidy); nothing else may come.
+    std::set<std::string> after = NamesIn(dir.path());
+    after.erase("site");
+    EXPECT_EQ(names, after) << context;
+  }
 }
 
 }  // namespace
