@@ -20,7 +20,8 @@ namespace {
 const std::string kUsage =
     std::string(
         "usage: Rurirud-project publish [--html] [--pdf] [--output=DIR] [--jobs=N] [--level=A|B|C|D]\n"
-        "                               [--changes-since=OLD] [--keep-work] [shaping options] DATASET.xml\n"
+        "                               [--changes-since=OLD] [--keep-work] [--keep-going]\n"
+        "                               [shaping options] DATASET.xml\n"
         "\n"
         "Builds the document set of DATASET.xml and renders it as a linked HTML site\n"
         "(DIR/html/index.html and one page per document) and as one PDF per document\n"
@@ -28,23 +29,31 @@ const std::string kUsage =
         "or --pdf, both. DIR is by default beside the dataset, named like the\n"
         "documents folder with .published in place of .documents.\n"
         "\n"
+        "The site is made beside DIR and takes DIR's place in one step once every page\n"
+        "and PDF is made. DIR is replaced only when it is empty or holds a site that\n"
+        "publish made (DIR/.rurirud-published lists its files) with nothing added;\n"
+        "never the dataset's folder or the current one. With failures DIR stays as it\n"
+        "was and nothing is published, unless --keep-going is given.\n"
+        "\n"
         "Options:\n"
         "  --html              the HTML site\n"
         "  --pdf               the PDF files (Apache FOP, Debian package fop)\n"
-        "  --output=DIR        publish into DIR (replaced when it exists)\n"
+        "  --output=DIR        publish into DIR (a site publish made there is replaced)\n"
         "  --jobs=N            render N documents at a time (default: one per core)\n"
         "  --level=A|B|C|D     add the objective compliance matrix of the level to the site\n"
         "                      (compliance-X.html, listed on the index page)\n"
         "  --keep-work         keep DIR/.work: the prepared DocBook of each page and the\n"
         "                      FO of each PDF\n"
+        "  --keep-going        with failures, publish what succeeded into a new folder\n"
+        "                      DIR.incomplete-YYYYMMDD-HHMMSS beside DIR, which stays as it was\n"
         "  --changes-since=OLD add what changed since the baseline OLD (a dataset file, a\n"
         "                      documents folder or a snapshot file) to the site\n"
         "                      (changes.html, listed on the index page)\n") +
     kShapingOptionsUsage;
 
 std::vector<KnownOption> PublishOptions() {
-  std::vector<KnownOption> options{{"--html"},        {"--pdf"},       {"--output", true},       {"--jobs", true},
-                                   {"--level", true}, {"--keep-work"}, {"--changes-since", true}};
+  std::vector<KnownOption> options{{"--html"},        {"--pdf"},       {"--output", true},        {"--jobs", true},
+                                   {"--level", true}, {"--keep-work"}, {"--changes-since", true}, {"--keep-going"}};
   for (const KnownOption& shaping : ShapingOptions()) options.push_back(shaping);
   return options;
 }
@@ -70,6 +79,7 @@ int RunPublish(const std::vector<std::string>& args) {
     request.jobs = static_cast<unsigned>(value);
   }
   request.keep_work = parsed.Has("--keep-work");
+  request.keep_going = parsed.Has("--keep-going");
   request.shaping = ShapingSettings(parsed);
   request.resource_directory = ProgramDirectory() + "/publish";
   if (parsed.Has("--level")) {
@@ -83,7 +93,14 @@ int RunPublish(const std::vector<std::string>& args) {
   if (parsed.Has("--changes-since")) {
     const std::string old_baseline = *parsed.Value("--changes-since");
     if (old_baseline.empty()) return UsageMistake(self, "--changes-since needs a baseline");
-    request.extra_pages.push_back(publish::ChangesPageSource(old_baseline, request.dataset_path, request.shaping));
+    // A baseline that does not load fails the publish before anything is written.
+    std::string error;
+    publish::ExtraPageSource changes =
+        publish::ChangesPageSource(old_baseline, request.dataset_path, request.shaping, error);
+    if (!changes) {
+      return Failure(self, "--changes-since: " + error);
+    }
+    request.extra_pages.push_back(std::move(changes));
   }
 
   std::vector<NamedFile> inputs{{"the dataset", request.dataset_path}};
@@ -100,7 +117,11 @@ int RunPublish(const std::vector<std::string>& args) {
   if (!outcome.output_directory.empty()) {
     std::cerr << (outcome.status == 0 ? "Published to " : "Published, with failures, to ") << outcome.output_directory
               << "/\n";
+    if (outcome.incomplete) std::cerr << "The previous site, if any, is unchanged.\n";
     if (request.html) std::cout << outcome.output_directory << "/html/index.html\n";
+  } else if (outcome.withheld) {
+    std::cerr << "Nothing published: the previous site, if any, is unchanged (--keep-going publishes what "
+                 "succeeded into a folder of its own).\n";
   }
   return outcome.status == 0 ? kSuccess : kFailure;
 }

@@ -2,6 +2,7 @@
 #include "publish/changes_page.h"
 
 #include <map>
+#include <memory>
 
 #include "base/markup.h"
 #include "baseline/baseline.h"
@@ -25,29 +26,30 @@ std::string ProblemArticle(const std::string& title, const std::string& problem)
 }  // namespace
 
 ExtraPageSource ChangesPageSource(const std::string& old_baseline, const std::string& dataset_path,
-                                  const AppSettings& settings) {
-  return [old_baseline, dataset_path, settings](const DocbookSet& set, const DataItem&) {
+                                  const AppSettings& settings, std::string& error) {
+  LoadOutcome loaded = LoadBaseline(old_baseline, BaselineFile(old_baseline));
+  if (!loaded.baseline) {
+    error = loaded.error;
+    return nullptr;
+  }
+  std::shared_ptr<const Baseline> old_baseline_loaded(std::move(loaded.baseline));
+  return [old_baseline, dataset_path, settings, old_baseline_loaded](const DocbookSet& set, const DataItem&) {
     ExtraPage page;
     page.name = "changes";
     page.title = "Changes since " + old_baseline;
-    const LoadOutcome old_side = LoadBaseline(old_baseline, BaselineFile(old_baseline));
-    if (!old_side.baseline) {
-      page.docbook = ProblemArticle(page.title, old_side.error);
-      return std::vector<ExtraPage>{page};
-    }
+    const Baseline& old_side = *old_baseline_loaded;
     // The dataset as it is published, numbered as the build numbered it.
     const LoadOutcome new_side = LoadBaseline(dataset_path, dataset_path);
     if (!new_side.baseline) {
       page.docbook = ProblemArticle(page.title, new_side.error);
       return std::vector<ExtraPage>{page};
     }
-    if (!StandardsComparable(old_side.baseline->standard, new_side.baseline->standard)) {
-      page.docbook =
-          ProblemArticle(page.title, old_side.baseline->file + " is a " + StandardName(old_side.baseline->standard) +
-                                         " dataset: baselines of different standards are not compared");
+    if (!StandardsComparable(old_side.standard, new_side.baseline->standard)) {
+      page.docbook = ProblemArticle(page.title, old_side.file + " is a " + StandardName(old_side.standard) +
+                                                    " dataset: baselines of different standards are not compared");
       return std::vector<ExtraPage>{page};
     }
-    const Comparison comparison = Compare(*old_side.baseline, *new_side.baseline, {});
+    const Comparison comparison = Compare(old_side, *new_side.baseline, {});
     std::map<int, std::string> file_codes;
     for (const GeneratedDocument& document : set.documents) file_codes[document.index] = document.names.file_code;
     const std::vector<ReferenceKey> keys = ReferenceKeysFor(settings);

@@ -10,9 +10,11 @@ namespace rurirud::publish {
 
 // A page "changes" comparing `old_baseline` (a dataset file, a documents
 // folder or a snapshot file) with the dataset being published, its
-// sections linked to their anchors. When the old baseline cannot be read,
-// or is of another standard, the page says so.
+// sections linked to their anchors. The old baseline is loaded at once: when
+// it cannot be, the source is empty and `error` names the file and the
+// cause. When the published dataset cannot be compared with it (another
+// standard), the page says so.
 ExtraPageSource ChangesPageSource(const std::string& old_baseline, const std::string& dataset_path,
-                                  const AppSettings& settings);
+                                  const AppSettings& settings, std::string& error);
 
 }  // namespace rurirud::publish

@@ -98,6 +98,32 @@ void AppendEndMark(xmlDoc* doc) {
   SetAttribute(anchor, "id", "rurirud-end");
 }
 
+// Puts a site without failures in place of the final folder; one with
+// failures only beside it, when asked to, and otherwise nowhere.
+PublishOutcome& Finish(StagedFolder& folder, bool keep_going, PublishOutcome& outcome) {
+  std::string error;
+  if (outcome.failures.empty()) {
+    if (folder.Commit(error)) {
+      outcome.output_directory = folder.final_path();
+    } else {
+      outcome.failures.push_back(error);
+    }
+  } else if (!keep_going) {
+    outcome.withheld = true;
+  } else if (folder.CommitAside(outcome.output_directory, error)) {
+    outcome.incomplete = true;
+  } else {
+    outcome.failures.push_back(error);
+  }
+  for (const std::string& note : folder.notes()) {
+    if (std::find(outcome.warnings.begin(), outcome.warnings.end(), note) == outcome.warnings.end()) {
+      outcome.warnings.push_back(note);
+    }
+  }
+  outcome.status = outcome.failures.empty() ? 0 : 1;
+  return outcome;
+}
+
 }  // namespace
 
 PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out) {
@@ -131,8 +157,11 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     if (!fo_style) return fail(error);
   }
 
+  // The dataset's folder and the current one are never replaced, nor anything holding them.
   StagedFolder folder(final_folder);
-  if (!folder.Create(error)) return fail(error);
+  const bool created = folder.Create({request.dataset_path, "."}, error);
+  for (const std::string& note : folder.notes()) outcome.warnings.push_back(note);
+  if (!created) return fail(error);
   const std::string work = folder.path() + "/.work";
   if (!MakeFolder(work, error)) return fail(error);
 
@@ -369,10 +398,9 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   if (!request.keep_work) RemoveTree(work);
   std::filesystem::rename(set.directory, folder.path() + "/docbook", ec);
   if (!ec) std::filesystem::rename(folder.path() + "/generation.log", folder.path() + "/docbook/generation.log", ec);
-  if (!folder.Commit(error)) return fail(error);
-  outcome.output_directory = folder.final_path();
+  if (ec) failures.Add("docbook: cannot move the DocBook sources into place: " + ec.message());
   outcome.failures = failures.lines;
-  outcome.status = outcome.failures.empty() ? 0 : 1;
+  return Finish(folder, request.keep_going, outcome);
   return outcome;
 }
 

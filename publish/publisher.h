@@ -39,19 +39,25 @@ struct PublishRequest {
   // the FO of each PDF (NAME.fo), for looking into a rendering and for
   // timing other tools on exactly the same input.
   bool keep_work = false;
+  // With failures, publish what succeeded into a new folder beside the
+  // final one (which stays as it was); without, publish nothing.
+  bool keep_going = false;
   std::vector<ExtraPageSource> extra_pages;
 };
 
 struct PublishOutcome {
   int status = 1;                     // 0 everything rendered, 1 otherwise
   std::string output_directory;       // where the result is, when anything was published
+  bool incomplete = false;            // output_directory holds a site with failures, beside the final folder
+  bool withheld = false;              // failures: nothing published, the final folder as it was
   std::vector<std::string> failures;  // "SRD.pdf: FOP failed ..."
   std::vector<std::string> warnings;
   int trace_links = 0;  // trace references turned into links (HTML)
 };
 
 // Runs the whole pipeline: generation into a staging folder, anchors and
-// links, rendering in parallel, then the folder moved into place. Progress
+// links, rendering in parallel, then the folder exchanged with the final
+// one when everything succeeded. Progress
 // lines ("[3/14] SVP.html") and warnings go to `progress`.
 PublishOutcome Publish(const PublishRequest& request, std::ostream& progress);
 
