@@ -1,6 +1,8 @@
 // Running generation into a scratch folder and describing what it wrote.
 #include "publish/docbook_set.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -58,10 +60,20 @@ bool GenerateDocbookSet(const std::string& dataset_path, const AppSettings& sett
   const int result = BuildDocuments(true, dataset, settings, dialogs);
   const std::string documents_folder = dataset.path.substr(0, dataset.path.size() - 4) + ".documents/";
   dataset.path = dataset_path;
+  std::fflush(stdout);
   if (result != 0) {
-    std::fflush(stdout);
-    error = "generating the DocBook documents failed: " + LastLineOf(log_path);
+    const std::string last = LastLineOf(log_path);
+    error = "generating the DocBook documents failed: " +
+            (last.empty() ? "code " + std::to_string(result) + " (the generation log is empty)" : last);
     return false;
+  }
+  // A build reports a snapshot it could not write only in its log; the site is not complete without it.
+  for (const char* record : {"Sections.xml", "Sections.log"}) {
+    if (::access((documents_folder + record).c_str(), R_OK) != 0) {
+      error = "generating the DocBook documents failed: " + documents_folder + record +
+              " was not written: " + LastLineOf(log_path);
+      return false;
+    }
   }
   set.directory = documents_folder;
   set.documents.clear();

@@ -85,6 +85,8 @@ publish_set() {
   local example=$1
   shift
   local site="$output/$example-published"
+  # A site from before publish marked its folders is not replaced by it.
+  if [ -d "$site" ] && [ ! -e "$site/.rurirud-published" ]; then rm -rf "$site"; fi
   if ! "$project" publish --output="$site" "$@" "$source_dir/examples/$example/$example.xml" \
       >"$output/$example-publish.log" 2>&1; then
     cat "$output/$example-publish.log" >&2

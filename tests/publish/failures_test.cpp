@@ -129,15 +129,26 @@ TEST(PublishFailure, ADocumentThatFailsIsNamedAndTheOthersAreRendered) {
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("error: SRD.pdf: FOP failed"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("the SRD cannot be laid out"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("Published, with failures, to " + output), std::string::npos) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(output + "/pdf/SRD.pdf"));
-  EXPECT_FALSE(std::filesystem::exists(output + "/pdf/SRD.pdf.tmp"));
-  EXPECT_EQ(Entries(output + "/pdf").size(), 13u);
-  EXPECT_TRUE(std::filesystem::exists(output + "/html/SRD.html")) << "the page of the failed PDF is still there";
-  EXPECT_EQ(testing::ReadFile(output + "/html/SRD.html").find("../pdf/SRD.pdf"), std::string::npos)
+  EXPECT_NE(r.err.find("Nothing published"), std::string::npos) << r.err;
+  EXPECT_EQ(Entries(work.path()), std::vector<std::string>{"bin"}) << "no site, no staging folder";
+
+  // Keeping going, what succeeded is a site of its own beside the final name.
+  r = PublishWithEnvironment({"PATH=" + bin + ":/usr/bin:/bin"}, {"--keep-going", "--output=" + output, kFuel},
+                             work.path());
+  EXPECT_EQ(r.status, 1) << r.err;
+  const std::string published = "Published, with failures, to " + output + ".incomplete-";
+  const size_t at = r.err.find(published);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  const std::string aside = r.err.substr(at + 29, r.err.find("/\n", at) - at - 29);
+  EXPECT_FALSE(std::filesystem::exists(output));
+  EXPECT_FALSE(std::filesystem::exists(aside + "/pdf/SRD.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(aside + "/pdf/SRD.pdf.tmp"));
+  EXPECT_EQ(Entries(aside + "/pdf").size(), 13u);
+  EXPECT_TRUE(std::filesystem::exists(aside + "/html/SRD.html")) << "the page of the failed PDF is still there";
+  EXPECT_EQ(testing::ReadFile(aside + "/html/SRD.html").find("../pdf/SRD.pdf"), std::string::npos)
       << "the page does not link the missing PDF";
-  EXPECT_NE(testing::ReadFile(output + "/html/SDD.html").find("../pdf/SDD.pdf"), std::string::npos);
-  const std::string index = testing::ReadFile(output + "/html/index.html");
+  EXPECT_NE(testing::ReadFile(aside + "/html/SDD.html").find("../pdf/SDD.pdf"), std::string::npos);
+  const std::string index = testing::ReadFile(aside + "/html/index.html");
   EXPECT_EQ(index.find("../pdf/SRD.pdf"), std::string::npos) << "no link to the missing file";
   EXPECT_NE(index.find("../pdf/SDD.pdf"), std::string::npos);
 }
@@ -147,10 +158,12 @@ TEST(PublishFailure, PublishingAgainReplacesTheFolderWhole) {
   const std::string output = work.File("out");
   RunResult r = RunProgram({BinPath("Rurirud-project"), "publish", "--html", "--output=" + output, kFuel}, work.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  testing::WriteFile(output + "/html/stale.html", "from before");
+  std::filesystem::remove(output + "/html/SRD.html");
+  const std::string marker = testing::ReadFile(output + "/.rurirud-published");
   r = RunProgram({BinPath("Rurirud-project"), "publish", "--html", "--output=" + output, kFuel}, work.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(output + "/html/stale.html"));
+  EXPECT_TRUE(std::filesystem::exists(output + "/html/SRD.html"));
+  EXPECT_NE(testing::ReadFile(output + "/.rurirud-published"), marker) << "made by the second run";
   EXPECT_EQ(Entries(work.path()), std::vector<std::string>{"out"}) << "no staging or old folder left";
 }
 
