@@ -1,7 +1,8 @@
 // Publishing benchmark: the HTML site of a 10 000-item dataset against
 // xsltproc with the same stylesheet and parameters over the same documents
 // one after another, and the PDF files of the DO-178B example against fop
-// run per document one after another; peak memory of each.
+// run per document one after another; peak memory of each, and of the HTML
+// site of the 100 000-item dataset beside the same folder against its size.
 //   publish_bench DATASET-10000.xml EXAMPLE.xml SCRATCH_PARENT
 #include <spawn.h>
 #include <sys/resource.h>
@@ -195,6 +196,14 @@ int main(int argc, char** argv) {
       "peak memory (largest process): HTML publish %.0f MB, xsltproc %.0f MB; PDF publish %.0f MB "
       "(itself or one FOP; up to 4 FOP run at once), fop %.0f MB\n",
       html_peak / 1e6, xsltproc_peak / 1e6, pdf_peak / 1e6, fop_peak / 1e6);
+  // The whole publish of the 100 000-item dataset against the dataset's own size.
+  const std::string large = std::string(argv[3]) + "/dataset-100000.xml";
+  std::error_code ec;
+  const double large_size = static_cast<double>(fs::file_size(large, ec));
+  const long large_peak = ec ? -1 : PeakMemoryOf(PublishCommand(large, "--html", g_scratch + "/peak-100000"));
+  const double large_ratio = large_peak > 0 && large_size > 0 ? large_peak / large_size : -1;
+  std::printf("peak memory, HTML site of 100 000 items: %.0f MB for a %.0f MB dataset, ratio %.2f (target <= 4: %s)\n",
+              large_peak / 1e6, large_size / 1e6, large_ratio, large_ratio >= 0 && large_ratio <= 4 ? "met" : "MISSED");
   fs::remove_all(g_scratch);
   return 0;
 }

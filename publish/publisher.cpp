@@ -18,6 +18,7 @@
 #include "publish/figures.h"
 #include "publish/fop.h"
 #include "publish/index_page.h"
+#include "publish/memory_budget.h"
 #include "publish/output_folder.h"
 #include "publish/parallel.h"
 #include "publish/reference_keys.h"
@@ -31,6 +32,11 @@ namespace {
 
 constexpr unsigned kMostFopAtOnce = 4;  // each is a Java process of its own
 constexpr size_t kWarningExamples = 5;
+// Documents are rendered together while their sources add up to at most a
+// share of the whole set (and at least this much), which bounds the memory
+// of the parsed documents and of their renderings.
+constexpr std::uintmax_t kLeastBudget = 16u << 20;
+constexpr std::uintmax_t kBudgetShare = 4;
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -72,8 +78,6 @@ struct Failures {
     lines.push_back(line);
   }
 };
-
-XmlDocument Copy(xmlDoc* doc) { return XmlDocument(xmlCopyDoc(doc, 1)); }
 
 std::string FirstExamples(const std::vector<std::string>& items) {
   std::string text;
@@ -172,18 +176,30 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   const std::vector<GeneratedDocument>& documents = set.documents;
   const size_t count = documents.size();
 
-  // Read every document and give its sections their labels and anchors.
+  // Every document read once for the anchors of its sections, which links
+  // from the other documents need; each is read again when it is rendered,
+  // so that only the documents being worked on are held in memory.
   const std::vector<ReferenceKey> keys = ReferenceKeysFor(settings);
-  std::vector<XmlDocument> parsed(count);
+  std::vector<char> readable(count, 0);
   std::vector<std::string> parse_errors(count);
   std::vector<std::set<std::string>> anchors(kDocumentCount);
   std::vector<AnchorReport> anchor_reports(count);
   const unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+  std::error_code ec;
+  std::vector<std::uintmax_t> sizes(count, 0);
+  std::uintmax_t total_size = 0;
+  for (size_t i = 0; i < count; ++i) {
+    sizes[i] = std::filesystem::file_size(documents[i].source_path, ec);
+    if (ec) sizes[i] = 0;
+    total_size += sizes[i];
+  }
+  MemoryBudget budget(std::max<std::uintmax_t>(kLeastBudget, total_size / kBudgetShare));
   ParallelFor(count, jobs, [&](size_t i) {
-    parsed[i] = ReadDocbook(documents[i].source_path, parse_errors[i]);
-    if (parsed[i]) {
-      anchor_reports[i] = AnchorSections(parsed[i].get(), documents[i].index, dataset.root.item, settings, keys);
-    }
+    MemoryBudget::Share share(budget, sizes[i]);
+    XmlDocument doc = ReadDocbook(documents[i].source_path, parse_errors[i]);
+    if (!doc) return;
+    anchor_reports[i] = AnchorSections(doc.get(), documents[i].index, dataset.root.item, settings, keys);
+    readable[i] = 1;
   });
   int unmatched = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -225,7 +241,6 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     bool pdf;
   };
   std::vector<Task> tasks;
-  std::error_code ec;
   if (request.html) {
     for (size_t i = 0; i < count; ++i) tasks.push_back({i, false});
   }
@@ -234,8 +249,6 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   }
   // Largest first, so that the longest renderings do not start last; PDF
   // tasks after the pages, since each waits for a FOP.
-  std::vector<std::uintmax_t> sizes(count, 0);
-  for (size_t i = 0; i < count; ++i) sizes[i] = std::filesystem::file_size(documents[i].source_path, ec);
   std::stable_sort(tasks.begin(), tasks.end(), [&](const Task& a, const Task& b) {
     if (a.pdf != b.pdf) return !a.pdf;
     return sizes[a.document] > sizes[b.document];
@@ -247,9 +260,12 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
 
   // The document of one output with its links and figures; counts the
   // trace links of the pages.
-  auto prepare = [&](size_t i, bool pdf, bool copy, bool count = true) {
+  auto prepare = [&](size_t i, bool pdf, bool count = true) {
     const GeneratedDocument& document = documents[i];
-    XmlDocument doc = copy ? Copy(parsed[i].get()) : std::move(parsed[i]);
+    std::string why;
+    XmlDocument doc = ReadDocbook(document.source_path, why);
+    if (!doc) return doc;
+    AnchorSections(doc.get(), document.index, dataset.root.item, settings, keys);
     const std::string link_ending = pdf ? ".pdf#dest=" : ".html#";
     TraceLinkReport links = LinkTraceReferences(doc.get(), document.index, keys, anchors, [&](int target) {
       return file_codes.count(target) ? file_codes.at(target) + link_ending : std::string();
@@ -275,12 +291,16 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     const Task task = tasks[t];
     const GeneratedDocument& document = documents[task.document];
     const std::string name = document.names.file_code + (task.pdf ? ".pdf" : ".html");
-    if (!parsed[task.document]) {
+    if (!readable[task.document]) {
       failures.Add(name + ": " + parse_errors[task.document]);
       return;
     }
-    // With one kind of output the parsed document itself is used; with two, a copy each.
-    XmlDocument doc = prepare(task.document, task.pdf, request.html && request.pdf);
+    MemoryBudget::Share share(budget, sizes[task.document]);
+    XmlDocument doc = prepare(task.document, task.pdf);
+    if (!doc) {
+      failures.Add(name + ": " + documents[task.document].source_path + " could not be read again");
+      return;
+    }
     std::string why;
     if (!task.pdf) {
       if (request.keep_work) xmlSaveFile((work + "/" + name + ".xml").c_str(), doc.get());
@@ -300,6 +320,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
       return;
     }
     doc.reset();
+    share.Release();  // FOP is a process of its own
     {
       std::unique_lock<std::mutex> lock(fop_mutex);
       fop_free.wait(lock, [&] { return fop_running < fop_limit; });
@@ -347,8 +368,10 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   for (size_t i = 0; i < count && request.html && request.pdf; ++i) {
     if (!page_done[i] || pdf_done[i]) continue;
     std::string why;
-    XmlDocument doc = prepare(i, false, true, false);
-    if (!render_page(i, doc.get(), false, why)) failures.Add(documents[i].names.file_code + ".html: " + why);
+    XmlDocument doc = prepare(i, false, false);
+    if (!doc || !render_page(i, doc.get(), false, why)) {
+      failures.Add(documents[i].names.file_code + ".html: " + (doc ? why : "the document could not be read again"));
+    }
   }
 
   if (request.html) {
