@@ -12,7 +12,8 @@ control category of its documents; levels where none of its objectives
 applies stay empty, so pruning removes the item there.
 """
 
-from engine import Item, DO178B_CODES, make_entry, entry_from_code, CC1, CC2
+from engine import Item, DO178B_CODES, make_entry
+from sections import Section, Framework, CC_VALUE
 
 # The Annex A objectives: identifier, a short description in our own words,
 # what levels A, B, C and D ask ("I" with independence, "Y" satisfied, "-" not
@@ -146,48 +147,16 @@ def objective_table():
     return rows
 
 
-_OBJECTIVE_VALUE = {"I": 2, "Y": 1, "-": 0}
-_CC_VALUE = {"1": CC1, "2": CC2, "-": 0}
-
-
-def applicability(docs, objectives, independent_only=False, level_e=False, explicit=None):
-    entries = [0] * 8
-    for index, level in enumerate("ABCD"):
-        value = 0
-        for key in objectives:
-            v = _OBJECTIVE_VALUE[OBJECTIVES[key][index]]
-            if independent_only and v != 2:
-                v = 0
-            value = max(value, v)
-        if value == 0:
-            continue
-        category = max([_CC_VALUE[DOCUMENT_CC[d][index]] for d in docs] or [0]) or CC2
-        entries[3 + index] = make_entry(value, category)
-    if level_e:
-        entries[7] = entry_from_code("N2")
-    for level, code in (explicit or {}).items():
-        entries[3 + "ABCDE".index(level)] = entry_from_code(code)
-    return entries
-
-
-def S(title, docs, objectives, hint, *children, type=None, text=None, e=False,
-      independent_only=False, explicit=None):
-    """One item: `docs` and `objectives` are space-separated lists."""
-    doc_list = docs.split()
-    # Independence alone addresses no objective; such an item serves none.
-    served = [] if independent_only else ["A-" + key for key in objectives.split()]
-    return Item(title, hint=hint, type=type,
-                text=("TBD" if not children or (type or "").startswith("TBD") else "") if text is None else text,
-                documents=[DO178B_CODES.index(d) for d in doc_list],
-                entries=applicability(doc_list, objectives.split(), independent_only, e, explicit),
-                children=children, objectives=served)
+def S(title, docs, objectives, hint, *children, **options):
+    """One section: `docs` and `objectives` are space-separated lists."""
+    return Section(title, docs, objectives, hint, children, **options)
 
 
 def G(title, code, hint, *children):
     """A top-level group that holds one document's outline; it is itself no
     section, so the document's sections start at 1.  Every document opens
     with its introduction, references and glossary."""
-    return Item(title, hint=hint, children=opening_sections(title, code) + list(children))
+    return Section(title, "", "", hint, children, group=True, document=code)
 
 
 def opening_sections(title, code):
@@ -197,7 +166,7 @@ def opening_sections(title, code):
     for index in range(4):
         category = DOCUMENT_CC[code][index]
         if category != "-":
-            entries[3 + index] = make_entry(0, _CC_VALUE[category])
+            entries[3 + index] = make_entry(0, CC_VALUE[category])
 
     def item(item_title, hint, *children):
         return Item(item_title, hint=hint, text="" if children else "TBD",
@@ -785,10 +754,10 @@ ALL_REVIEWS = ("3.1 3.2 3.3 3.4 3.5 3.6 3.7 4.1 4.2 4.3 4.4 4.5 4.6 4.7 4.8 4.9 
 def svr():
     """The verification results have no document of their own in the set;
     their part sits beside the SVCP and its items are SVCP sections."""
-    return Item("Software Verification Results",
-                hint="The SVR: the records of the reviews, analyses and tests that the SVCP describes. "
-                     "Its items become sections of the SVCP, after the procedures.",
-                children=[
+    return Section("Software Verification Results", "", "",
+                   "The SVR: the records of the reviews, analyses and tests that the SVCP describes. "
+                   "Its items become sections of the SVCP, after the procedures.",
+                   [
                     S("Review and Analysis Results", "SVCP", ALL_REVIEWS,
                       "The outcome of every review and analysis of requirements, design, code and "
                       "integration.",
@@ -809,7 +778,7 @@ def svr():
                         "Give the coverage achieved at the level, the code not covered and the "
                         "resolution of each gap: more tests, dead code removed, or deactivated code "
                         "justified.")),
-                ])
+                   ], group=True)
 
 
 def seci():
@@ -922,20 +891,29 @@ def sas():
                "summarise any deviation and how it was accepted.", e=True))
 
 
+TITLES = ["Plan for Software Aspects of Certification", "Software Development Plan",
+          "Software Verification Plan", "Software Configuration Management Plan",
+          "Software Quality Assurance Plan", "Software Requirements Standards",
+          "Software Design Standards", "Software Code Standards", "Software Requirements Data",
+          "Software Design Description", "Software Verification Cases and Procedures",
+          "Software Life Cycle Environment Configuration Index", "Software Configuration Index",
+          "Software Accomplishment Summary"]
+
+FRAMEWORK = Framework(OBJECTIVES, DOCUMENT_CC, DO178B_CODES, opening_sections)
+
+
+def sections():
+    """The top-level sections after the front matter.  The design and
+    verification groups come before the requirements, whose items also carry
+    their design and test cases: so the SDD and the SVCP open with their own
+    introduction and outline."""
+    return [psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), svcp(), sdd(), srd(), svr(),
+            seci(), sci(), sas()]
+
+
 def outline():
     from front_matter import front_matter
     check_objective_table()
-    titles = ["Plan for Software Aspects of Certification", "Software Development Plan",
-              "Software Verification Plan", "Software Configuration Management Plan",
-              "Software Quality Assurance Plan", "Software Requirements Standards",
-              "Software Design Standards", "Software Code Standards", "Software Requirements Data",
-              "Software Design Description", "Software Verification Cases and Procedures",
-              "Software Life Cycle Environment Configuration Index", "Software Configuration Index",
-              "Software Accomplishment Summary"]
-    # The design and verification groups come before the requirements, whose
-    # items also carry their design and test cases: so the SDD and the SVCP
-    # open with their own introduction and outline.
     return Item("DO-178B Project", children=[
-        front_matter(DO178B_CODES, titles, "SRD/SDD", "Software Requirements and Design Data"),
-        psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), svcp(), sdd(), srd(), svr(),
-        seci(), sci(), sas()])
+        front_matter(DO178B_CODES, TITLES, "SRD/SDD", "Software Requirements and Design Data")]
+        + [FRAMEWORK.item(section) for section in sections()])

@@ -15,8 +15,9 @@ none of its objectives applies stay empty, so that pruning removes the item
 there.
 """
 
-from engine import Item, DO178B_CODES, make_entry, entry_from_code, CC1, CC2
+from engine import Item, DO178B_CODES
 from do178b_outline import DOCUMENT_CC, DATA_ITEM_CC as DO178B_DATA_ITEM_CC, opening_sections
+from sections import Section, Framework
 
 # The Annex A objectives: identifier, what levels A, B, C and D ask ("I" with
 # independence, "Y" satisfied, "-" not required), the DO-178B objective it
@@ -240,49 +241,17 @@ def objective_table():
     return rows
 
 
-_OBJECTIVE_VALUE = {"I": 2, "Y": 1, "-": 0}
-_CC_VALUE = {"1": CC1, "2": CC2, "-": 0}
-
-
-def applicability(docs, objectives, independent_only=False, level_e=False, explicit=None):
-    entries = [0] * 8
-    for index in range(4):
-        value = 0
-        for key in objectives:
-            v = _OBJECTIVE_VALUE[OBJECTIVES[key][index]]
-            if independent_only and v != 2:
-                v = 0
-            value = max(value, v)
-        if value == 0:
-            continue
-        category = max([_CC_VALUE[DOCUMENT_CC[d][index]] for d in docs] or [0]) or CC2
-        entries[3 + index] = make_entry(value, category)
-    if level_e:
-        entries[7] = entry_from_code("N2")
-    for level, code in (explicit or {}).items():
-        entries[3 + "ABCDE".index(level)] = entry_from_code(code)
-    return entries
-
-
-def S(title, docs, objectives, hint, *children, type=None, text=None, e=False,
-      independent_only=False, explicit=None):
-    """One item: `docs` and `objectives` ("table.number") are space-separated
-    lists."""
-    doc_list = docs.split()
-    # Independence alone addresses no objective; such an item serves none.
-    served = [] if independent_only else ["A-" + key for key in objectives.split()]
-    return Item(title, hint=hint, type=type,
-                text=("TBD" if not children or (type or "").startswith("TBD") else "") if text is None else text,
-                documents=[DO178B_CODES.index(d) for d in doc_list],
-                entries=applicability(doc_list, objectives.split(), independent_only, e, explicit),
-                children=children, objectives=served)
+def S(title, docs, objectives, hint, *children, **options):
+    """One section: `docs` and `objectives` ("table.number") are
+    space-separated lists."""
+    return Section(title, docs, objectives, hint, children, **options)
 
 
 def G(title, hint, *children):
     """A top-level group that is no document: a supplement's branch, or the
     verification results and trace data. It is itself no section; its items
     are sections of the documents they name."""
-    return Item(title, hint=hint, children=children)
+    return Section(title, "", "", hint, children, group=True)
 
 
 def D(title, code, hint, *children):
@@ -290,7 +259,7 @@ def D(title, code, hint, *children):
     section, so the document's sections start at 1. It opens, as in the
     DO-178B framework, with the introduction, references and glossary of a
     real project document."""
-    return Item(title, hint=hint, children=opening_sections(title, code) + list(children))
+    return Section(title, "", "", hint, children, group=True, document=code)
 
 
 STANDARD_SCOPE_AT_D = {"D": "N2"}
@@ -1270,13 +1239,22 @@ def check_every_objective_carried(root):
         raise ValueError("DO-178C objectives carried by no item: " + ", ".join(missing))
 
 
+FRAMEWORK = Framework(OBJECTIVES, DOCUMENT_CC, DO178B_CODES, opening_sections)
+
+
+def sections():
+    """The top-level sections after the front matter: DO-178B's documents,
+    then one branch per supplement."""
+    return [psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), svcp(), sdd(), srd(), svr(),
+            seci(), sci(), sas(),
+            tool_qualification(), model_based(), object_oriented(), formal_methods()]
+
+
 def outline():
     from front_matter import front_matter
     check_objective_table()
     root = Item("DO-178C Project", children=[
-        front_matter(DO178B_CODES, TITLES, "SRD/SDD", "Software Requirements and Design Data"),
-        psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), svcp(), sdd(), srd(), svr(),
-        seci(), sci(), sas(),
-        tool_qualification(), model_based(), object_oriented(), formal_methods()])
+        front_matter(DO178B_CODES, TITLES, "SRD/SDD", "Software Requirements and Design Data")]
+        + [FRAMEWORK.item(section) for section in sections()])
     check_every_objective_carried(root)
     return root
