@@ -10,6 +10,10 @@ DOCUMENT_CC gives the control category of each document's data per level
 the strictest objective value of the objectives it serves with the strictest
 control category of its documents; levels where none of its objectives
 applies stay empty, so pruning removes the item there.
+
+The document sections are described apart from these levels (sections.py)
+and turned into items by FRAMEWORK, so that the DO-178C outline can take
+them with its own objective table and state only what differs.
 """
 
 from engine import Item, DO178B_CODES, make_entry

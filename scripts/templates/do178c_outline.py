@@ -13,11 +13,17 @@ level combines the strictest objective value of those objectives with the
 strictest control category of its documents (DOCUMENT_CC), and levels where
 none of its objectives applies stay empty, so that pruning removes the item
 there.
+
+The fourteen documents are the DO-178B outline's sections with edits
+(sections.py): a hint, objective or sub-section that the DO-178B outline
+holds is written there once, and this outline states only what DO-178C
+words, numbers or arranges otherwise.
 """
 
+import do178b_outline as do178b
 from engine import Item, DO178B_CODES
-from do178b_outline import DOCUMENT_CC, DATA_ITEM_CC as DO178B_DATA_ITEM_CC, opening_sections
-from sections import Section, Framework
+from do178b_outline import DOCUMENT_CC, DATA_ITEM_CC as DO178B_DATA_ITEM_CC, TITLES, opening_sections, test_case
+from sections import Section, Framework, derive, change, replace, insert_after, insert_before, append, remove
 
 # The Annex A objectives: identifier, what levels A, B, C and D ask ("I" with
 # independence, "Y" satisfied, "-" not required), the DO-178B objective it
@@ -254,16 +260,6 @@ def G(title, hint, *children):
     return Section(title, "", "", hint, children, group=True)
 
 
-def D(title, code, hint, *children):
-    """A top-level group that holds one document's outline; it is itself no
-    section, so the document's sections start at 1. It opens, as in the
-    DO-178B framework, with the introduction, references and glossary of a
-    real project document."""
-    return Section(title, "", "", hint, children, group=True, document=code)
-
-
-STANDARD_SCOPE_AT_D = {"D": "N2"}
-
 REQUIREMENTS_REVIEWS = "3.1 3.2 3.3 3.4 3.5 3.6 3.7"
 DESIGN_REVIEWS = "4.1 4.2 4.3 4.4 4.5 4.6 4.7 4.8 4.9 4.10 4.11 4.12 4.13"
 CODE_REVIEWS = "5.1 5.2 5.3 5.4 5.5 5.6"
@@ -274,89 +270,54 @@ ALL_VERIFICATION = " ".join([REQUIREMENTS_REVIEWS, DESIGN_REVIEWS, CODE_REVIEWS,
 
 
 # ------------------------------------------------------------------ plans
+#
+# Each document takes the DO-178B framework's section and changes only what
+# DO-178C words or arranges otherwise; its entries come from DO-178C's
+# objective table all the same.
 
 def psac():
-    return D("Plan for Software Aspects of Certification", "PSAC",
-             "The PSAC: the applicant's proposal to the certification authority of how the software "
-             "will be shown to comply with DO-178C. Items below marked for the PSAC become its sections.",
-             S("System Overview", "PSAC", "10.1 10.2",
-               "Describe the system the software belongs to: its functions, how they are split between "
-               "hardware and software, the architecture and processors, and the safety features. Keep "
-               "it brief and refer to the system documents for detail.", e=True),
-             S("Software Overview", "PSAC", "10.1 10.2",
-               "Describe what the software does and how its design supports safety: partitioning, "
-               "redundancy, monitoring, shared resources, timing and scheduling. Name the parameter "
-               "data items the software uses, if any.", e=True),
-             S("Certification Considerations", "PSAC", "10.1 10.2",
-               "The basis on which certification is sought and the software level of each part.",
-               S("Certification Basis", "PSAC", "10.1 10.2",
-                 "Name the certification basis and the means of compliance you propose, DO-178C and "
-                 "the supplements used among them, and any issue papers already agreed.", e=True),
-               S("Software Level and Its Justification", "PSAC", "10.2",
-                 "State the software level of every component and show how the failure conditions "
-                 "found by the system safety assessment lead to it. At level E this section is "
-                 "usually what the plan is about.", e=True),
-               S("Software Contribution to Failure Conditions", "PSAC", "10.2 2.2",
-                 "List the failure conditions to which the software can contribute, the mitigations "
-                 "that the software or system design provides, and how derived requirements reach "
-                 "the safety assessment.")),
-             S("Software Life Cycle", "PSAC", "1.1 10.2",
-               "Summarise the life cycle model and its processes, and who performs each of them, "
-               "including suppliers. Refer to the SDP, SVP, SCMP and SQAP for the details.",
-               S("Life Cycle Processes", "PSAC", "1.1 10.2",
-                 "Outline the planning, development, verification, configuration management, quality "
-                 "assurance and certification liaison processes and how they fit together."),
-               S("Organisational Responsibilities", "PSAC", "1.1",
-                 "Name the organisations and roles responsible for each process, and the interfaces "
-                 "between the applicant, suppliers and the system team."),
-               S("Compliance and Coordination of the Plans", "PSAC", "1.6 1.7",
-                 "Say how the plans were checked against DO-178C and against each other, and how a "
-                 "change to one plan is carried into the others. Objectives A-1.6 and A-1.7, not "
-                 "asked at level D.")),
-             S("Software Life Cycle Data", "PSAC", "1.1 10.2",
-               "List the life cycle data the project produces, how the items relate to each other, "
-               "which are submitted to the authority and which are kept available, and their form "
-               "and medium. Name the data of section 11 that lives inside another document here, "
-               "such as trace data or the verification results."),
-             S("Schedule", "PSAC", "10.1",
-               "Give the dates of the main milestones and of the planned reviews and submissions, so "
-               "that the authority can plan its involvement."),
-             S("Additional Considerations", "PSAC", "1.4 10.2",
-               "Features of this project that may affect certification. Say \"Not applicable\" in the "
-               "items that do not concern the project rather than deleting them.",
-               S("Alternative Methods of Compliance", "PSAC", "1.4",
-                 "Describe any method that departs from the usual objectives, with the rationale that "
-                 "it gives equal assurance."),
-               S("Tool Qualification", "PSAC", "1.4",
-                 "List the tools that eliminate, reduce or automate a process without their output "
-                 "being verified, with each tool's criteria and qualification level. The DO-330 "
-                 "branch of this framework holds the details; keep it if any tool needs "
-                 "qualification."),
-               S("Previously Developed Software", "PSAC", "1.4",
-                 "Identify reused software, its original level and approval, and what is done to "
-                 "close the gaps for this installation."),
-               S("Option-Selectable Software", "PSAC", "1.4",
-                 "Describe the options that can be selected, how a selection is made and protected, "
-                 "and how deactivated code is shown to be harmless."),
-               S("User-Modifiable Software", "PSAC", "1.4",
-                 "Describe what a user may change, the protection of the rest of the software against "
-                 "such changes, and how the change limits are enforced."),
-               S("Commercial Off-the-Shelf Software", "PSAC", "1.4",
-                 "Identify COTS components, the data available about them, and how their part of the "
-                 "objectives is met."),
-               S("Field-Loadable Software", "PSAC", "1.4",
-                 "Describe how the software is loaded in the field, how the load is checked and what "
-                 "protects against a wrong or corrupted load."),
-               S("Parameter Data Items", "PSAC", "1.4 2.7 5.8 5.9",
-                 "Describe the parameter data item files that configure the software without changing "
-                 "its executable object code, who may change them, and how each file is verified and "
-                 "identified on its own. Objectives A-2.7, A-5.8 and A-5.9."),
-               S("Multiple-Version Dissimilar Software", "PSAC", "1.4",
-                 "If dissimilar versions are used, describe how their independence is obtained and "
-                 "which verification credit is claimed for it."),
-               S("Product Service History", "PSAC", "1.4",
-                 "If service history is used as evidence, describe the history, its relevance to this "
-                 "use and the problem data collected."),
+    return derive(
+        do178b.psac(),
+        change((), hint="The PSAC: the applicant's proposal to the certification authority of how the "
+                        "software will be shown to comply with DO-178C. Items below marked for the PSAC "
+                        "become its sections."),
+        change("Software Overview",
+               hint="Describe what the software does and how its design supports safety: partitioning, "
+                    "redundancy, monitoring, shared resources, timing and scheduling. Name the parameter "
+                    "data items the software uses, if any."),
+        change(("Certification Considerations", "Certification Basis"),
+               hint="Name the certification basis and the means of compliance you propose, DO-178C and "
+                    "the supplements used among them, and any issue papers already agreed."),
+        change(("Certification Considerations", "Software Contribution to Failure Conditions"),
+               objectives="10.2 2.2",
+               hint="List the failure conditions to which the software can contribute, the mitigations "
+                    "that the software or system design provides, and how derived requirements reach "
+                    "the safety assessment."),
+        insert_after(("Software Life Cycle", "Organisational Responsibilities"),
+                     S("Compliance and Coordination of the Plans", "PSAC", "1.6 1.7",
+                       "Say how the plans were checked against DO-178C and against each other, and how a "
+                       "change to one plan is carried into the others. Objectives A-1.6 and A-1.7, not "
+                       "asked at level D.")),
+        change("Software Life Cycle Data",
+               hint="List the life cycle data the project produces, how the items relate to each other, "
+                    "which are submitted to the authority and which are kept available, and their form "
+                    "and medium. Name the data of section 11 that lives inside another document here, "
+                    "such as trace data or the verification results."),
+        # The DO-330 branch holds what DO-178B details here.
+        change(("Additional Considerations", "Tool Qualification"), children=(),
+               hint="List the tools that eliminate, reduce or automate a process without their output "
+                    "being verified, with each tool's criteria and qualification level. The DO-330 "
+                    "branch of this framework holds the details; keep it if any tool needs "
+                    "qualification."),
+        change(("Additional Considerations", "Option-Selectable Software"),
+               hint="Describe the options that can be selected, how a selection is made and protected, "
+                    "and how deactivated code is shown to be harmless."),
+        insert_after(("Additional Considerations", "Field-Loadable Software"),
+                     S("Parameter Data Items", "PSAC", "1.4 2.7 5.8 5.9",
+                       "Describe the parameter data item files that configure the software without "
+                       "changing its executable object code, who may change them, and how each file is "
+                       "verified and identified on its own. Objectives A-2.7, A-5.8 and A-5.9.")),
+        append("Additional Considerations",
                S("Supplements Used", "PSAC", "1.4",
                  "Name the supplements that apply: DO-330 for tool qualification, DO-331 for models, "
                  "DO-332 for object-oriented technology, DO-333 for formal methods. Keep the branch of "
@@ -364,337 +325,156 @@ def psac():
 
 
 def sdp():
-    return D("Software Development Plan", "SDP",
-             "The SDP: how the requirements, design, coding and integration processes are carried "
-             "out, by whom and with which tools.",
-             S("Software Development Standards", "SDP", "1.5",
-               "Name the requirements, design and code standards that apply to this project and "
-               "say how the developers are held to them."),
-             S("Software Life Cycle", "SDP", "1.1 1.2",
-               "The development life cycle model and its processes.",
-               S("Life Cycle Processes", "SDP", "1.1",
-                 "Define each development process with its activities, inputs and outputs, and how "
-                 "the processes feed back into each other when problems are found."),
-               S("Development Organisation", "SDP", "1.1",
-                 "Name the teams and roles that carry out the development processes and how they "
-                 "communicate with verification, configuration management and quality assurance."),
-               S("Transition Criteria", "SDP", "1.2",
-                 "For each process give the conditions to start it and to finish it, so that a "
-                 "reviewer can check that no process began on unfinished inputs."),
+    return derive(
+        do178b.sdp(),
+        append("Software Life Cycle",
                S("Feedback of Derived Requirements", "SDP", "1.2 2.2 2.5",
                  "Describe how derived high-level and low-level requirements are recognised, "
                  "justified and handed to the system process and the safety assessment, and how "
                  "their answer comes back. Objectives A-2.2 and A-2.5.")),
-             S("Software Development Environment", "SDP", "1.3",
-               "The methods and tools chosen for each development process.",
-               S("Requirements Development Methods and Tools", "SDP", "1.3",
-                 "Describe how high-level requirements are written and managed, with the tools, "
-                 "notations and templates used."),
-               S("Design Methods and Tools", "SDP", "1.3",
-                 "Describe the design method, the modelling or drawing tools and the way low-level "
-                 "requirements are recorded."),
-               S("Programming Languages and Coding Tools", "SDP", "1.3",
-                 "Name the programming languages, editors, static checkers and code generators."),
-               S("Compilers, Linkers and Loaders", "SDP", "1.3",
-                 "Identify compiler, assembler, linker and loader with versions and options, and "
-                 "the options whose use is forbidden."),
-               S("Parameter Data Item Tools", "SDP", "1.3 2.7",
-                 "Describe how parameter data item files are produced from their source data, with "
-                 "the tools and checks used, since they are loaded apart from the executable code."),
-               S("Development Hardware", "SDP", "1.3",
-                 "Describe the host computers, target boards and emulators on which the software is "
-                 "developed and integrated.")))
+        insert_after(("Software Development Environment", "Compilers, Linkers and Loaders"),
+                     S("Parameter Data Item Tools", "SDP", "1.3 2.7",
+                       "Describe how parameter data item files are produced from their source data, with "
+                       "the tools and checks used, since they are loaded apart from the executable "
+                       "code.")))
 
 
 def svp():
-    return D("Software Verification Plan", "SVP",
-             "The SVP: how the outputs of development are reviewed, analysed and tested, and how "
-             "completeness of the verification is shown.",
-             S("Verification Organisation", "SVP", "1.1",
-               "Name who verifies what, their responsibilities and their interfaces with the "
-               "development teams."),
-             S("Verification Independence", "SVP", ALL_VERIFICATION,
-               "Describe how independence is obtained for the objectives that require it, for "
-               "example reviews by someone other than the author and tests written by a separate "
-               "team. Levels A and B ask for it, level C only for quality assurance.",
-               independent_only=True),
-             S("Verification Methods", "SVP", ALL_VERIFICATION,
-               "The review, analysis and test methods for each verification objective.",
-               S("Requirements Reviews and Analyses", "SVP", REQUIREMENTS_REVIEWS,
-                 "Describe how high-level requirements are checked against the system requirements, "
-                 "for accuracy, consistency, verifiability, conformance to standards and "
-                 "traceability."),
-               S("Design Reviews and Analyses", "SVP", DESIGN_REVIEWS,
-                 "Describe how low-level requirements and the architecture are checked against the "
-                 "high-level requirements and the design standards, including partitioning."),
-               S("Source Code Reviews and Analyses", "SVP", CODE_REVIEWS,
-                 "Describe how code is checked against the low-level requirements, the "
-                 "architecture and the coding standards, and how its accuracy is analysed."),
-               S("Verifiability and Target Compatibility Checks", "SVP", "3.3 3.4 4.3 4.4 4.10 4.11 5.3",
-                 "Describe how requirements, architecture and code are checked to be verifiable, and "
-                 "requirements and architecture to be compatible with the target computer. Most of "
-                 "these checks are asked at levels A and B only."),
-               S("Integration Review", "SVP", "5.7",
-                 "Describe how the linking and loading results, memory map and build output are "
-                 "checked to be complete and correct."),
-               S("Parameter Data Item Verification", "SVP", "5.8 5.9",
-                 "Describe how each parameter data item file is checked against its structure and "
-                 "allowed values, and how the executable code is shown to behave for every allowed "
-                 "value. Objectives A-5.8 and A-5.9, with independence at levels A and B."),
-               S("Requirements-Based Testing", "SVP", TESTING,
-                 "Describe the test levels (hardware/software integration, software integration, "
-                 "low-level) and how normal-range and robustness test cases are chosen from the "
-                 "requirements."),
-               S("Requirements Coverage Analysis", "SVP", "7.3 7.4",
-                 "Describe how the project shows that every high-level requirement, and every "
-                 "low-level requirement where required, is covered by test cases."),
-               S("Structural Coverage Analysis", "SVP", "7.5 7.6 7.7 7.8 7.9",
-                 "Describe the coverage measured while running the requirements-based tests, the "
-                 "tools used and how gaps are resolved.",
-                 S("Statement Coverage", "SVP", "7.7",
-                   "Describe how every statement is shown to be executed by requirements-based tests "
-                   "and how unexecuted code is dealt with."),
-                 S("Decision Coverage", "SVP", "7.6",
-                   "Describe how every decision is shown to take each outcome, and every entry and "
-                   "exit point to be used. Needed at levels A and B."),
-                 S("Modified Condition/Decision Coverage", "SVP", "7.5",
-                   "Describe how each condition is shown to affect its decision's outcome "
-                   "independently, the coverage tool and its qualification. Needed at level A only."),
-                 S("Data Coupling and Control Coupling", "SVP", "7.8",
-                   "Describe how the requirements-based tests are shown to exercise every data and "
-                   "control dependency between components that the design describes, and how gaps "
-                   "are analysed. Objective A-7.8, down to level C."),
-                 S("Verification of Additional Code", "SVP", "7.9",
-                   "Describe how object code that the compiler, linker or other means adds and that "
-                   "does not trace directly to source code is found and verified for correctness. "
-                   "Objective A-7.9, at level A only.")),
-               S("Review of Test Procedures and Results", "SVP", "7.1 7.2",
-                 "Describe how test procedures are checked against the test cases, and how results "
-                 "are checked and discrepancies explained.")),
-             S("Verification Environment", "SVP", "1.3 6.5",
-               "Describe the test equipment, simulators, tools and target hardware, and any "
-               "differences between the test target and the flight hardware."),
-             S("Verification Transition Criteria", "SVP", "1.2",
-               "Give the conditions under which each verification activity may start and is "
-               "considered complete."),
-             S("Partitioning Considerations", "SVP", "4.13",
-               "If partitioning is used, describe how its integrity is verified by analysis and "
-               "test."),
-             S("Compiler Assumptions", "SVP", "1.3",
-               "State the assumptions about the compiler that verification relies on, such as "
-               "optimisation settings, and how code added by the compiler is covered."),
-             S("Reverification Guidelines", "SVP", "1.1 8.3",
-               "Describe how a change is analysed for its impact and which verification is "
-               "repeated after it."),
-             S("Previously Developed Software Verification", "SVP", "1.4",
-               "Describe how reused software is verified for this installation and what credit is "
-               "taken from its earlier verification."),
-             S("Multiple-Version Dissimilar Software Verification", "SVP", "1.4",
-               "If dissimilar versions are used, describe the verification activities specific to "
-               "them, such as comparison tests and tool dissimilarity."))
+    methods = "Verification Methods"
+    coverage = (methods, "Structural Coverage Analysis")
+    return derive(
+        do178b.svp(),
+        change("Verification Independence", objectives=ALL_VERIFICATION,
+               hint="Describe how independence is obtained for the objectives that require it, for "
+                    "example reviews by someone other than the author and tests written by a separate "
+                    "team. Levels A and B ask for it, level C only for quality assurance."),
+        change(methods, objectives=ALL_VERIFICATION),
+        change((methods, "Verifiability and Target Compatibility Checks"),
+               objectives="3.3 3.4 4.3 4.4 4.10 4.11 5.3",
+               hint="Describe how requirements, architecture and code are checked to be verifiable, and "
+                    "requirements and architecture to be compatible with the target computer. Most of "
+                    "these checks are asked at levels A and B only."),
+        insert_after((methods, "Integration Review"),
+                     S("Parameter Data Item Verification", "SVP", "5.8 5.9",
+                       "Describe how each parameter data item file is checked against its structure and "
+                       "allowed values, and how the executable code is shown to behave for every allowed "
+                       "value. Objectives A-5.8 and A-5.9, with independence at levels A and B.")),
+        change(coverage, objectives="7.5 7.6 7.7 7.8 7.9"),
+        # Objective A-7.9 covers the object code that does not trace to the source.
+        remove(coverage + ("Object Code Not Traceable to Source Code",)),
+        change(coverage + ("Data Coupling and Control Coupling",),
+               hint="Describe how the requirements-based tests are shown to exercise every data and "
+                    "control dependency between components that the design describes, and how gaps "
+                    "are analysed. Objective A-7.8, down to level C."),
+        append(coverage,
+               S("Verification of Additional Code", "SVP", "7.9",
+                 "Describe how object code that the compiler, linker or other means adds and that "
+                 "does not trace directly to source code is found and verified for correctness. "
+                 "Objective A-7.9, at level A only.")))
 
 
 def scmp():
-    return D("Software Configuration Management Plan", "SCMP",
-             "The SCMP: how configuration items are identified, controlled, archived and released "
-             "throughout the life cycle, and the problem reports and records the process keeps.",
-             S("Configuration Management Environment", "SCMP", "1.1 8.1",
-               "Describe the procedures, tools, organisation and responsibilities for configuration "
-               "management, and the interfaces with the other processes."),
-             S("Configuration Management Activities", "SCMP", "8.1 8.2 8.3 8.4 8.5 8.6",
-               "The activities that together keep the software and its data under control. DO-178C "
-               "asks for all of them at every level; only the control categories differ.",
-               S("Configuration Identification", "SCMP", "8.1",
-                 "Describe how every configuration item, the executable code and each parameter "
-                 "data item file included, gets a unique identifier and version."),
-               S("Baselines and Traceability", "SCMP", "8.2",
-                 "Describe when baselines are established, how they are protected, and how "
-                 "traceability between baselines is kept."),
-               S("Problem Reporting", "SCMP", "8.3",
-                 "Describe how problems are reported, classified, tracked to closure and recorded."),
-               S("Change Control", "SCMP", "8.3",
-                 "Describe how changes to controlled items are authorised, made and recorded, so "
-                 "that nothing changes without a record."),
-               S("Change Review", "SCMP", "8.3",
-                 "Describe who assesses proposed changes, how the impact on safety and certification "
-                 "is evaluated and how the decision is recorded."),
-               S("Configuration Status Accounting", "SCMP", "8.3",
-                 "Describe the status records kept for items, baselines, problem reports and "
-                 "changes, and how they are reported."),
-               S("Archive, Retrieval and Release", "SCMP", "8.4",
-                 "Describe how controlled data is archived, protected, retrieved and formally "
-                 "released for manufacture or loading."),
-               S("Software Load Control", "SCMP", "8.5",
-                 "Describe how the right software and parameter data items are loaded into the "
-                 "equipment and how the loaded versions are identified and checked."),
-               S("Life Cycle Environment Controls", "SCMP", "8.6",
-                 "Describe how the tools and the environment used to build and verify the software "
-                 "are identified and controlled."),
-               S("Life Cycle Data Controls", "SCMP", "8.1 8.4",
-                 "State which data is controlled under CC1 and which under CC2, and the controls "
-                 "applied to each.")),
-             S("Configuration Management Transition Criteria", "SCMP", "1.2",
-               "Give the conditions for placing items under configuration control and for moving "
-               "them from one baseline to the next."),
-             S("Problem Reports", "SCMP", "8.3",
-               "The problem reports of section 11.17: what each report holds and where the reports "
-               "are kept.",
-               S("Problem Report Form", "SCMP", "8.3",
-                 "List the fields of a problem report: identifier, item and version concerned, "
-                 "description, classification and effect on safety, corrective action, and closure "
-                 "with its verification. Open reports at approval are listed in the SAS.")),
-             S("Software Configuration Management Records", "SCMP", "8.1 8.2 8.3 8.4 8.5 8.6",
-               "The records of section 11.18 that show configuration management was done: list them "
-               "and say where they are kept.",
-               S("Baseline and Release Records", "SCMP", "8.2 8.4",
-                 "Describe the record of each baseline and release: its content, the date, who "
-                 "approved it and the archive where it lies."),
-               S("Change and Status Records", "SCMP", "8.3",
-                 "Describe the change records and configuration status reports, and how often the "
-                 "status is reported."),
-               S("Load and Environment Records", "SCMP", "8.5 8.6",
-                 "Describe the records of software loads and of the controlled environment, so that "
-                 "a past build or load can be shown to have used the approved configuration.")),
-             S("Supplier Control", "SCMP", "1.1 8.1",
-               "Describe how suppliers' configuration management is aligned with this plan and "
-               "overseen."))
+    activities = "Configuration Management Activities"
+    return derive(
+        do178b.scmp(),
+        change((), hint="The SCMP: how configuration items are identified, controlled, archived and "
+                        "released throughout the life cycle, and the problem reports and records the "
+                        "process keeps."),
+        change(activities,
+               hint="The activities that together keep the software and its data under control. DO-178C "
+                    "asks for all of them at every level; only the control categories differ."),
+        change((activities, "Configuration Identification"),
+               hint="Describe how every configuration item, the executable code and each parameter "
+                    "data item file included, gets a unique identifier and version."),
+        change((activities, "Problem Reporting"),
+               hint="Describe how problems are reported, classified, tracked to closure and recorded."),
+        change((activities, "Software Load Control"),
+               hint="Describe how the right software and parameter data items are loaded into the "
+                    "equipment and how the loaded versions are identified and checked."),
+        # The problem reports and the records are data items of their own.
+        replace("Configuration Management Records",
+                S("Problem Reports", "SCMP", "8.3",
+                  "The problem reports of section 11.17: what each report holds and where the reports "
+                  "are kept.",
+                  S("Problem Report Form", "SCMP", "8.3",
+                    "List the fields of a problem report: identifier, item and version concerned, "
+                    "description, classification and effect on safety, corrective action, and closure "
+                    "with its verification. Open reports at approval are listed in the SAS.")),
+                S("Software Configuration Management Records", "SCMP", "8.1 8.2 8.3 8.4 8.5 8.6",
+                  "The records of section 11.18 that show configuration management was done: list them "
+                  "and say where they are kept.",
+                  S("Baseline and Release Records", "SCMP", "8.2 8.4",
+                    "Describe the record of each baseline and release: its content, the date, who "
+                    "approved it and the archive where it lies."),
+                  S("Change and Status Records", "SCMP", "8.3",
+                    "Describe the change records and configuration status reports, and how often the "
+                    "status is reported."),
+                  S("Load and Environment Records", "SCMP", "8.5 8.6",
+                    "Describe the records of software loads and of the controlled environment, so that "
+                    "a past build or load can be shown to have used the approved configuration."))))
 
 
 def sqap():
-    return D("Software Quality Assurance Plan", "SQAP",
-             "The SQAP: how quality assurance makes sure that the plans and standards are sound and "
-             "that the processes follow them.",
-             S("Quality Assurance Environment", "SQAP", "9.2",
-               "Describe the scope of quality assurance, its organisation and its independence "
-               "from the development and verification teams."),
-             S("Quality Assurance Authority", "SQAP", "9.2",
-               "State the authority of quality assurance, including the power to stop work and to "
-               "require corrective action."),
-             S("Quality Assurance Activities", "SQAP", "9.1 9.2 9.3 9.4 9.5",
-               "The audits, reviews and checks that quality assurance performs.",
-               S("Review of Plans and Standards", "SQAP", "9.1 1.6",
-                 "Describe how quality assurance confirms that the plans and standards were written "
-                 "and reviewed for compliance with DO-178C and for consistency. Objective A-9.1, new "
-                 "in DO-178C and not asked at level D."),
-               S("Process Audits Against the Plans", "SQAP", "9.2",
-                 "Describe how quality assurance checks that the processes, suppliers' included, "
-                 "follow the approved plans, and how findings are recorded. Objective A-9.2, at every "
-                 "level."),
-               S("Process Audits Against the Standards", "SQAP", "9.3",
-                 "Describe how quality assurance checks that the requirements, design and code "
-                 "follow their standards. Objective A-9.3, not asked at level D, where no standards "
-                 "are required."),
-               S("Transition Criteria Assurance", "SQAP", "9.4",
-                 "Describe how quality assurance confirms that each process met its transition "
-                 "criteria before the next one relied on its outputs."),
-               S("Problem Reporting and Corrective Action", "SQAP", "9.2",
-                 "Describe how deviations found by quality assurance are reported, corrected and "
-                 "closed."),
-               S("Software Conformity Review", "SQAP", "9.5",
-                 "Describe the final review that confirms the life cycle is complete and the "
-                 "software product and data are complete and consistent.")),
-             S("Quality Assurance Transition Criteria", "SQAP", "1.2",
-               "Give the conditions that start and end each quality assurance activity, so that "
-               "audits happen at the points where they can still change the outcome."),
-             S("Timing of Quality Assurance Activities", "SQAP", "9.2",
-               "Describe when audits and reviews take place relative to the development and "
-               "verification milestones."),
-             S("Software Quality Assurance Records", "SQAP", "9.1 9.2 9.3 9.4 9.5",
-               "The records of section 11.19: audit reports, review records and the conformity "
-               "review report.",
-               S("Quality Assurance Record", "SQAP", "9.2 9.5",
-                 "One audit or review record: what was examined, when and by whom, the findings and "
-                 "the corrective actions with their closure. Add one item per record worth citing.",
-                 type="TBD_Quality_Assurance_Record")),
-             S("Supplier Oversight", "SQAP", "9.2",
-               "Describe how suppliers' processes are monitored to conform to this plan, since "
-               "their work is part of the assurance of the software."))
-
-
-def standard(title, code, description, scope_hint, items):
-    return D(title, code, description,
-             S("Scope of the Standard", code, "1.5", scope_hint, explicit=STANDARD_SCOPE_AT_D),
-             *[S(t, code, "1.5", h) for t, h in items])
-
-
-SCOPE_HINT = ("State what the standard covers and who must follow it. At level D, where no standard "
-              "is required, say so here or name the rules the project applies anyway.")
+    # DO-178B's A-9.1 is A-9.2 and A-9.3 in DO-178C, its A-9.2 and A-9.3
+    # are A-9.4 and A-9.5, and A-9.1 is new.
+    activities = "Quality Assurance Activities"
+    return derive(
+        do178b.sqap(),
+        change((), hint="The SQAP: how quality assurance makes sure that the plans and standards are "
+                        "sound and that the processes follow them."),
+        change("Quality Assurance Environment", objectives="9.2"),
+        change("Quality Assurance Authority", objectives="9.2"),
+        change(activities, objectives="9.1 9.2 9.3 9.4 9.5"),
+        replace((activities, "Process Audits"),
+                S("Review of Plans and Standards", "SQAP", "9.1 1.6",
+                  "Describe how quality assurance confirms that the plans and standards were written "
+                  "and reviewed for compliance with DO-178C and for consistency. Objective A-9.1, new "
+                  "in DO-178C and not asked at level D."),
+                S("Process Audits Against the Plans", "SQAP", "9.2",
+                  "Describe how quality assurance checks that the processes, suppliers' included, "
+                  "follow the approved plans, and how findings are recorded. Objective A-9.2, at every "
+                  "level."),
+                S("Process Audits Against the Standards", "SQAP", "9.3",
+                  "Describe how quality assurance checks that the requirements, design and code "
+                  "follow their standards. Objective A-9.3, not asked at level D, where no standards "
+                  "are required.")),
+        change((activities, "Transition Criteria Assurance"), objectives="9.4"),
+        change((activities, "Problem Reporting and Corrective Action"), objectives="9.2"),
+        remove((activities, "Review of the Plans and Standards")),
+        change((activities, "Software Conformity Review"), objectives="9.5"),
+        change("Timing of Quality Assurance Activities", objectives="9.2"),
+        replace("Quality Assurance Records",
+                S("Software Quality Assurance Records", "SQAP", "9.1 9.2 9.3 9.4 9.5",
+                  "The records of section 11.19: audit reports, review records and the conformity "
+                  "review report.",
+                  S("Quality Assurance Record", "SQAP", "9.2 9.5",
+                    "One audit or review record: what was examined, when and by whom, the findings and "
+                    "the corrective actions with their closure. Add one item per record worth citing.",
+                    type="TBD_Quality_Assurance_Record"))),
+        change("Supplier Oversight", objectives="9.2"))
 
 
 def srs():
-    return standard(
-        "Software Requirements Standards", "SRS",
-        "The SRS: the rules for writing high-level requirements. Not required at level D.",
-        SCOPE_HINT,
-        [("Methods for Developing Requirements",
-          "Describe the method for capturing high-level requirements from the system requirements, "
-          "including the handling of safety-related requirements."),
-         ("Notations",
-          "Name the notations allowed, such as structured text, tables, diagrams, models or formal "
-          "languages, and the rules for using them."),
-         ("Requirement Identification and Wording",
-          "Give the rules for labelling and phrasing requirements, for example a unique label such "
-          "as [SR12] and one shall per requirement, so that each can be verified and traced."),
-         ("Constraints on Requirements Tools",
-          "State any restrictions on the use of requirements tools and on their output."),
-         ("Derived Requirements",
-          "Describe how derived requirements are marked, justified and handed to the system and "
-          "safety processes."),
-         ("Parameter Data Item Requirements",
-          "Give the rules for stating which behaviour a parameter data item controls, its allowed "
-          "values and what the software does with a value outside them.")])
+    return derive(
+        do178b.srs(),
+        change("Notations",
+               hint="Name the notations allowed, such as structured text, tables, diagrams, models or "
+                    "formal languages, and the rules for using them."),
+        change("Derived Requirements",
+               hint="Describe how derived requirements are marked, justified and handed to the system "
+                    "and safety processes."),
+        append((),
+               S("Parameter Data Item Requirements", "SRS", "1.5",
+                 "Give the rules for stating which behaviour a parameter data item controls, its allowed "
+                 "values and what the software does with a value outside them.")))
 
 
-def sds():
-    return standard(
-        "Software Design Standards", "SDS",
-        "The SDS: the rules for the software design. Not required at level D.",
-        SCOPE_HINT,
-        [("Design Description Methods",
-          "Name the design methods and description techniques to be used, so that all "
-          "designers describe the software the same way."),
-         ("Design Naming Conventions",
-          "Give the naming rules for components, interfaces and data, so that names in the "
-          "design can be found again in the code."),
-         ("Conditions on Design Methods",
-          "State the conditions on scheduling, interrupts, event-driven designs, re-entrance, "
-          "global data and exception handling."),
-         ("Constraints on Design Tools",
-          "State any restrictions on the use of design tools, for example which features of "
-          "a modelling tool may be used."),
-         ("Design Constraints",
-          "List the constructs that the design must not use, such as recursion or dynamic memory, "
-          "with the reason for each."),
-         ("Design Complexity Restrictions",
-          "Give measurable limits, such as nesting depth or the size of a component's interface.")])
-
-
-def scs():
-    return standard(
-        "Software Code Standards", "SCS",
-        "The SCS: the rules for writing source code. Not required at level D.",
-        SCOPE_HINT,
-        [("Programming Language and Subset",
-          "Name the language, its version and the subset allowed, and refer to the language "
-          "definition."),
-         ("Source Code Presentation",
-          "Give the layout rules: line length, indentation, comments and file headers."),
-         ("Code Naming Conventions",
-          "Give the naming rules for files, functions, variables and constants, so that the "
-          "code can be traced to the design by its names."),
-         ("Coding Conventions and Constraints",
-          "State the rules for interfaces, error handling and the constructs not allowed."),
-         ("Code Complexity Restrictions",
-          "Give measurable limits on function size, nesting and cyclomatic complexity."),
-         ("Constraints on Coding Tools",
-          "State restrictions on compilers and code generators, such as forbidden options.")])
+# The design and code standards are DO-178B's.
+sds = do178b.sds
+scs = do178b.scs
 
 
 # ----------------------------------------------------- requirements, design
-
-def test_case(objectives, hint):
-    return S("Test Case", "SVCP", objectives, hint, type="TBD_Test_Case")
-
 
 def low_level_requirement():
     return S("Low-Level Requirement", "SDD SVCP", "2.4 4.1 4.2 4.6 6.3 6.4",
@@ -715,169 +495,79 @@ def feedback(docs, objective, what):
 
 
 def srd():
-    return D("Software Requirements Data", "SRD",
-             "The SRD: the high-level requirements. Each requirement item also appears in the SDD "
-             "with the design that implements it and in the SVCP with the test cases that verify "
-             "it, so the three documents trace to each other.",
-             S("Allocation of System Requirements to Software", "SRD", "2.1 3.1 3.6",
-               "Describe which system requirements are allocated to the software, with attention to "
-               "those related to safety and to potential failure conditions."),
-             S("Modes of Operation", "SRD", "2.1",
-               "Describe the operating modes (for example power-up, normal, degraded, maintenance) "
-               "under which the requirements below apply."),
-             S("High-Level Requirements", "SRD SDD SVCP", "2.1",
-               "The functional and operational requirements. Add one requirement item per "
-               "requirement; in the SDD and SVCP this section gathers their design and test cases.",
-               S("High-Level Requirement", "SRD SDD SVCP", "2.1 3.1 3.2 3.6 6.1 6.2",
-                 "One requirement with its label and the word shall, for example \"[SR12] The "
-                 "software shall ...\". Put the system requirements it comes from in a trace block. "
-                 "Give the item a short title; its design and test cases go below it.",
-                 test_case("6.1 6.2 7.3",
-                           "A requirements-based test case for the requirement above: purpose, "
-                           "inputs, conditions, expected results and pass criteria, normal range and "
-                           "robustness. Name the requirement labels it verifies in a trace block."),
-                 low_level_requirement(),
-                 type="TBD_High-Level_Requirement")),
-             S("Performance Criteria", "SRD", "2.1 3.2",
-               "State accuracy, precision and response requirements that apply across functions."),
-             S("Timing Requirements and Constraints", "SRD", "2.1 3.3",
-               "State the timing requirements, such as update rates and maximum latencies, and the "
-               "constraints they put on the design."),
-             S("Memory Size Constraints", "SRD", "2.1 3.3",
-               "State the limits on program and data memory, including required spare capacity."),
-             S("Hardware and Software Interfaces", "SRD", "2.1 3.3",
-               "Describe each interface: protocols, formats, ranges, rates and timing of inputs and "
-               "outputs."),
-             S("Failure Detection and Safety Monitoring", "SRD", "2.1 3.1",
-               "State the requirements for detecting failures, monitoring and the responses that "
-               "protect against the failure conditions."),
-             S("Partitioning Requirements", "SRD", "2.1 4.13",
-               "State the partitioning requirements allocated to the software, how partitions may "
-               "interact and the software level of each partition."),
-             S("Parameter Data Item Requirements", "SRD", "2.1 2.7 3.2",
-               "State which behaviour each parameter data item controls, its allowed values and "
-               "default, and what the software does when a file is missing, corrupted or out of "
-               "range. These requirements are what the verification of the file is checked "
-               "against."),
-             S("Derived Requirements", "SRD SDD SVCP", "2.2",
-               "High-level requirements that do not come directly from system requirements. Each "
-               "must be justified and given to the system process and the safety assessment.",
-               feedback("SRD", "2.2", "derived requirements"),
-               S("Derived Requirement", "SRD SDD SVCP", "2.2 3.1 3.2 6.1 6.2",
-                 "One derived requirement with its label and the word shall, and a short reason "
-                 "why it is needed. Its trace block names the design decision or system element "
-                 "that gave rise to it.",
-                 test_case("6.1 6.2 7.3",
-                           "A test case for the derived requirement above: inputs, expected "
-                           "results and pass criteria, with the verified labels in a trace block."),
-                 low_level_requirement(),
-                 type="TBD_Derived_Requirement")))
+    requirement = ("High-Level Requirements", "High-Level Requirement")
+    derived = ("Derived Requirements", "Derived Requirement")
+    return derive(
+        do178b.srd(),
+        change(requirement, objectives="2.1 3.1 3.2 3.6 6.1 6.2"),
+        change(requirement + ("Test Case",),
+               hint="A requirements-based test case for the requirement above: purpose, inputs, "
+                    "conditions, expected results and pass criteria, normal range and robustness. Name "
+                    "the requirement labels it verifies in a trace block."),
+        replace(requirement + ("Low-Level Requirement",), low_level_requirement()),
+        insert_after("Partitioning Requirements",
+                     S("Parameter Data Item Requirements", "SRD", "2.1 2.7 3.2",
+                       "State which behaviour each parameter data item controls, its allowed values and "
+                       "default, and what the software does when a file is missing, corrupted or out of "
+                       "range. These requirements are what the verification of the file is checked "
+                       "against.")),
+        change("Derived Requirements",
+               hint="High-level requirements that do not come directly from system requirements. Each "
+                    "must be justified and given to the system process and the safety assessment."),
+        insert_before(derived, feedback("SRD", "2.2", "derived requirements")),
+        replace(derived + ("Low-Level Requirement",), low_level_requirement()))
 
 
 def sdd():
-    return D("Software Design Description", "SDD",
-             "The SDD: the architecture and the low-level requirements. The design of each "
-             "high-level requirement is written below that requirement in the SRD part of the "
-             "dataset; the items here describe the design as a whole.",
-             S("Algorithms and Data Structures", "SDD", "2.4 4.7",
-               "Describe the main algorithms and data structures and how requirements are allocated "
-               "to processors and tasks."),
-             S("Software Architecture", "SDD", "2.3 4.8 4.9 4.10 4.11 4.12",
-               "Describe the structure of the software: its components, their relationships and the "
-               "reasoning behind the decomposition."),
-             S("Input and Output Description", "SDD", "2.3 4.8",
-               "Describe the data that enters and leaves the software and its components, for "
-               "example as a data dictionary with units and ranges."),
-             S("Data Coupling and Control Coupling", "SDD", "2.3 4.9 7.8",
-               "Describe how data and control pass between components: which component reads data "
-               "that another writes, and which calls or schedules which. The coupling coverage "
-               "analysis of objective A-7.8 is measured against this description."),
-             S("Resource Limitations", "SDD", "2.3 4.10",
-               "Describe the limits on memory, processor time and bus bandwidth, how each is managed "
-               "and the margins kept."),
-             S("Scheduling and Communication", "SDD", "2.3 4.9",
-               "Describe the scheduling method and the communication between tasks or processors, "
-               "including timing and interrupt handling."),
-             S("Design Methods and Implementation Details", "SDD", "2.3 4.12",
-               "Describe the design methods used and details such as data loading, user-modifiable "
-               "parts or dissimilar versions."),
-             S("Partitioning Methods", "SDD", "2.3 4.13",
-               "Describe how partitions are separated and how the separation is protected, so that "
-               "a fault in one partition cannot affect another."),
-             S("Software Components", "SDD", "2.3 4.8",
-               "List the components, new or reused, with a reference to the baseline of each reused "
-               "one."),
-             S("Parameter Data Item Structure", "SDD", "2.3 2.7",
-               "Describe each parameter data item: its structure, the attributes and allowed range "
-               "of every element, and how the executable code reads and checks it. The file's "
-               "verification of objective A-5.8 compares the file with this description."),
-             S("Derived Low-Level Requirements", "SDD SVCP", "2.5",
-               "Low-level requirements that no high-level requirement asks for. Each must be "
-               "justified and given to the system process and the safety assessment.",
-               feedback("SDD", "2.5", "derived low-level requirements"),
-               S("Derived Low-Level Requirement", "SDD SVCP", "2.5 4.2 6.3",
-                 "One derived low-level requirement with its label, for example [SL40], and the "
-                 "word shall, and the reason for it. Its trace block names the source files.",
-                 test_case("6.3 6.4 7.4",
-                           "A test case for the derived low-level requirement above, with the "
-                           "verified labels in a trace block."),
-                 type="TBD_Derived_Low-Level_Requirement")),
-             S("Deactivated Code", "SDD", "2.3",
-               "Describe any deactivated code and how it is kept from being executed by mistake."),
-             S("Design Rationale", "SDD", "2.3",
-               "Explain the design decisions that relate to safety requirements, so that a reviewer "
-               "can follow why the design is as it is."))
+    derived = "Derived Low-Level Requirements"
+    return derive(
+        do178b.sdd(),
+        replace("Data Flow and Control Flow",
+                S("Data Coupling and Control Coupling", "SDD", "2.3 4.9 7.8",
+                  "Describe how data and control pass between components: which component reads data "
+                  "that another writes, and which calls or schedules which. The coupling coverage "
+                  "analysis of objective A-7.8 is measured against this description.")),
+        insert_after("Software Components",
+                     S("Parameter Data Item Structure", "SDD", "2.3 2.7",
+                       "Describe each parameter data item: its structure, the attributes and allowed range "
+                       "of every element, and how the executable code reads and checks it. The file's "
+                       "verification of objective A-5.8 compares the file with this description.")),
+        change(derived,
+               hint="Low-level requirements that no high-level requirement asks for. Each must be "
+                    "justified and given to the system process and the safety assessment."),
+        insert_before((derived, "Derived Low-Level Requirement"),
+                      feedback("SDD", "2.5", "derived low-level requirements")))
 
 
 # ----------------------------------------------------------- verification
 
 def svcp():
-    return D("Software Verification Cases and Procedures", "SVCP",
-             "The SVCP: the review and analysis procedures, the test cases and procedures. Test "
-             "cases sit below the requirements they verify, in the SRD part of the dataset; the "
-             "verification results and trace data follow them.",
-             S("Review and Analysis Procedures", "SVCP", ALL_VERIFICATION,
-               "The procedures for the reviews and analyses that the SVP plans.",
-               S("Requirements Review Procedure", "SVCP", REQUIREMENTS_REVIEWS,
-                 "Give the scope, depth, checklist and records of the high-level requirements "
-                 "review."),
-               S("Design Review Procedure", "SVCP", DESIGN_REVIEWS,
-                 "Give the scope, depth, checklist and records of the design review, so that every "
-                 "reviewer applies the same criteria."),
-               S("Code Review Procedure", "SVCP", CODE_REVIEWS,
-                 "Give the scope, depth, checklist and records of the code review, so that every "
-                 "reviewer applies the same criteria."),
-               S("Verifiability and Compatibility Checklist", "SVCP", "3.3 3.4 4.3 4.4 4.10 4.11 5.3",
-                 "Give the checklist questions on verifiability and target compatibility that the "
-                 "reviews above add, mostly at levels A and B."),
-               S("Integration Analysis Procedure", "SVCP", "5.7",
-                 "Describe how the build and link outputs and the memory map are analysed, to find "
-                 "wrong addresses, overlaps and missing parts."),
-               S("Parameter Data Item File Checks", "SVCP", "5.8 5.9",
-                 "Describe how each element of a parameter data item file is compared with its "
-                 "structure, attributes and allowed range, and how it is shown that every element "
-                 "was checked."),
-               S("Coverage Analysis Procedure", "SVCP", "7.3 7.4 7.5 7.6 7.7",
-                 "Describe how requirements and structural coverage are collected and analysed, and "
-                 "how gaps are recorded."),
-               S("Coupling Analysis Procedure", "SVCP", "7.8",
-                 "Describe how each data and control dependency of the design is matched with the "
-                 "tests that exercise it, and how a dependency left unexercised is resolved."),
-               S("Additional Code Analysis Procedure", "SVCP", "7.9",
-                 "Describe how the object code is compared with the source code to find code that "
-                 "was added, such as bounds checks or library calls, and how that code is verified. "
-                 "Level A only.")),
-             S("Test Procedures", "SVCP", TESTING,
-               "Step-by-step instructions that run the test cases.",
-               S("Test Environment Setup", "SVCP", "6.5",
-                 "Describe how the test environment is set up and checked before the procedures "
-                 "run."),
-               S("Test Procedure", "SVCP", TESTING + " 7.1",
-                 "One procedure: the set-up, the steps, the test cases it runs and how its results "
-                 "are evaluated. Add one item per procedure.", type="TBD_Test_Procedure")),
-             S("Test Results Evaluation", "SVCP", "7.2",
-               "Describe how the results are recorded and compared with the expected results, and "
-               "how discrepancies are handled."))
+    procedures = "Review and Analysis Procedures"
+    return derive(
+        do178b.svcp(),
+        change((), hint="The SVCP: the review and analysis procedures, the test cases and procedures. "
+                        "Test cases sit below the requirements they verify, in the SRD part of the "
+                        "dataset; the verification results and trace data follow them."),
+        change(procedures, objectives=ALL_VERIFICATION),
+        change((procedures, "Verifiability and Compatibility Checklist"),
+               objectives="3.3 3.4 4.3 4.4 4.10 4.11 5.3",
+               hint="Give the checklist questions on verifiability and target compatibility that the "
+                    "reviews above add, mostly at levels A and B."),
+        insert_after((procedures, "Integration Analysis Procedure"),
+                     S("Parameter Data Item File Checks", "SVCP", "5.8 5.9",
+                       "Describe how each element of a parameter data item file is compared with its "
+                       "structure, attributes and allowed range, and how it is shown that every element "
+                       "was checked.")),
+        change((procedures, "Coverage Analysis Procedure"), objectives="7.3 7.4 7.5 7.6 7.7"),
+        replace((procedures, "Object Code Analysis Procedure"),
+                S("Coupling Analysis Procedure", "SVCP", "7.8",
+                  "Describe how each data and control dependency of the design is matched with the "
+                  "tests that exercise it, and how a dependency left unexercised is resolved."),
+                S("Additional Code Analysis Procedure", "SVCP", "7.9",
+                  "Describe how the object code is compared with the source code to find code that "
+                  "was added, such as bounds checks or library calls, and how that code is verified. "
+                  "Level A only.")),
+        remove((procedures, "Review Checklist")))
 
 
 def svr():
@@ -931,111 +621,64 @@ def svr():
 
 
 def seci():
-    return D("Software Life Cycle Environment Configuration Index", "SECI",
-             "The SECI: the configuration of the environment used to develop, build, verify and "
-             "load the software.",
-             S("Environment Hardware and Operating System", "SECI", "8.6",
-               "Identify the host computers and their operating systems, with versions, so that "
-               "the environment can be rebuilt later."),
-             S("Development Tools", "SECI", "8.6",
-               "Identify compilers, linkers, loaders and other tools that build or load the "
-               "software, with versions and options."),
-             S("Verification Tools and Test Environment", "SECI", "8.6",
-               "Identify test equipment, simulators and verification tools, with versions, so that "
-               "the tests can be repeated in the same environment."),
-             S("Qualified Tools", "SECI", "8.6 1.4",
-               "Identify each qualified tool, its qualification level and its qualification data, "
-               "since credit is taken for its output."))
+    return derive(
+        do178b.seci(),
+        # The DO-330 branch holds the tool data.
+        change("Qualified Tools", children=(),
+               hint="Identify each qualified tool, its qualification level and its qualification data, "
+                    "since credit is taken for its output."))
 
 
 def sci():
-    return D("Software Configuration Index", "SCI",
-             "The SCI: the exact configuration of the software product and its life cycle data.",
-             S("Software Product Identification", "SCI", "8.1 10.3",
-               "Identify the software product, its part number and the equipment it is for."),
-             S("Executable Object Code", "SCI", "8.1 8.5 2.7",
-               "The executable object code of section 11.12: identify it and its load files, with "
-               "checksums, so that the approved version can be recognised in the field."),
-             S("Source Code", "SCI", "8.1 2.6",
-               "The source code of section 11.11: list every source file with its version, for "
-               "example as a table. This list defines exactly what was built and verified."),
-             S("Parameter Data Item File", "SCI", "8.1 2.7 5.8 5.9",
-               "The parameter data item files of section 11.22, each a configuration item of its "
-               "own.",
-               S("Parameter Data Item File Identification", "SCI", "8.1 2.7",
-                 "Identify each parameter data item file with its part number, version and checksum, "
-                 "and the executable code versions it may be loaded with."),
-               S("Parameter Data Item File Content", "SCI", "2.7 5.8 5.9",
-                 "Refer to the content of each file, element by element or by a listing, and to the "
-                 "verification results that cover that version.")),
-             S("Previously Developed Software Components", "SCI", "8.1 1.4",
-               "Identify reused software components and their versions, with a reference to their "
-               "own configuration data."),
-             S("Life Cycle Data Index", "SCI", "8.1 8.2",
-               "List the life cycle data documents with their identifiers and versions, so that "
-               "the authority knows which issue of each was used."),
-             S("Archive and Release Media", "SCI", "8.4",
-               "Identify the media on which the software and its data are archived and released."),
-             S("Build Instructions", "SCI", "8.4 2.7",
-               "Give the instructions to build the executable object code and the parameter data "
-               "item files from their sources, so that they can be regenerated exactly."),
-             S("Recovery and Regeneration", "SCI", "8.4",
-               "Describe how the software and its environment are recovered from the archive and "
-               "rebuilt for retesting or modification."),
-             S("Environment Configuration Reference", "SCI", "8.6",
-               "Refer to the SECI that describes the environment used for this version, by its "
-               "identifier and version."),
-             S("Data Integrity Checks", "SCI", "8.5",
-               "Describe the checksums or other checks that confirm the integrity of the executable "
-               "code and of each parameter data item file."))
+    return derive(
+        do178b.sci(),
+        change("Executable Object Code", objectives="8.1 8.5 2.7",
+               hint="The executable object code of section 11.12: identify it and its load files, with "
+                    "checksums, so that the approved version can be recognised in the field."),
+        replace("Source Code Components",
+                S("Source Code", "SCI", "8.1 2.6",
+                  "The source code of section 11.11: list every source file with its version, for "
+                  "example as a table. This list defines exactly what was built and verified."),
+                S("Parameter Data Item File", "SCI", "8.1 2.7 5.8 5.9",
+                  "The parameter data item files of section 11.22, each a configuration item of its "
+                  "own.",
+                  S("Parameter Data Item File Identification", "SCI", "8.1 2.7",
+                    "Identify each parameter data item file with its part number, version and checksum, "
+                    "and the executable code versions it may be loaded with."),
+                  S("Parameter Data Item File Content", "SCI", "2.7 5.8 5.9",
+                    "Refer to the content of each file, element by element or by a listing, and to the "
+                    "verification results that cover that version."))),
+        change("Build Instructions",
+               hint="Give the instructions to build the executable object code and the parameter data "
+                    "item files from their sources, so that they can be regenerated exactly."),
+        remove("Software Recovery and Regeneration"),
+        insert_after("Build Instructions",
+                     S("Recovery and Regeneration", "SCI", "8.4",
+                       "Describe how the software and its environment are recovered from the archive and "
+                       "rebuilt for retesting or modification.")),
+        change("Data Integrity Checks",
+               hint="Describe the checksums or other checks that confirm the integrity of the executable "
+                    "code and of each parameter data item file."))
 
 
 def sas():
-    return D("Software Accomplishment Summary", "SAS",
-             "The SAS: the summary with which compliance with the PSAC is shown to the authority.",
-             S("System Overview", "SAS", "10.3",
-               "Summarise the system as built, noting any differences from the PSAC, so that the "
-               "summary stands on its own.", e=True),
-             S("Software Overview", "SAS", "10.3",
-               "Summarise the software functions and safety features as built, noting differences "
-               "from the PSAC."),
-             S("Certification Considerations", "SAS", "10.3",
-               "Restate the certification basis and software levels, and how any issues raised "
-               "during the project were resolved.", e=True),
-             S("Software Characteristics", "SAS", "10.3",
-               "Give the size of the executable code and of each parameter data item file, timing "
-               "and memory margins, resource limitations and how they were measured."),
-             S("Software Life Cycle", "SAS", "10.3",
-               "Summarise the life cycle actually followed and any departures from the plans."),
-             S("Software Life Cycle Data", "SAS", "10.3",
-               "List the life cycle data produced, with reference to the SCI for identifiers and "
-               "versions."),
-             S("Additional Considerations", "SAS", "10.3 1.4",
-               "Summarise the additional considerations of the PSAC as they were finally handled, "
-               "such as tool qualification, parameter data items or the supplements used."),
-             S("Software Identification", "SAS", "10.3",
-               "Identify the software and its parameter data item files by part number and version, "
-               "with reference to the SCI.", e=True),
-             S("Change History", "SAS", "10.3",
-               "Summarise the changes since the previous approved version, if any, with their "
-               "effect on safety."),
-             S("Software Status", "SAS", "8.3 10.3",
-               "The problem reports still open at the time of approval.",
-               S("Open Problem Report", "SAS", "8.3 10.3",
-                 "One open problem report: its identifier, a description, its effect on safety and "
-                 "the reason it may remain open. Add one item per report.",
-                 type="TBD_Open_Problem_Report")),
-             S("Verification Results Summary", "SAS SVCP", "7.2 10.3",
-               "The results of the verification, per test procedure. Each item appears in the SVCP "
-               "and the SAS, so that the summary traces to the procedures.",
-               S("Verification Result", "SAS SVCP", "7.2 10.3",
-                 "The outcome of one test procedure or review: what was run, on which version, "
-                 "the pass or fail result and any problem reports raised.",
-                 type="TBD_Verification_Result")),
-             S("Compliance Statement", "SAS", "10.3",
-               "State that the software complies with the PSAC and the applicable objectives, and "
-               "list any deviation and what is still open, rather than claiming more than the "
-               "records show.", e=True))
+    return derive(
+        do178b.sas(),
+        change("Software Characteristics",
+               hint="Give the size of the executable code and of each parameter data item file, timing "
+                    "and memory margins, resource limitations and how they were measured."),
+        # The DO-330 branch holds the tool accomplishment summary.
+        change("Additional Considerations", children=(),
+               hint="Summarise the additional considerations of the PSAC as they were finally handled, "
+                    "such as tool qualification, parameter data items or the supplements used."),
+        change("Software Identification",
+               hint="Identify the software and its parameter data item files by part number and version, "
+                    "with reference to the SCI."),
+        change("Compliance Statement",
+               hint="State that the software complies with the PSAC and the applicable objectives, and "
+                    "list any deviation and what is still open, rather than claiming more than the "
+                    "records show."))
+
 
 
 # ------------------------------------------------------------ supplements
@@ -1217,15 +860,6 @@ def formal_methods():
 
 
 # ---------------------------------------------------------------- the tree
-
-TITLES = ["Plan for Software Aspects of Certification", "Software Development Plan",
-          "Software Verification Plan", "Software Configuration Management Plan",
-          "Software Quality Assurance Plan", "Software Requirements Standards",
-          "Software Design Standards", "Software Code Standards", "Software Requirements Data",
-          "Software Design Description", "Software Verification Cases and Procedures",
-          "Software Life Cycle Environment Configuration Index", "Software Configuration Index",
-          "Software Accomplishment Summary"]
-
 
 def check_every_objective_carried(root):
     known = {row[0] for row in OBJECTIVE_TABLE}

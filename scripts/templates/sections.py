@@ -138,11 +138,11 @@ def change(path, **fields):
     return edit
 
 
-def replace(path, new):
-    """Puts `new` in the place of the section at `path`."""
+def replace(path, *new):
+    """Puts the `new` sections in the place of the section at `path`."""
     def edit(section):
         parent, index = _parent_and_index(section, path)
-        parent.children[index] = new
+        parent.children[index:index + 1] = list(new)
     return edit
 
 
@@ -151,6 +151,14 @@ def insert_after(path, *new):
     def edit(section):
         parent, index = _parent_and_index(section, path)
         parent.children[index + 1:index + 1] = list(new)
+    return edit
+
+
+def insert_before(path, *new):
+    """Places `new` sections right before the section at `path`."""
+    def edit(section):
+        parent, index = _parent_and_index(section, path)
+        parent.children[index:index] = list(new)
     return edit
 
 
