@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "candidate_pairing.h"
 #include "csv_row.h"
 #include "element.h"
-#include "patterns.h"
 #include "requirements.h"
 #include "writers.h"
 
@@ -67,26 +67,12 @@ int DesignMatrixVisit(TraceOptions& options, xmlNode* element) {
   }
   if (IsLowLevelElement(options)) {
     ElementText text(element);
-    const char* section = options.design.section;
-    std::printf("LL candidate %s, section %s:", options.design_name, section);
-    int found = 0;
-    MatchCursor cursor(options.low_label, text.c_str(), true);
-    std::string_view label;
-    while (cursor.Next(&label)) {
-      WriteWord(label);
-      WriteRows(options, label);
-      ++found;
-    }
-    if (found == 0) {
-      if (Matches(options.low_section, text.c_str())) {
-        WriteWord(section);
-        WriteRows(options, section);
-        found = 1;
-      } else {
-        std::fputs(" (none)", stdout);
-      }
-    }
-    std::printf("\n");
+    const Candidate candidate{"LL", options.design_name, options.design.section, options.low_label, options.low_section,
+                              true};
+    const int found = PairCandidate(candidate, text.c_str(), [&](std::string_view low, bool) {
+      WriteRows(options, low);
+      return 0;
+    });
     state.low_count += found;
   }
   return 0;

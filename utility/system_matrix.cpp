@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "candidate_pairing.h"
 #include "csv_row.h"
 #include "element.h"
 #include "element_name.h"
@@ -172,35 +173,28 @@ void WriteHighLevelRows(TraceOptions& options, std::string_view high, const char
   if (state.requirement_count == 0) WriteRow(options, "(derived)", high, section);
 }
 
+// Keeps a high-level label for the "or below" rows of the section.
+int KeepLabel(SystemMatrixState& state, std::string_view label) {
+  if (state.labels.count >= kMaxRequirements) return Fail("Error: Too many requirements in a section.\n");
+  if (!CopyBounded(label, state.labels.text[state.labels.count], kRequirementMax)) {
+    std::fprintf(stderr, "Error: Requirement string length >%d\n", kRequirementMax);
+    return 1;
+  }
+  ++state.labels.count;
+  return 0;
+}
+
 int CollectHighLevel(TraceOptions& options, const xmlNode* element) {
   SystemMatrixState& state = options.system_matrix;
   const char* section = options.requirements.section;
   ElementText text(element);
-  std::printf("HL candidate %s, section %s:", options.requirements_name, section);
-  int found = 0;
-  MatchCursor labels(options.high_label, text.c_str(), false);
-  std::string_view label;
-  while (labels.Next(&label)) {
-    WriteWord(label);
-    if (state.labels.count >= kMaxRequirements) return Fail("Error: Too many requirements in a section.\n");
-    if (!CopyBounded(label, state.labels.text[state.labels.count], kRequirementMax)) {
-      std::fprintf(stderr, "Error: Requirement string length >%d\n", kRequirementMax);
-      return 1;
-    }
-    ++state.labels.count;
-    WriteHighLevelRows(options, label, section, true);
-    ++found;
-  }
-  if (found == 0) {
-    if (Matches(options.high_section, text.c_str())) {
-      WriteWord(section);
-      WriteHighLevelRows(options, section, section, false);
-      found = 1;
-    } else {
-      std::fputs(" (none)", stdout);
-    }
-  }
-  std::printf("\n");
+  const Candidate candidate{"HL", options.requirements_name, section, options.high_label, options.high_section, false};
+  const int found = PairCandidate(candidate, text.c_str(), [&](std::string_view high, bool from_label) {
+    if (from_label && KeepLabel(state, high) != 0) return 1;
+    WriteHighLevelRows(options, high, section, from_label);
+    return 0;
+  });
+  if (found < 0) return 1;
   state.high_count += found;
   return 0;
 }
