@@ -23,9 +23,10 @@ build-asan:
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 
 # The whole tree, tests and benchmarks included, compiled with clang++ too
-# (compiled only: the tests run in the two builds above).
+# (compiled only: the tests run in the two builds above), with the scalar
+# byte-class scan that the other builds replace by SSE2.
 build-clang:
-	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=Debug
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=Debug -DRURIRUD_SCALAR_SCAN=ON
 	cmake --build $(CLANG_DIR) -j$(JOBS)
 
 # Every test of the normal build (GUI tests under Xvfb), then the non-GUI

@@ -10,9 +10,7 @@
 #include <utility>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "base/byte_class.h"
 
 namespace rurirud {
 namespace {
@@ -99,7 +97,7 @@ struct NameEncoding {
     for (int c = 0; c < 256; ++c) {
       Entry& e = entries[c];
       std::memset(e.bytes, 0, sizeof e.bytes);
-      const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+      const bool kept = !IsInByteClass(ByteClass::kNameChanged, static_cast<char>(c));
       if (kept || c == ' ') {
         e.bytes[0] = c == ' ' ? '_' : static_cast<char>(c);
         e.length = 1;
@@ -111,56 +109,26 @@ struct NameEncoding {
 };
 const NameEncoding kNameEncoding;
 
-#ifdef __SSE2__
-// Bytes whose mask bit is set are neither letters, digits, "-" nor space:
-// they become "&#N;". Spaces in `block` are turned into "_" on the way.
-inline unsigned NameBytesToEncode(__m128i& block) {
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i is_space = _mm_cmpeq_epi8(block, space);
-  block = _mm_or_si128(_mm_andnot_si128(is_space, block), _mm_and_si128(is_space, _mm_set1_epi8('_')));
-  // Signed compares: bytes of 0x80 and above are negative and fall outside every range.
-  const __m128i folded = _mm_or_si128(block, _mm_set1_epi8(0x20));  // upper case to lower, digits and "_" unchanged
-  const __m128i letter =
-      _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
-  const __m128i digit =
-      _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(block, _mm_set1_epi8('9' + 1)));
-  const __m128i kept =
-      _mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('-')), is_space));
-  return static_cast<unsigned>(_mm_movemask_epi8(kept)) ^ 0xFFFFu;
-}
-#endif
-
 // Writes `plain` encoded and gives the length of what was written, which
 // stays in one piece in the buffer until the next Room.
 size_t PutEncodedName(OutputBuffer& out, const std::string& plain) {
   constexpr size_t kLongestReference = 6;  // "&#255;"
-  constexpr size_t kSlack = 16;            // table entries and blocks are moved whole
+  constexpr size_t kSlack = 8;             // table entries are moved whole
   char* const start = out.Room(plain.size() * kLongestReference + kSlack);
   char* p = start;
   const char* in = plain.data();
   const char* const end = in + plain.size();
-#ifdef __SSE2__
-  // Runs of letters, digits, "-" and spaces go sixteen bytes at a time.
-  while (end - in >= 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    const unsigned others = NameBytesToEncode(block);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block);
-    if (others == 0) {
-      p += 16;
-      in += 16;
-      continue;
-    }
-    const int first = __builtin_ctz(others);
-    const NameEncoding::Entry& e = kNameEncoding.entries[static_cast<unsigned char>(in[first])];
-    std::memcpy(p + first, e.bytes, 8);
-    p += first + e.length;
-    in += first + 1;
-  }
-#endif
-  for (; in < end; ++in) {
+  while (in < end) {
+    // Runs of letters, digits and "-" are copied as they are.
+    const char* const run_end = FindByteOfClass<ByteClass::kNameChanged>(in, end);
+    std::memcpy(p, in, static_cast<size_t>(run_end - in));
+    p += run_end - in;
+    in = run_end;
+    if (in == end) break;
     const NameEncoding::Entry& e = kNameEncoding.entries[static_cast<unsigned char>(*in)];
     std::memcpy(p, e.bytes, 8);
     p += e.length;
+    ++in;
   }
   out.Commit(p);
   return static_cast<size_t>(p - start);
@@ -186,7 +154,7 @@ inline char* PutTextByte(char* p, char c) {
 
 // The item text with "<", ">" and "&" as entities, every other byte as is.
 // Long texts go through in pieces, so the buffer stays small; runs without
-// markup bytes are copied sixteen bytes at a time.
+// markup bytes are found by the byte-class scan and copied whole.
 void PutText(OutputBuffer& out, const std::string& text) {
   constexpr size_t kPiece = 1 << 16;
   constexpr size_t kLongestEntity = 5;  // "&amp;"
@@ -195,30 +163,13 @@ void PutText(OutputBuffer& out, const std::string& text) {
   while (in < end) {
     const char* const piece_end = in + std::min(kPiece, static_cast<size_t>(end - in));
     char* p = out.Room(static_cast<size_t>(piece_end - in) * kLongestEntity);
-#ifdef __SSE2__
-    const __m128i less = _mm_set1_epi8('<');
-    const __m128i greater = _mm_set1_epi8('>');
-    const __m128i ampersand = _mm_set1_epi8('&');
-    while (piece_end - in >= 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, less), _mm_cmpeq_epi8(block, greater)),
-                                        _mm_cmpeq_epi8(block, ampersand));
-      const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-      if (mask == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block);
-        p += 16;
-        in += 16;
-        continue;
-      }
-      // The block is stored whole (the room has space for it), and the
-      // entity goes over the bytes from the markup byte on.
-      const int first = __builtin_ctz(mask);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block);
-      p = PutTextByte(p + first, in[first]);
-      in += first + 1;
+    while (in < piece_end) {
+      const char* const run_end = FindByteOfClass<ByteClass::kTextMarkup>(in, piece_end);
+      std::memcpy(p, in, static_cast<size_t>(run_end - in));
+      p += run_end - in;
+      in = run_end;
+      if (in < piece_end) p = PutTextByte(p, *in++);
     }
-#endif
-    for (; in < piece_end; ++in) p = PutTextByte(p, *in);
     out.Commit(p);
   }
 }

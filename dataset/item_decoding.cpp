@@ -207,26 +207,6 @@ constexpr int kMaxAttributeWords = 32;
 
 }  // namespace
 
-const char* FindFormatSpace(const char* begin, const char* end) {
-  // Every white space byte is below 0x21: a word of eight bytes with none
-  // below it is skipped whole, and a candidate is looked at byte by byte.
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighBits = 0x8080808080808080ull;
-  const char* p = begin;
-  while (end - p >= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if (((word - kOnes * 0x21) & ~word & kHighBits) != 0) {
-      for (int i = 0; i < 8; ++i) {
-        if (IsFormatSpace(p[i])) return p + i;
-      }
-    }
-    p += 8;
-  }
-  while (p < end && !IsFormatSpace(*p)) ++p;
-  return p;
-}
-
 void DecodeName(const char* begin, const char* end, std::string& out) {
   // Decoding never lengthens a name: write through a pointer, then cut.
   out.resize(static_cast<size_t>(end - begin));

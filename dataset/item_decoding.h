@@ -4,17 +4,20 @@
 
 #include <string>
 
+#include "base/byte_class.h"
 #include "dataset/data_item.h"
 
 namespace rurirud {
 
 // White space as the file format knows it: space, tab, line feed, vertical
 // tab, form feed, carriage return. Bytes above 127 never are.
-inline bool IsFormatSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+inline bool IsFormatSpace(char c) { return IsInByteClass(ByteClass::kFormatSpace, c); }
 
 // The first white space in [begin, end), or `end`. Start tags carry long
-// attribute values, so this looks at eight bytes at a time.
-const char* FindFormatSpace(const char* begin, const char* end);
+// attribute values, so this scans a block at a time.
+inline const char* FindFormatSpace(const char* begin, const char* end) {
+  return FindByteOfClass<ByteClass::kFormatSpace>(begin, end);
+}
 
 // A name or attribute value: "_" is a space, "&#N;" one character (N itself
 // for 10 and 32..126, "." otherwise).

@@ -1,0 +1,90 @@
+// The byte-class table against the rules it replaces, and the scan against
+// the table at every position, for each byte value: built once with the
+// body of the build and once with the scalar body.
+#include "base/byte_class.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace rurirud {
+namespace {
+
+// Each class as its users state it.
+bool ByRule(ByteClass byte_class, int c) {
+  switch (byte_class) {
+    case ByteClass::kFormatSpace:
+      return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    case ByteClass::kTextMarkup:
+      return c == '<' || c == '>' || c == '&';
+    case ByteClass::kNameChanged:
+      return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-');
+    case ByteClass::kNotPlainText: {
+      const bool forbidden_control = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
+      const bool plain = c < 0x80 && c != '\r' && c != '\n' && c != '<' && c != '>' && c != '&' && !forbidden_control;
+      return !plain;
+    }
+    case ByteClass::kCount:
+      break;
+  }
+  return false;
+}
+
+const char* Find(ByteClass byte_class, const char* begin, const char* end) {
+  switch (byte_class) {
+    case ByteClass::kFormatSpace:
+      return FindByteOfClass<ByteClass::kFormatSpace>(begin, end);
+    case ByteClass::kTextMarkup:
+      return FindByteOfClass<ByteClass::kTextMarkup>(begin, end);
+    case ByteClass::kNameChanged:
+      return FindByteOfClass<ByteClass::kNameChanged>(begin, end);
+    case ByteClass::kNotPlainText:
+      return FindByteOfClass<ByteClass::kNotPlainText>(begin, end);
+    case ByteClass::kCount:
+      break;
+  }
+  return end;
+}
+
+constexpr ByteClass kClasses[] = {ByteClass::kFormatSpace, ByteClass::kTextMarkup, ByteClass::kNameChanged,
+                                  ByteClass::kNotPlainText};
+
+TEST(ByteClass, TableHoldsEachRule) {
+  for (ByteClass byte_class : kClasses) {
+    for (int c = 0; c < 256; ++c) {
+      EXPECT_EQ(IsInByteClass(byte_class, static_cast<char>(c)), ByRule(byte_class, c))
+          << "class " << static_cast<int>(byte_class) << ", byte " << c;
+    }
+  }
+}
+
+// One byte of every value at every place of runs shorter and longer than a
+// block, among bytes outside the class: found exactly where it stands, or
+// not at all. The run lies inside a larger buffer, so a scan that read
+// past its end would find the guard bytes, which are in the class.
+TEST(ByteClass, ScanFindsTheFirstByteOfTheClass) {
+  for (ByteClass byte_class : kClasses) {
+    const char outside =
+        byte_class == ByteClass::kNameChanged ? 'a' : (byte_class == ByteClass::kFormatSpace ? 'x' : ' ');
+    const char guard = byte_class == ByteClass::kFormatSpace ? ' ' : '<';
+    ASSERT_FALSE(IsInByteClass(byte_class, outside));
+    ASSERT_TRUE(IsInByteClass(byte_class, guard));
+    for (int c = 0; c < 256; ++c) {
+      const bool in_class = ByRule(byte_class, c);
+      for (size_t length = 0; length <= 40; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+          std::string buffer(length + 16, guard);
+          buffer.replace(0, length, length, outside);
+          buffer[at] = static_cast<char>(c);
+          const char* begin = buffer.data();
+          const char* found = Find(byte_class, begin, begin + length);
+          ASSERT_EQ(found - begin, static_cast<std::ptrdiff_t>(in_class ? at : length))
+              << "class " << static_cast<int>(byte_class) << ", byte " << c << ", at " << at << " of " << length;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rurirud
