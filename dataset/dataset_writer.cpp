@@ -97,8 +97,8 @@ struct NameEncoding {
     for (int c = 0; c < 256; ++c) {
       Entry& e = entries[c];
       std::memset(e.bytes, 0, sizeof e.bytes);
-      const bool kept = !IsInByteClass(ByteClass::kNameChanged, static_cast<char>(c));
-      if (kept || c == ' ') {
+      const bool kept = !IsInByteClass(ByteClass::kNameEscaped, static_cast<char>(c));
+      if (kept) {
         e.bytes[0] = c == ' ' ? '_' : static_cast<char>(c);
         e.length = 1;
       } else {
@@ -113,15 +113,14 @@ const NameEncoding kNameEncoding;
 // stays in one piece in the buffer until the next Room.
 size_t PutEncodedName(OutputBuffer& out, const std::string& plain) {
   constexpr size_t kLongestReference = 6;  // "&#255;"
-  constexpr size_t kSlack = 8;             // table entries are moved whole
+  constexpr size_t kSlack = 16;            // table entries and blocks are moved whole
   char* const start = out.Room(plain.size() * kLongestReference + kSlack);
   char* p = start;
   const char* in = plain.data();
   const char* const end = in + plain.size();
   while (in < end) {
-    // Runs of letters, digits and "-" are copied as they are.
-    const char* const run_end = FindByteOfClass<ByteClass::kNameChanged>(in, end);
-    std::memcpy(p, in, static_cast<size_t>(run_end - in));
+    // Runs of letters, digits, "-" and spaces are copied, the spaces as "_".
+    const char* const run_end = CopyToByteOfClass<ByteClass::kNameEscaped, ' ', '_'>(in, end, p);
     p += run_end - in;
     in = run_end;
     if (in == end) break;
@@ -154,7 +153,7 @@ inline char* PutTextByte(char* p, char c) {
 
 // The item text with "<", ">" and "&" as entities, every other byte as is.
 // Long texts go through in pieces, so the buffer stays small; runs without
-// markup bytes are found by the byte-class scan and copied whole.
+// markup bytes are copied a block at a time by the byte-class scan.
 void PutText(OutputBuffer& out, const std::string& text) {
   constexpr size_t kPiece = 1 << 16;
   constexpr size_t kLongestEntity = 5;  // "&amp;"
@@ -164,8 +163,8 @@ void PutText(OutputBuffer& out, const std::string& text) {
     const char* const piece_end = in + std::min(kPiece, static_cast<size_t>(end - in));
     char* p = out.Room(static_cast<size_t>(piece_end - in) * kLongestEntity);
     while (in < piece_end) {
-      const char* const run_end = FindByteOfClass<ByteClass::kTextMarkup>(in, piece_end);
-      std::memcpy(p, in, static_cast<size_t>(run_end - in));
+      // The room holds five bytes for each one, so whole blocks fit.
+      const char* const run_end = CopyToByteOfClass<ByteClass::kTextMarkup>(in, piece_end, p);
       p += run_end - in;
       in = run_end;
       if (in < piece_end) p = PutTextByte(p, *in++);

@@ -17,8 +17,8 @@ bool ByRule(ByteClass byte_class, int c) {
       return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     case ByteClass::kTextMarkup:
       return c == '<' || c == '>' || c == '&';
-    case ByteClass::kNameChanged:
-      return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-');
+    case ByteClass::kNameEscaped:
+      return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == ' ');
     case ByteClass::kNotPlainText: {
       const bool forbidden_control = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F;
       const bool plain = c < 0x80 && c != '\r' && c != '\n' && c != '<' && c != '>' && c != '&' && !forbidden_control;
@@ -36,8 +36,8 @@ const char* Find(ByteClass byte_class, const char* begin, const char* end) {
       return FindByteOfClass<ByteClass::kFormatSpace>(begin, end);
     case ByteClass::kTextMarkup:
       return FindByteOfClass<ByteClass::kTextMarkup>(begin, end);
-    case ByteClass::kNameChanged:
-      return FindByteOfClass<ByteClass::kNameChanged>(begin, end);
+    case ByteClass::kNameEscaped:
+      return FindByteOfClass<ByteClass::kNameEscaped>(begin, end);
     case ByteClass::kNotPlainText:
       return FindByteOfClass<ByteClass::kNotPlainText>(begin, end);
     case ByteClass::kCount:
@@ -46,7 +46,7 @@ const char* Find(ByteClass byte_class, const char* begin, const char* end) {
   return end;
 }
 
-constexpr ByteClass kClasses[] = {ByteClass::kFormatSpace, ByteClass::kTextMarkup, ByteClass::kNameChanged,
+constexpr ByteClass kClasses[] = {ByteClass::kFormatSpace, ByteClass::kTextMarkup, ByteClass::kNameEscaped,
                                   ByteClass::kNotPlainText};
 
 TEST(ByteClass, TableHoldsEachRule) {
@@ -65,7 +65,7 @@ TEST(ByteClass, TableHoldsEachRule) {
 TEST(ByteClass, ScanFindsTheFirstByteOfTheClass) {
   for (ByteClass byte_class : kClasses) {
     const char outside =
-        byte_class == ByteClass::kNameChanged ? 'a' : (byte_class == ByteClass::kFormatSpace ? 'x' : ' ');
+        byte_class == ByteClass::kNameEscaped ? 'a' : (byte_class == ByteClass::kFormatSpace ? 'x' : ' ');
     const char guard = byte_class == ByteClass::kFormatSpace ? ' ' : '<';
     ASSERT_FALSE(IsInByteClass(byte_class, outside));
     ASSERT_TRUE(IsInByteClass(byte_class, guard));
@@ -82,6 +82,28 @@ TEST(ByteClass, ScanFindsTheFirstByteOfTheClass) {
               << "class " << static_cast<int>(byte_class) << ", byte " << c << ", at " << at << " of " << length;
         }
       }
+    }
+  }
+}
+
+// The copy gives the same place and copies what lies before it, spaces as
+// "_" where asked, whatever the length and wherever the class byte stands.
+TEST(ByteClass, CopyStopsAtTheSamePlaceAndCopiesWhatPrecedes) {
+  const std::string kept = "Ab c-9 Zz_";  // no byte of kNameEscaped but "_"
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      std::string input;
+      for (size_t i = 0; i < length; ++i) input += i == at ? '&' : kept[i % (kept.size() - 1)];
+      std::string expected = input.substr(0, at);
+      for (char& c : expected) c = c == ' ' ? '_' : c;
+      std::string out(length + 16, '\0');
+      const char* begin = input.data();
+      const char* stop = CopyToByteOfClass<ByteClass::kNameEscaped, ' ', '_'>(begin, begin + length, &out[0]);
+      ASSERT_EQ(stop - begin, static_cast<std::ptrdiff_t>(at)) << "length " << length;
+      EXPECT_EQ(out.substr(0, at), expected) << "length " << length << ", at " << at;
+      std::string plain(length + 16, '\0');
+      CopyToByteOfClass<ByteClass::kTextMarkup>(begin, begin + length, &plain[0]);
+      EXPECT_EQ(plain.substr(0, at), input.substr(0, at)) << "length " << length << ", at " << at;
     }
   }
 }
