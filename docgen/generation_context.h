@@ -2,12 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "interfaces/settings.h"
 
 namespace rurirud {
+
+class DocBookBlockCheck;
 
 struct OutputFormat {
   bool xml = false;            // DocBook XML, otherwise DocBook SGML 3.1
@@ -29,6 +32,12 @@ struct GenerationContext {
   // Missing graphics already warned of in this build, each with the item
   // that refers to it, so a graphic of every document is named once.
   mutable std::set<std::string> missing_graphics;
+  // Front-matter fields whose warnings this build has given: every document
+  // writes the same values, which are warned of once.
+  mutable std::set<std::string> warned_fields;
+  // The parser that checks DocBook blocks, made at the first block and
+  // used for all of the build's blocks.
+  mutable std::shared_ptr<DocBookBlockCheck> block_check;
 };
 
 }  // namespace rurirud

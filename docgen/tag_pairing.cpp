@@ -2,7 +2,6 @@
 #include "docgen/tag_pairing.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace rurirud {
 
@@ -77,16 +76,14 @@ const std::vector<InlineTagPairing::Stray>& InlineTagPairing::strays() {
 
 void InlineTagPairing::Warn(const WarningPlace& where) {
   const std::vector<Stray>& strays = this->strays();
-  if (strays.empty()) return;
-  const std::string place = where.Name("a text");
+  if (strays.empty() || where.silent()) return;
   for (size_t i = 0; i < strays.size() && i < kMaxWarningsPerText; ++i) {
     const Stray& s = strays[i];
-    std::printf("Warning: %s: <%s%.*s> has no partner or may not stand there; it is written as text.\n", place.c_str(),
-                s.closing ? "/" : "", static_cast<int>(s.name.size()), s.name.data());
+    WarnAt(where, std::string("<") + (s.closing ? "/" : "") + std::string(s.name) +
+                      "> has no partner or may not stand there; it is written as text.");
   }
   if (strays.size() > kMaxWarningsPerText) {
-    std::printf("Warning: %s: %zu more such tags are written as text.\n", place.c_str(),
-                strays.size() - kMaxWarningsPerText);
+    WarnAt(where, std::to_string(strays.size() - kMaxWarningsPerText) + " more such tags are written as text.");
   }
 }
 

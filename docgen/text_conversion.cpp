@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #ifdef __SSE2__
@@ -15,6 +17,7 @@
 #endif
 
 #include "base/ascii.h"
+#include "docgen/block_check.h"
 #include "docgen/entity_table.h"
 #include "docgen/graphic_lookup.h"
 #include "docgen/inline_tags.h"
@@ -171,6 +174,40 @@ void Warn(const std::string& message) {
 
 bool IsEmptyElement(const std::string& name) { return name == "colspec" || name == "imagedata"; }
 
+// The elements that the DocBook 3.1 DTD declares EMPTY: in SGML they stand
+// without an end tag. Gives the name from the list, or "" for another.
+std::string_view SgmlEmptyElement(const std::string& name) {
+  static constexpr std::string_view kEmpty[] = {"anchor",  "area",        "audiodata", "beginpage", "co",
+                                                "colspec", "footnoteref", "imagedata", "sbr",       "spanspec",
+                                                "varargs", "videodata",   "void",      "xref"};
+  for (std::string_view empty : kEmpty) {
+    if (name == empty) return empty;
+  }
+  return {};
+}
+
+// Writes `text` the way plain text shows characters, markup included:
+// "<", ">" and "&" as references, line breaks kept, carriage returns dropped.
+void WriteAsText(OutputFile& out, std::string_view text, const OutputFormat& format) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (IsOrdinary(c) || c == '\n') {
+      size_t end = pos + 1;
+      while (end < text.size() && (IsOrdinary(text[end]) || text[end] == '\n')) ++end;
+      out.Write(text.substr(pos, end - pos));
+      pos = end;
+    } else if (c == '\r') {
+      ++pos;
+    } else if (c == '<' || c == '>' || c == '&') {
+      out.Write(c == '<' ? "&#60;" : c == '>' ? "&#62;" : "&#38;");
+      ++pos;
+    } else {
+      pos += static_cast<size_t>(WriteCharacter(out, text, pos, format));
+    }
+  }
+}
+
 // Copies the DocBook blocks of one text. Its searches and its table-entry
 // state last for the whole text, so many blocks cost no more than one.
 class DocBookBlocks {
@@ -190,9 +227,44 @@ class DocBookBlocks {
         comment_end_(text, "-->"),
         pi_end_(text, "?>") {}
 
-  // Copies the block that starts at `pos` (just after "<DocBook>"); gives
+  struct Copied {
+    size_t end;             // after the block's "</DocBook>", or the end of the text
+    bool opened_paragraph;  // the block was written as text, in a paragraph of its own
+  };
+
+  // Copies the block whose "<DocBook>" is at `start`. Its converted markup
+  // must be well-formed; otherwise the whole block, its markers included,
+  // is written as text instead, with a warning. Such text stands in a
+  // paragraph of its own unless `in_text` says that it is inside one (or
+  // inside a listing) already.
+  Copied Copy(size_t start, bool in_text, int indent) {
+    if (dry_) return {CopyContent(start + 9), false};
+    block_line_ = LineOf(start);
+    const bool owns_hold = !out_.holding();
+    block_mark_ = out_.Hold();
+    added_ends_.clear();
+    const size_t end = CopyContent(start + 9);
+    Copied copied{end, false};
+    DocBookBlockCheck& check = Check();
+    if (!check.WellFormed(out_.HeldSince(block_mark_), added_ends_)) {
+      out_.CutBackTo(block_mark_);
+      if (!in_text) {
+        out_.Spaces(indent + 1);
+        out_.Write("<para>");
+      }
+      WriteAsText(out_, text_.substr(start, end - start), context_.format);
+      if (!in_text) out_.Write("</para>\n");
+      copied.opened_paragraph = !in_text;
+      WarnAt(where_, BlockName() + " is not well-formed (" + check.problem() + "); it is written as text.");
+    }
+    if (owns_hold) out_.Release();
+    return copied;
+  }
+
+ private:
+  // Copies the content of a block from `pos` (just after "<DocBook>"); gives
   // the position after its "</DocBook>", or the end of the text.
-  size_t Copy(size_t pos) {
+  size_t CopyContent(size_t pos) {
     while (pos < text_.size()) {
       char c = text_[pos];
       if (c == '<') {
@@ -203,6 +275,8 @@ class DocBookBlocks {
             pos = end + 3;
           } else {
             Say("Unterminated SGML/XML comment found.\n");
+            if (!dry_)
+              WarnAt(where_, BlockName() + " holds a comment that never ends; its \"<!--\" is written as text.");
             out_.Write(kEscapedLess);
             ++pos;
           }
@@ -215,6 +289,10 @@ class DocBookBlocks {
             pos = end + 2;
           } else {
             Say("Unterminated <? ... ?> markup found.\n");
+            if (!dry_) {
+              WarnAt(where_,
+                     BlockName() + " holds a processing instruction that never ends; its \"<?\" is written as text.");
+            }
             out_.Write(kEscapedLess);
             ++pos;
           }
@@ -260,9 +338,25 @@ class DocBookBlocks {
     return pos;
   }
 
- private:
   void Say(const std::string& message) {
-    if (!dry_) Warn(message);
+    if (!dry_ && !where_.silent()) Warn(message);
+  }
+
+  // The block being copied, for its warnings.
+  std::string BlockName() const { return "the DocBook block on line " + std::to_string(block_line_) + " of the text"; }
+
+  // The line of the text that text_[pos] stands on; `pos` never goes back.
+  long LineOf(size_t pos) {
+    if (pos < counted_to_) return counted_line_;
+    counted_line_ += std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_to_),
+                                text_.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
+    counted_to_ = pos;
+    return counted_line_;
+  }
+
+  DocBookBlockCheck& Check() {
+    if (!context_.block_check) context_.block_check = std::make_shared<DocBookBlockCheck>();
+    return *context_.block_check;
   }
 
   // Tag and processing-instruction text goes out as typed, except for the
@@ -292,6 +386,7 @@ class DocBookBlocks {
 
   // Rewrites the tag text_[open..close] (close is its ">"); gives the position after it.
   size_t Tag(size_t open, size_t close) {
+    bool closed = false;  // the slash of an empty-element tag closed it
     size_t p = open + 1;
     size_t name_end = p;
     while (name_end < close && !IsSpace(text_[name_end])) ++name_end;
@@ -319,6 +414,7 @@ class DocBookBlocks {
       if (text_[p] == '/') {
         // A slash where an attribute would begin ends the attribute list.
         if (!IsEmptyElement(name)) {
+          closed = true;
           if (xml_) {
             out_.Put('/');
           } else {
@@ -335,6 +431,15 @@ class DocBookBlocks {
     if (name == "entry") ++open_entries_;
     if (name == "/entry" && open_entries_ > 0) --open_entries_;
     size_t after = close + 1;
+    if (!xml_ && !dry_ && !closed) {
+      // SGML's EMPTY elements have no end tag, or the empty end tag right
+      // after them: the check gives them their own.
+      const std::string_view empty = SgmlEmptyElement(name);
+      if (!empty.empty() && !StartsNoCase(text_, after, "</" + name + ">")) {
+        const size_t replaced = text_.compare(after, 3, "</>") == 0 ? 3 : 0;
+        added_ends_.push_back({static_cast<size_t>(out_.written() - block_mark_), empty, replaced});
+      }
+    }
     if (xml_ && IsEmptyElement(name)) {
       std::string end_tag = "</" + name + ">";
       if (!StartsNoCase(text_, after, end_tag) && text_.compare(after, 3, "</>") != 0) out_.Write(end_tag);
@@ -389,6 +494,13 @@ class DocBookBlocks {
   ForwardSearch pi_end_;
   int open_entries_ = 0;
   bool in_line_break_ = false;
+  // The check of the block being copied: where its markup begins, and the
+  // end tags the check adds after SGML's EMPTY elements.
+  unsigned long long block_mark_ = 0;
+  std::vector<DocBookBlockCheck::AddedEnd> added_ends_;
+  long block_line_ = 1;
+  size_t counted_to_ = 0;
+  long counted_line_ = 1;
 };
 
 // Writes "<", ">" or "&" escaped, an inline tag at text[pos] as its
@@ -556,7 +668,9 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
         continue;
       }
       if (StartsNoCase(text, pos, "<docbook>")) {
-        pos = blocks.Copy(pos + 9);
+        const DocBookBlocks::Copied block = blocks.Copy(pos, in_paragraph || in_listing, indent);
+        if (block.opened_paragraph) ++paragraphs;
+        pos = block.end;
         continue;
       }
     }

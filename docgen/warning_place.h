@@ -23,6 +23,15 @@ class WarningPlace {
     return place;
   }
 
+  // A place already warned of: what stands there is written the same way,
+  // without a second warning.
+  static WarningPlace Silent() {
+    WarningPlace place;
+    place.silent_ = true;
+    return place;
+  }
+  bool silent() const { return silent_; }
+
   // The name; `unnamed` when there is none.
   std::string Name(const char* unnamed) const {
     std::string name = make_ != nullptr ? make_(maker_) : std::string(name_);
@@ -33,6 +42,11 @@ class WarningPlace {
   std::string_view name_;
   std::string (*make_)(const void*) = nullptr;
   const void* maker_ = nullptr;
+  bool silent_ = false;
 };
+
+// Gives the warning line "Warning: PLACE: WHAT" on standard output, where
+// the build's warnings about texts go; nothing for a silent place.
+void WarnAt(const WarningPlace& where, const std::string& what);
 
 }  // namespace rurirud

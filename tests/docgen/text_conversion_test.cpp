@@ -76,15 +76,20 @@ const ConversionCase kCases[] = {
      "<colspec colname=\"c1\"></colspec><colspec colname=\"c2\"></colspec>", 0},
     {"ColspecSlashDropped", "<docbook><COLSPEC COLNAME='c1'/></docbook>", "<colspec COLNAME='c1'>",
      "<colspec COLNAME='c1'></colspec>", 0},
-    {"ImagedataBeforeEmptyEndTag", "<docbook><imagedata fileref=\"none-such\"></></docbook>",
-     "<imagedata fileref=\"none-such\"></>", "=", 0},
-    // The name ends at the space: the rest is an attribute, written as typed.
-    {"SlashNameWithAttributeKeepsIt", "<docbook>a</ emphasis>b</docbook>", "a</ emphasis>b", "=", 0},
+    // A block that is not well-formed is text, its markers included, in the
+    // paragraph it stands in, or in one of its own.
+    {"SlashNameWithAttributeMakesBlockText", "<docbook>a</ emphasis>b</docbook>",
+     "  <para>&#60;docbook&#62;a&#60;/ emphasis&#62;b&#60;/docbook&#62;</para>\n", "=", 1},
+    {"BrokenBlockInsideLineStaysInItsParagraph", "see <DocBook><para>a &amp; \xC3\xA9</DocBook> now",
+     "  <para>see &#60;DocBook&#62;&#60;para&#62;a &#38;amp; &eacute;&#60;/DocBook&#62; now</para>\n", "=", 1},
     {"SlashClosesElement", "<docbook><xref linkend=\"a\"/><anchor/></docbook>",
      "<xref linkend=\"a\"></xref><anchor></anchor>", "<xref linkend=\"a\"/><anchor/>", 0},
     {"UnquotedValueQuoted", "<docbook><entry morerows=1 align = center>x</entry></docbook>",
      "<entry morerows=\"1\" align=\"center\">x</entry>", "=", 0},
-    {"BareAttributeKept", "<docbook><x  a   b=\"1\"></docbook>", "<x a b=\"1\">", "=", 0},
+    {"AttributesSpacedByOne", "<docbook><x  a=\"2\"   b=\"1\" ></x></docbook>", "<x a=\"2\" b=\"1\"></x>", "=", 0},
+    // An attribute without a value is no XML.
+    {"BareAttributeMakesBlockText", "<docbook><x  a   b=\"1\"></x></docbook>",
+     "  <para>&#60;docbook&#62;&#60;x  a   b=\"1\"&#62;&#60;/x&#62;&#60;/docbook&#62;</para>\n", "=", 1},
     {"EntryLineBreaksJoinedInSgml",
      "<docbook><entry>one\n    two <emphasis>\n   three</emphasis>  \n</entry>\n</docbook>",
      "<entry>onetwo <emphasis>three</emphasis>  </entry>\n",
@@ -92,7 +97,8 @@ const ConversionCase kCases[] = {
     {"BlockCopiesEntitiesAndCharacters", "<docbook>&mdash; \xC3\xA9 > </docbook>", "&mdash; &eacute; > ", "=", 0},
     {"CommentDropped", "<docbook>a<!-- x > y -->b</docbook>", "ab", "=", 0},
     {"ProcessingInstructionCopied", "<docbook><?dbhtml x?>a</docbook>", "<?dbhtml x?>a", "=", 0},
-    {"BlockToEndOfTextStillClosesParagraph", "x <docbook><phrase>y", "  <para>x <phrase>y</para>\n", "=", 1},
+    {"BlockToEndOfTextStillClosesParagraph", "x <docbook><phrase>y</phrase>", "  <para>x <phrase>y</phrase></para>\n",
+     "=", 1},
     // A "<" that opens nothing is text, or the document would not parse.
     {"LessThanWithoutGreaterInBlock", "<docbook>a < b", "a &#60; b", "=", 0},
     // Neither XML nor the SGML declaration allows these control characters.
@@ -113,7 +119,7 @@ class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 TEST_P(ConversionTest, Sgml) {
   const ConversionCase& c = GetParam();
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
   int result = -1;
   EXPECT_EQ(c.sgml, Capture([&](OutputFile& out) { result = ConvertItemText(out, 1, c.text, context); }));
   EXPECT_EQ(c.paragraphs, result);
@@ -122,7 +128,7 @@ TEST_P(ConversionTest, Sgml) {
 TEST_P(ConversionTest, Xml) {
   const ConversionCase& c = GetParam();
   AppSettings settings = SettingsFor("4.5");
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
   int result = -1;
   const std::string expected = c.xml == "=" ? c.sgml : c.xml;
   EXPECT_EQ(expected, Capture([&](OutputFile& out) { result = ConvertItemText(out, 1, c.text, context); }));
@@ -132,9 +138,41 @@ TEST_P(ConversionTest, Xml) {
 INSTANTIATE_TEST_SUITE_P(Texts, ConversionTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ConversionCase>& info) { return info.param.name; });
 
+// Markup that SGML allows and XML does not: the SGML block passes, the
+// XML one is text, in a paragraph of its own.
+TEST(BlockCheck, SgmlMinimizationPassesOnlyInSgml) {
+  const struct {
+    std::string text;
+    std::string sgml;
+    std::string xml;
+  } cases[] = {
+      // SGML's empty end tag ends the EMPTY element; XML has no such tag.
+      {"<docbook><imagedata fileref=\"none-such\"></></docbook>", "<imagedata fileref=\"none-such\"></>",
+       "  <para>&#60;docbook&#62;&#60;imagedata fileref=\"none-such\"&#62;&#60;/&#62;&#60;/docbook&#62;</para>\n"},
+      // The EMPTY elements of DocBook 3.1 stand without an end tag in SGML.
+      {"<docbook><para><xref linkend=a> <anchor id=\"b\"></para></docbook>",
+       "<para><xref linkend=\"a\"> <anchor id=\"b\"></para>",
+       "  <para>&#60;docbook&#62;&#60;para&#62;&#60;xref linkend=a&#62; &#60;anchor id=\"b\"&#62;&#60;/para&#62;&#60;/"
+       "docbook&#62;</para>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const char* version : {"", "4.5"}) {
+      AppSettings settings = SettingsFor(version);
+      GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
+      int result = -1;
+      ::testing::internal::CaptureStdout();
+      const std::string written = Capture([&](OutputFile& out) { result = ConvertItemText(out, 1, c.text, context); });
+      ::testing::internal::GetCapturedStdout();
+      EXPECT_EQ(*version == 0 ? c.sgml : c.xml, written);
+      EXPECT_EQ(*version == 0 ? 0 : 1, result);
+    }
+  }
+}
+
 std::string ConvertCapturingStdout(const std::string& text, std::string& printed) {
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
   ::testing::internal::CaptureStdout();
   std::string written = Capture([&](OutputFile& out) { ConvertItemText(out, 1, text, context); });
   std::fflush(stdout);
@@ -147,18 +185,26 @@ const std::string kFrame = "----------------------------------------------------
 TEST(MarkupWarnings, UnterminatedComment) {
   std::string printed;
   EXPECT_EQ("&#60;!-- open", ConvertCapturingStdout("<docbook><!-- open</docbook>", printed));
-  EXPECT_EQ(kFrame + "Unterminated SGML/XML comment found.\n" + kFrame, printed);
+  EXPECT_EQ(
+      kFrame + "Unterminated SGML/XML comment found.\n" + kFrame +
+          "Warning: a text: the DocBook block on line 1 of the text holds a comment that never ends; its \"<!--\" "
+          "is written as text.\n",
+      printed);
 }
 
 TEST(MarkupWarnings, UnterminatedProcessingInstruction) {
   std::string printed;
   EXPECT_EQ("&#60;?pi", ConvertCapturingStdout("<docbook><?pi</docbook>", printed));
-  EXPECT_EQ(kFrame + "Unterminated <? ... ?> markup found.\n" + kFrame, printed);
+  EXPECT_EQ(kFrame + "Unterminated <? ... ?> markup found.\n" + kFrame +
+                "Warning: a text: the DocBook block on line 1 of the text holds a processing instruction that never "
+                "ends; its \"<?\" is written as text.\n",
+            printed);
 }
 
 TEST(MarkupWarnings, PossiblyUnterminatedTagWarnsOnce) {
   std::string printed;
-  EXPECT_EQ("<para a=\"x\n<\">", ConvertCapturingStdout("<docbook><para a=\"x\n<\"></docbook>", printed));
+  EXPECT_EQ("<para a=\"x\n\ny\">t</para>",
+            ConvertCapturingStdout("<docbook><para a=\"x\n\ny\">t</para></docbook>", printed));
   EXPECT_EQ(kFrame + "Possible unterminated tag found: \"<para a=\"x\".\n" +
                 "To isolate the problem, try the following command:\n" +
                 "\tgrep --context=3 \"<para a=\"x[^>]\" *.sgml\n" + kFrame,
@@ -210,7 +256,7 @@ TEST(InlineText, TitlesAreWrittenLikePlainText) {
 TEST(Conversion, LongHostileTextsStayLinear) {
   // Many unterminated markers: each search must not start over.
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
   std::string text = "<docbook>";
   for (int i = 0; i < 200000; ++i) text += "<!--<?<";
   for (int i = 0; i < 100000; ++i) text += "</docbook>x<docbook><!--<?<";
@@ -265,7 +311,7 @@ namespace {
 // offset of a long run must still be seen.
 TEST(Conversion, SpecialBytesAtEveryOffsetOfALongRun) {
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
   const std::pair<std::string, std::string> specials[] = {
       {"<", "&#60;"},
       {">", "&#62;"},
