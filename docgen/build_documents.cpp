@@ -163,7 +163,7 @@ std::string DatasetDirectoryOf(const std::string& path) {
 }
 
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
-                     const std::string& dataset_directory) {
+                     const std::string& dataset_directory, bool* snapshot_failed) {
   GenerationContext context{settings, OutputFormatFor(settings), output_directory, dataset_directory, {}, {}, {}};
   // The snapshot and the log print nothing on standard output and only read
   // the tree, so they are written beside the documents instead of before
@@ -193,11 +193,13 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
   }
   log.Join();
   snapshot.Join();
+  if (snapshot_failed != nullptr) *snapshot_failed = !warnings.snapshot.empty() || warnings.out_of_memory;
   std::fflush(stdout);
   return result;
 }
 
-int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs) {
+int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs,
+                   bool* snapshot_failed) {
   const std::string directory = OutputDirectoryFor(dataset.path, settings.undated_output_directory);
   if (directory.empty()) return Fail(batch, dialogs, kNotXmlMessage);
   struct stat info;
@@ -215,7 +217,8 @@ int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& setti
   const std::string with_slash = directory + "/";
   int result = 0;
   try {
-    result = WriteDocumentSet(dataset.root.item, with_slash, settings, DatasetDirectoryOf(dataset.path));
+    result =
+        WriteDocumentSet(dataset.root.item, with_slash, settings, DatasetDirectoryOf(dataset.path), snapshot_failed);
   } catch (const std::bad_alloc&) {
     return Fail(batch, dialogs, kOutOfMemoryMessage);
   }

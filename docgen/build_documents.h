@@ -12,7 +12,10 @@ namespace rurirud {
 // Builds the document set of `dataset` (its path must end in ".xml").
 // 0 when every document was written, 1 otherwise. With `batch` set it asks
 // nothing and prints its messages; otherwise it shows them through `dialogs`.
-int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs);
+// `snapshot_failed`, when given, says whether Sections.xml could not be
+// written (the documents are written all the same, and it is warned of).
+int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs,
+                   bool* snapshot_failed = nullptr);
 
 // The completion message for `directory` (ending in "/"): a path of up to
 // 29 characters is moved towards the middle of a 40-column line.
@@ -22,8 +25,9 @@ std::string CompletionMessage(const std::string& directory, const AppSettings& s
 // Graphics are looked for in `dataset_directory` (ending in "/"; empty for
 // none) before the working directory.
 // 0, or the failing document's index * 256 + 2 (cannot open) or + 3 (write failed).
+// `snapshot_failed`, when given, says whether Sections.xml was not written.
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
-                     const std::string& dataset_directory = "");
+                     const std::string& dataset_directory = "", bool* snapshot_failed = nullptr);
 
 // The folder of the dataset at `path`, ending in "/", for looking up its
 // graphics; empty when the path names no folder (the working directory).

@@ -1,6 +1,8 @@
 #include "docgen/front_matter.h"
 
 #include <cstdio>
+#include <list>
+#include <string>
 
 #include "docgen/graphic_lookup.h"
 #include "docgen/text_conversion.h"
@@ -15,6 +17,29 @@ bool Counts(const DataItem& item) { return !item.text.empty() && item.text.compa
 void Take(const DataItem& item, std::string& value) {
   if (Counts(item)) value = item.text;
 }
+
+// The places of the front-matter fields for their warnings. Every document
+// writes the same values, so a field is named only the first time the
+// build writes it, and is silent after.
+class FieldPlaces {
+ public:
+  explicit FieldPlaces(const GenerationContext& context) : context_(context) {}
+  FieldPlaces(const FieldPlaces&) = delete;
+  FieldPlaces& operator=(const FieldPlaces&) = delete;
+
+  // `field` as the dataset's item type names it ("Company_Name").
+  WarningPlace Of(const std::string& field) {
+    std::string name = field;
+    for (char& c : name) c = c == '_' ? ' ' : c;
+    names_.push_back("the " + name + " field of the front matter");
+    const WarningPlace place(names_.back());
+    return context_.warned_fields.insert(field).second ? place : place.Silenced();
+  }
+
+ private:
+  const GenerationContext& context_;
+  std::list<std::string> names_;  // the names the places point into
+};
 
 }  // namespace
 
@@ -65,16 +90,16 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
   const OutputFormat& format = context.format;
   const FrontMatterValues values = CollectFrontMatter(root, identifier_key);
   const bool bare_product = context.settings.no_product_name;
-  const std::string where = "the front matter of " + code;
-  auto line = [&](const char* open, const std::string& value, const char* close) {
+  FieldPlaces places(context);
+  auto line = [&](const char* open, const std::string& value, const char* field, const char* close) {
     out.Write(open);
-    WriteInlineText(out, value, format, where);
+    WriteInlineText(out, value, format, places.Of(field));
     out.Write(close);
   };
   auto product_prefix = [&]() {
     if (values.product.empty()) return;
     if (!bare_product) out.Write("<productname>");
-    WriteInlineText(out, values.product, format, where);
+    WriteInlineText(out, values.product, format, places.Of("Project_Name"));
     out.Write(bare_product ? ", " : "</productname>, ");
   };
 
@@ -89,14 +114,14 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
     out.Write("<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook V3.1//EN\">\n");
     out.Write("<article>\n <artheader>\n");
   }
-  if (!values.company.empty()) line("  <corpname>", values.company, "</corpname>\n");
+  if (!values.company.empty()) line("  <corpname>", values.company, "Company_Name", "</corpname>\n");
   if (!values.product.empty()) {
     // Without its productname tags the name still needs an element of its
     // own: bare text inside the header is refused by every DocBook DTD.
     if (bare_product)
-      line("  <bibliomisc>", values.product, "</bibliomisc>\n");
+      line("  <bibliomisc>", values.product, "Project_Name", "</bibliomisc>\n");
     else
-      line("  <productname>", values.product, "</productname>\n");
+      line("  <productname>", values.product, "Project_Name", "</productname>\n");
   }
   out.Write("  <title>");
   product_prefix();
@@ -106,21 +131,21 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
   product_prefix();
   WriteInlineText(out, code, format);
   out.Write("</titleabbrev>\n");
-  if (!values.author.empty()) line("  <corpauthor>", values.author, "</corpauthor>\n");
+  if (!values.author.empty()) line("  <corpauthor>", values.author, "Author", "</corpauthor>\n");
   if (!values.version.empty() || !values.identifier.empty()) {
     out.Write("  <releaseinfo>");
-    WriteInlineText(out, values.version, format, where);
-    WriteInlineText(out, values.identifier, format, where);
+    WriteInlineText(out, values.version, format, places.Of("Document_Version"));
+    WriteInlineText(out, values.identifier, format, places.Of(identifier_key + "_Identifier"));
     out.Write("</releaseinfo>\n");
   }
-  if (!values.date.empty()) line("  <pubdate>", values.date, "</pubdate>\n");
+  if (!values.date.empty()) line("  <pubdate>", values.date, "Publication_Date", "</pubdate>\n");
   if (!values.year.empty() && !values.holder.empty()) {
-    line("  <copyright><year>", values.year, "</year>");
-    line("<holder>", values.holder, "</holder></copyright>\n");
+    line("  <copyright><year>", values.year, "Copyright_Years", "</year>");
+    line("<holder>", values.holder, "Copyright_Holder", "</holder></copyright>\n");
   }
   if (values.legal_notice != nullptr) {
     out.Write("  <legalnotice>\n");
-    if (ConvertItemText(out, 3, *values.legal_notice, context, "the legal notice of " + code) == 0) {
+    if (ConvertItemText(out, 3, *values.legal_notice, context, places.Of("Legal_Notice")) == 0) {
       if (!out.Write("   <para>(TBD)</para>")) return false;
     }
     out.Write("  </legalnotice>\n");

@@ -23,10 +23,10 @@ class WarningPlace {
     return place;
   }
 
-  // A place already warned of: what stands there is written the same way,
-  // without a second warning.
-  static WarningPlace Silent() {
-    WarningPlace place;
+  // The same place once it has been warned of: what stands there is
+  // written the same way, without a second warning.
+  WarningPlace Silenced() const {
+    WarningPlace place = *this;
     place.silent_ = true;
     return place;
   }

@@ -59,7 +59,11 @@ int RunBatch(AppContext& context, std::ostream& err) {
   context.dataset.path = context.command_line_dataset_path;
   WarnOfOtherStandard(context, err);
   BatchDialogs dialogs;
-  int result = BuildDocuments(true, context.dataset, context.settings, dialogs);
+  bool snapshot_failed = false;
+  int result = BuildDocuments(true, context.dataset, context.settings, dialogs, &snapshot_failed);
+  // The documents stay, but a build without its snapshot (the baseline that
+  // later comparisons start from) has not done all it should.
+  if (snapshot_failed) result = 1;
   std::fflush(stdout);  // the build's own lines come before the status line
   err << (result == 0 ? kSuccess : kBuildFailed) << std::flush;
   return result == 0 ? 0 : 1;

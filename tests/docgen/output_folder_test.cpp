@@ -57,8 +57,8 @@ TEST(OutputFolder, LinksInsideAreReplacedNotFollowed) {
 }
 
 // The snapshot and the log are written beside the documents; when neither
-// can be, the build still succeeds, with one warning each, the snapshot's
-// first.
+// can be, the documents are still written, with one warning each, the
+// snapshot's first, and the build ends with status 1 for the snapshot.
 TEST(OutputFolder, SnapshotAndLogThatCannotBeWrittenAreWarnedOfInTurn) {
   TempDir dir("output-records");
   ASSERT_EQ(0, mkdir(dir.File("project.documents").c_str(), 0755));
@@ -66,13 +66,14 @@ TEST(OutputFolder, SnapshotAndLogThatCannotBeWrittenAreWarnedOfInTurn) {
   ASSERT_EQ(0, mkdir(dir.File("project.documents/Sections.log").c_str(), 0755));
   WriteFile(dir.File("project.xml"), "<Project HINT=\"\">\n <Scope HINT=\"\" PSAC=\"YES\">text</Scope>\n</Project>\n");
   RunResult run = RunProgram(Batch(), dir.path());
-  EXPECT_EQ(0, run.status) << run.out << run.err;
+  EXPECT_EQ(1, run.status) << run.out << run.err;
   EXPECT_EQ(
       "Warning: project.documents/Sections.xml was not written: cannot create project.documents/Sections.xml.tmp: "
       "File exists\n"
       "Warning: project.documents/Sections.log was not written: Is a directory\n"
-      "Success!\n",
+      "There was an error building the documents.\n",
       run.err);
+  EXPECT_NE(std::string::npos, run.out.find("The DO-178B documents have been created")) << run.out;
   EXPECT_EQ("", ValidateDocbookFile(dir.File("project.documents/PSAC.sgml")));
 }
 

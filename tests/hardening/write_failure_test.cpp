@@ -168,9 +168,10 @@ TEST(BatchBuildUnderFileSizeLimit, ReportsTheFailingDocumentAndKeepsTheLastSnaps
   } cases[] = {
       {10, 1, "Could not create documents.\nError code #3 on document #10\n", kBuildFailed},
       {0, 1, "Could not create documents.\nError code #3 on document #0\n", kBuildFailed},
-      // Only the snapshot outgrows the limit: the build succeeds with a
-      // warning, and the previous snapshot must survive it.
-      {-1, 0, "The DO-178B documents have been created", "Success!\n"},
+      // Only the snapshot outgrows the limit: the documents are written,
+      // the build ends with status 1 after the warning, and the previous
+      // snapshot must survive it.
+      {-1, 1, "The DO-178B documents have been created", kBuildFailed},
   };
   for (const Case& c : cases) {
     const std::string context = "large item in document " + std::to_string(c.big_document);
@@ -206,7 +207,7 @@ TEST(BatchBuildUnderFileSizeLimit, ReportsTheFailingDocumentAndKeepsTheLastSnaps
               outcome.err.substr(outcome.err.size() - std::min(outcome.err.size(), std::string(c.status_line).size())))
         << context << "\n"
         << outcome.err;
-    if (c.status == 0) {
+    if (c.big_document < 0) {
       EXPECT_NE(std::string::npos,
                 outcome.err.find("Warning: project.documents/Sections.xml was not written: "
                                  "cannot write project.documents/Sections.xml.tmp: File too large\n"))
