@@ -4,9 +4,11 @@
 // tag chosen by the byte after them (inline tags in any case, opening and
 // closing, listings, trace markers, unknown tags, comment and processing
 // instruction openers), so that texts full of tags that do not pair come up
-// often. Every converted text without a DocBook block (whose content is the
-// author's own markup, passed through) must be well-formed XML made of ASCII
-// bytes.
+// often. Every converted text without a DocBook block must be well-formed
+// XML made of ASCII bytes. A DocBook block is the author's own markup, which
+// is written as it is only when it is well-formed: in DocBook XML every
+// converted text, blocks included, must be well-formed (entity names the
+// output DTD's concern).
 #include <libxml/parser.h>
 #include <unistd.h>
 
@@ -57,6 +59,18 @@ constexpr const char* kGeneratedTags[] = {
     "</varname>",
     "<userinput>",
     "</userinput>",
+    "<DocBook>",
+    "</DocBook>",
+    "<para>",
+    "</para>",
+    "<![CDATA[",
+    "]]>",
+    "<!DOCTYPE x>",
+    "<xref linkend=a>",
+    "<colspec colname=c1>",
+    "</>",
+    "&mdash;",
+    "&",
 };
 
 // The text the converter sees: in tag mode each byte from 0xF8 on and the
@@ -88,10 +102,12 @@ bool HoldsDocBookBlock(std::string_view text) {
 }
 
 // A document around the converted body that declares every entity name the
-// converter may write, so that well-formedness is all a parse checks.
+// converter may write, so that well-formedness is all a parse checks. Its
+// external subset, never read, makes other names (an author's, in a block)
+// a warning.
 std::string WrapBody(const std::string& body) {
   static const std::string prologue = [] {
-    std::string p = "<?xml version=\"1.0\"?>\n<!DOCTYPE section [\n";
+    std::string p = "<?xml version=\"1.0\"?>\n<!DOCTYPE section SYSTEM \"unread\" [\n";
     for (const HtmlEntity& e : kHtmlEntities) {
       if (e.code < 128) continue;  // amp, lt, gt, quot: predefined, never written by name
       p += "<!ENTITY " + std::string(e.name) + " \"&#" + std::to_string(e.code) + ";\">\n";
@@ -134,10 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int paragraphs = ConvertItemText(out, indent, text, context);
   if (!out.Close()) std::abort();
   if (paragraphs < 0) std::abort();
-  if (HoldsDocBookBlock(text)) return 0;
+  const bool blocks = HoldsDocBookBlock(text);
+  // SGML blocks may hold SGML's EMPTY elements without end tag.
+  if (blocks && !settings.docbook_xml) return 0;
 
   const std::string body = fuzz::ReadBytes(path);
-  for (size_t i = 0; i < body.size(); ++i) {
+  // Tags in a block are copied as typed, bytes above 0x7F included.
+  for (size_t i = 0; i < body.size() && !blocks; ++i) {
     if (static_cast<unsigned char>(body[i]) >= 128) {
       std::fprintf(stderr, "non-ASCII byte %u at %zu of the converted text\n", static_cast<unsigned char>(body[i]), i);
       std::abort();
