@@ -42,10 +42,20 @@ class DocBookBlockCheck {
   void Complaint(int level, int line, int column, const char* message);
 
  private:
-  void* parser_ = nullptr;  // xmlParserCtxtPtr, reused for every block
-  std::string document_;    // the markup in its wrapping, as parsed
+  // The markup in its wrapping, into document_.
+  void Wrap(std::string_view markup, const std::vector<AddedEnd>& added);
+  // The quick parse of document_ that decides.
+  bool Passes();
+  // The parse of a failed document_ that finds the words for problem().
+  void Describe();
+  bool Done(bool passed);
+
+  void* push_parser_ = nullptr;  // xmlParserCtxtPtr, reused for every block
+  void* parser_ = nullptr;       // xmlParserCtxtPtr, reused for every failed block
+  std::string document_;         // the block being checked, in its wrapping
   std::string problem_;
   bool failed_ = false;
+  bool describing_ = false;
 };
 
 }  // namespace rurirud

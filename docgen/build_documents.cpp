@@ -164,7 +164,8 @@ std::string DatasetDirectoryOf(const std::string& path) {
 
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
                      const std::string& dataset_directory, bool* snapshot_failed) {
-  GenerationContext context{settings, OutputFormatFor(settings), output_directory, dataset_directory, {}, {}, {}};
+  GenerationContext context{settings, OutputFormatFor(settings), output_directory, dataset_directory, {}, {}, {}, {},
+                            {}};
   // The snapshot and the log print nothing on standard output and only read
   // the tree, so they are written beside the documents instead of before
   // them. The snapshot reads no section number: it starts before the

@@ -145,7 +145,8 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
   }
   if (values.legal_notice != nullptr) {
     out.Write("  <legalnotice>\n");
-    if (ConvertItemText(out, 3, *values.legal_notice, context, places.Of("Legal_Notice")) == 0) {
+    if (ConvertItemText(out, 3, *values.legal_notice, context, places.Of("Legal_Notice"), true,
+                        &context.checked_legal_notice) == 0) {
       if (!out.Write("   <para>(TBD)</para>")) return false;
     }
     out.Write("  </legalnotice>\n");

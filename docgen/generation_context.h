@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "interfaces/settings.h"
 
@@ -22,6 +23,13 @@ struct OutputFormat {
 // The output format the settings ask for.
 OutputFormat OutputFormatFor(const AppSettings& settings);
 
+// A text whose DocBook blocks all passed the check: converted again for
+// another document, it gives the same blocks, which need no second check.
+struct CheckedBlocks {
+  const char* text = nullptr;
+  size_t size = 0;
+};
+
 struct GenerationContext {
   const AppSettings& settings;
   OutputFormat format;
@@ -38,6 +46,10 @@ struct GenerationContext {
   // The parser that checks DocBook blocks, made at the first block and
   // used for all of the build's blocks.
   mutable std::shared_ptr<DocBookBlockCheck> block_check;
+  // The same for every document, by position in the section index, and
+  // for the legal notice.
+  mutable std::vector<CheckedBlocks> checked_sections;
+  mutable CheckedBlocks checked_legal_notice;
 };
 
 }  // namespace rurirud

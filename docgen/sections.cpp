@@ -83,6 +83,7 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     open.pop_back();
   };
   const uint32_t count = static_cast<uint32_t>(index.size());
+  if (context.checked_sections.size() < count) context.checked_sections.resize(count);
   // The items lie all over memory, and a document writes only some of them:
   // those a few entries ahead are asked for early, and the title and the
   // start of the text of those nearer, so that they are at hand when their
@@ -123,7 +124,8 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     out.Write("</title>\n");
     const unsigned long long body_start = out.written();
     if (notes && entry.traceable) WriteTraceabilityNote(out, at, document, item, context);
-    ConvertItemText(out, at, item.text, context, where, entry.may_hold_block);
+    ConvertItemText(out, at, item.text, context, where, entry.may_hold_block,
+                    entry.may_hold_block ? &context.checked_sections[i] : nullptr);
     open.push_back(Open{entry.end, body_start});
     ++i;
   }

@@ -245,21 +245,29 @@ class DocBookBlocks {
     added_ends_.clear();
     const size_t end = CopyContent(start + 9);
     Copied copied{end, false};
-    DocBookBlockCheck& check = Check();
-    if (!check.WellFormed(out_.HeldSince(block_mark_), added_ends_)) {
+    const std::string_view source = text_.substr(start, end - start);
+    if (checked_ || Check().WellFormed(out_.HeldSince(block_mark_), added_ends_)) {
+      // Written as it is.
+    } else {
+      all_passed_ = false;
       out_.CutBackTo(block_mark_);
       if (!in_text) {
         out_.Spaces(indent + 1);
         out_.Write("<para>");
       }
-      WriteAsText(out_, text_.substr(start, end - start), context_.format);
+      WriteAsText(out_, source, context_.format);
       if (!in_text) out_.Write("</para>\n");
       copied.opened_paragraph = !in_text;
-      WarnAt(where_, BlockName() + " is not well-formed (" + check.problem() + "); it is written as text.");
+      WarnAt(where_, BlockName() + " is not well-formed (" + Check().problem() + "); it is written as text.");
     }
     if (owns_hold) out_.Release();
     return copied;
   }
+
+  // The text's blocks are known to pass: they are not checked.
+  void SkipCheck() { checked_ = true; }
+  // Whether every block copied so far passed.
+  bool all_passed() const { return all_passed_; }
 
  private:
   // Copies the content of a block from `pos` (just after "<DocBook>"); gives
@@ -499,6 +507,8 @@ class DocBookBlocks {
   unsigned long long block_mark_ = 0;
   std::vector<DocBookBlockCheck::AddedEnd> added_ends_;
   long block_line_ = 1;
+  bool checked_ = false;
+  bool all_passed_ = true;
   size_t counted_to_ = 0;
   long counted_line_ = 1;
 };
@@ -646,13 +656,16 @@ void WriteAttributeValue(OutputFile& out, std::string_view value) {
 namespace {
 
 // One pass over an item text. A `dry` pass prints nothing and copies no
-// graphics: it only finds the tags without a partner.
+// graphics: it only finds the tags without a partner. `checked` as for
+// ConvertItemText.
 int ConvertWalk(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                InlineTagPairing& pairing, const WarningPlace& where, bool dry) {
+                InlineTagPairing& pairing, const WarningPlace& where, bool dry, CheckedBlocks* checked = nullptr) {
   int paragraphs = 0;
   bool in_paragraph = false;
   bool in_listing = false;
   DocBookBlocks blocks(out, text, context, dry, where);
+  const bool known = checked != nullptr && checked->text == text.data() && checked->size == text.size();
+  if (known) blocks.SkipCheck();
   ForwardSearch listing_end(text, "</programlisting>", true);
   size_t pos = 0;
   while (pos < text.size()) {
@@ -686,6 +699,10 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
       } else if (c == '<') {
         out.Write("&lt;");
         ++pos;
+      } else if (c == '>' && pos >= 2 && text[pos - 1] == ']' && text[pos - 2] == ']') {
+        // "]]>" may not stand in XML content.
+        out.Write("&gt;");
+        ++pos;
       } else if (!IsCopiedAscii(c)) {
         // Raw bytes above 0x7F would be read as other characters (or be
         // rejected) by the validators: such characters are written as
@@ -694,7 +711,7 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
       } else {
         // Copy the run of ASCII up to the next byte that needs a look.
         size_t end = pos + 1;
-        while (end < text.size() && text[end] != '&' && text[end] != '<' && text[end] != '\r' &&
+        while (end < text.size() && text[end] != '&' && text[end] != '<' && text[end] != '\r' && text[end] != '>' &&
                IsCopiedAscii(text[end])) {
           ++end;
         }
@@ -737,6 +754,7 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
   // A guard for well-formed output: the closing listing tag that let the
   // listing start may stand inside a trace block or a DocBook block.
   if (in_listing) out.Write("</programlisting>\n");
+  if (!dry && !known && checked != nullptr && blocks.all_passed()) *checked = CheckedBlocks{text.data(), text.size()};
   pairing.EndScope(out, text);
   if (in_paragraph && !out.Write("</para>\n")) return 0;
   return paragraphs;
@@ -747,7 +765,7 @@ int ConvertWalk(OutputFile& out, int indent, std::string_view text, const Genera
 bool MayHoldDocBookBlock(std::string_view text) { return FindNoCase(text, 0, "<docbook>") != std::string_view::npos; }
 
 int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                    const WarningPlace& where, bool may_hold_block) {
+                    const WarningPlace& where, bool may_hold_block, CheckedBlocks* checked) {
   InlineTagPairing pairing;
   if (may_hold_block && MayHoldDocBookBlock(text)) {
     // What a DocBook block prints comes after the warnings about the tags
@@ -756,7 +774,7 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
     ConvertWalk(nowhere, indent, text, context, pairing, where, true);
     pairing.Warn(where);
     InlineTagPairing again;
-    return ConvertWalk(out, indent, text, context, again, where, false);
+    return ConvertWalk(out, indent, text, context, again, where, false, checked);
   }
   const int paragraphs = ConvertWalk(out, indent, text, context, pairing, where, false);
   pairing.Warn(where);

@@ -18,9 +18,12 @@ namespace rurirud {
 // listing that is never closed or stands inside an inline element, are
 // written as text, with a warning line naming `where` and the tag.
 // `may_hold_block` false says the caller knows that MayHoldDocBookBlock is
-// false for the text, which spares the look.
+// false for the text, which spares the look. A DocBook block whose
+// converted markup is not well-formed is written as text, with a warning.
+// `checked`, when given, is the caller's memory of this text between
+// documents: once all its blocks passed, they are not checked again.
 int ConvertItemText(OutputFile& out, int indent, std::string_view text, const GenerationContext& context,
-                    const WarningPlace& where = {}, bool may_hold_block = true);
+                    const WarningPlace& where = {}, bool may_hold_block = true, CheckedBlocks* checked = nullptr);
 
 // Whether `text` holds "<docbook>" in some letter case: only such a text
 // is walked twice by ConvertItemText.

@@ -141,7 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.xml_public_version = kXmlVersions[(mode >> 1) & 3];
   // An output directory that does not exist, so that no graphic name
   // (absolute, or climbing with "..") can make a copy land anywhere.
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent-rurirud-fuzz-output/", "", {}, {}, {}};
+  GenerationContext context{
+      settings, OutputFormatFor(settings), "/nonexistent-rurirud-fuzz-output/", "", {}, {}, {}, {}, {}};
   const int indent = static_cast<int>((mode >> 3) & 7);
 
   const std::string path = fuzz::ScratchDir() + "/converted.txt";

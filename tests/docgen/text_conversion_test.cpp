@@ -60,6 +60,9 @@ const ConversionCase kCases[] = {
     {"NameBoundElsewhereInXml", "\xE2\x8C\xA9", "  <para>&lang;</para>\n", "  <para>&#9001;</para>\n", 1},
     {"ListingKeepsAscii", "x <programlisting>if (a && b &lt; c) > d\n  e</PROGRAMLISTING>y",
      "  <para>x <programlisting>if (a &amp;&amp; b &lt; c) > d\n  e</programlisting>\ny</para>\n", "=", 1},
+    // XML content may not hold "]]>".
+    {"ListingEscapesTheEndOfACdataSection", "<programlisting>a]]>b ]>]]]></programlisting>",
+     "<programlisting>a]]&gt;b ]>]]]&gt;</programlisting>\n", "=", 0},
     // Raw bytes above 0x7F would make the document invalid: references instead.
     {"ListingWritesNonAsciiAsReferences", "<programlisting>caf\xE9 \xE2\x80\x99q\xE2\x80\x99</programlisting>",
      "<programlisting>caf&eacute; &rsquo;q&rsquo;</programlisting>\n", "=", 0},
@@ -119,7 +122,7 @@ class ConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 TEST_P(ConversionTest, Sgml) {
   const ConversionCase& c = GetParam();
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}, {}, {}};
   int result = -1;
   EXPECT_EQ(c.sgml, Capture([&](OutputFile& out) { result = ConvertItemText(out, 1, c.text, context); }));
   EXPECT_EQ(c.paragraphs, result);
@@ -128,7 +131,7 @@ TEST_P(ConversionTest, Sgml) {
 TEST_P(ConversionTest, Xml) {
   const ConversionCase& c = GetParam();
   AppSettings settings = SettingsFor("4.5");
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}, {}, {}};
   int result = -1;
   const std::string expected = c.xml == "=" ? c.sgml : c.xml;
   EXPECT_EQ(expected, Capture([&](OutputFile& out) { result = ConvertItemText(out, 1, c.text, context); }));
@@ -159,7 +162,7 @@ TEST(BlockCheck, SgmlMinimizationPassesOnlyInSgml) {
     SCOPED_TRACE(c.text);
     for (const char* version : {"", "4.5"}) {
       AppSettings settings = SettingsFor(version);
-      GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
+      GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}, {}, {}};
       int result = -1;
       ::testing::internal::CaptureStdout();
       const std::string written = Capture([&](OutputFile& out) { result = ConvertItemText(out, 1, c.text, context); });
@@ -172,7 +175,7 @@ TEST(BlockCheck, SgmlMinimizationPassesOnlyInSgml) {
 
 std::string ConvertCapturingStdout(const std::string& text, std::string& printed) {
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}, {}, {}};
   ::testing::internal::CaptureStdout();
   std::string written = Capture([&](OutputFile& out) { ConvertItemText(out, 1, text, context); });
   std::fflush(stdout);
@@ -256,7 +259,7 @@ TEST(InlineText, TitlesAreWrittenLikePlainText) {
 TEST(Conversion, LongHostileTextsStayLinear) {
   // Many unterminated markers: each search must not start over.
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}, {}, {}};
   std::string text = "<docbook>";
   for (int i = 0; i < 200000; ++i) text += "<!--<?<";
   for (int i = 0; i < 100000; ++i) text += "</docbook>x<docbook><!--<?<";
@@ -311,7 +314,7 @@ namespace {
 // offset of a long run must still be seen.
 TEST(Conversion, SpecialBytesAtEveryOffsetOfALongRun) {
   AppSettings settings = SettingsFor();
-  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}};
+  GenerationContext context{settings, OutputFormatFor(settings), "/nonexistent/", "", {}, {}, {}, {}, {}};
   const std::pair<std::string, std::string> specials[] = {
       {"<", "&#60;"},
       {">", "&#62;"},
