@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include "dataset/data_item.h"
 
@@ -60,33 +58,6 @@ bool PassesThroughLink(const std::string& directory, const std::string& name) {
     if (::lstat((directory + name.substr(0, slash)).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return true;
   }
   return false;
-}
-
-int OpenGraphicSource(const std::string& path, bool* regular) {
-  *regular = false;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  *regular = true;
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
-bool StaysInsideItsFolder(const std::string& source, const std::string& name) {
-  // The folder is what `source` holds before `name`; "." when nothing.
-  std::string folder = source.size() > name.size() ? source.substr(0, source.size() - name.size()) : ".";
-  if (folder.empty()) folder = ".";
-  char real_folder[PATH_MAX], real_source[PATH_MAX];
-  if (::realpath(folder.c_str(), real_folder) == nullptr || ::realpath(source.c_str(), real_source) == nullptr) {
-    return false;
-  }
-  std::string inside(real_folder);
-  if (inside.back() != '/') inside += '/';
-  return std::string(real_source).compare(0, inside.size(), inside) == 0;
 }
 
 }  // namespace rurirud

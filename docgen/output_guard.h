@@ -1,6 +1,6 @@
-// What keeps a build's writes inside its output folder and its reads to
-// regular files: no output is written through a link, no graphic takes the
-// name of an output, no graphic source leads out of its folder by a link.
+// What keeps a build's writes inside its output folder: no output is written
+// through a link, no graphic takes the name of an output. (What a graphic may
+// be read from is docgen/graphic_source.h.)
 #pragma once
 
 #include <string>
@@ -20,14 +20,5 @@ bool IsOutputName(const std::string& name);
 // Whether a folder on the way from `directory` (ending in "/") to
 // `directory` + `name` is a symbolic link.
 bool PassesThroughLink(const std::string& directory, const std::string& name);
-
-// Opens a graphic source for reading without waiting (a FIFO opens at once);
-// -1 when it is missing. `regular` tells whether it is a regular file
-// (otherwise the descriptor is closed and -1 given).
-int OpenGraphicSource(const std::string& path, bool* regular);
-
-// Whether `source`, which names `name` relative to some folder, stays in that
-// folder once every symbolic link on the way is followed.
-bool StaysInsideItsFolder(const std::string& source, const std::string& name);
 
 }  // namespace rurirud

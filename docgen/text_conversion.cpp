@@ -20,6 +20,7 @@
 #include "docgen/block_check.h"
 #include "docgen/entity_table.h"
 #include "docgen/graphic_lookup.h"
+#include "docgen/graphic_source.h"
 #include "docgen/inline_tags.h"
 #include "docgen/output_guard.h"
 #include "docgen/tag_pairing.h"
@@ -781,26 +782,9 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
   return paragraphs;
 }
 
-namespace {
-
-// Whether anything at all stands under `path`.
-bool FileNameTaken(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-}  // namespace
-
 int CopyGraphic(const std::string& name, const std::string& output_directory, const std::string& source_directory) {
   // The copy goes below the output directory only.
-  bool leaves = !name.empty() && name[0] == '/';
-  for (size_t start = 0; !leaves && start <= name.size();) {
-    size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0 && end - start == 2) leaves = true;
-    start = end + 1;
-  }
-  if (leaves) {
+  if (GraphicNameLeavesFolder(name)) {
     std::printf("Graphic \"%s\" not copied: its name leads outside the output directory.\n", name.c_str());
     return -1;
   }
@@ -818,19 +802,16 @@ int CopyGraphic(const std::string& name, const std::string& output_directory, co
       std::printf("Graphic \"%s\" not copied: the build writes a file of that name itself.\n", source.c_str());
       continue;
     }
-    bool regular = false;
-    int in = OpenGraphicSource(source, &regular);
-    if (in < 0) {
-      if (!regular && FileNameTaken(source)) {
-        std::printf("Graphic \"%s\" not copied: it is not a regular file.\n", source.c_str());
-        ++found;
-      }
+    int in = -1;
+    const GraphicSourceCheck check = OpenGraphicSource(source_directory, name + suffix, &in);
+    if (check == GraphicSourceCheck::kMissing) continue;
+    ++found;
+    if (check == GraphicSourceCheck::kNotRegularFile) {
+      std::printf("Graphic \"%s\" not copied: it is not a regular file.\n", source.c_str());
       continue;
     }
-    ++found;
-    if (!StaysInsideItsFolder(source, name + suffix)) {
+    if (check == GraphicSourceCheck::kLinkLeadsOut) {
       std::printf("Graphic \"%s\" not copied: a symbolic link leads it out of its folder.\n", source.c_str());
-      ::close(in);
       continue;
     }
     std::string destination = output_directory + name + suffix;

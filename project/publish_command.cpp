@@ -21,6 +21,7 @@ const std::string kUsage =
     std::string(
         "usage: Rurirud-project publish [--html] [--pdf] [--output=DIR] [--jobs=N] [--level=A|B|C|D]\n"
         "                               [--changes-since=OLD] [--keep-work] [--keep-going]\n"
+        "                               [--figure-time-limit=S]\n"
         "                               [shaping options] DATASET.xml\n"
         "\n"
         "Builds the document set of DATASET.xml and renders it as a linked HTML site\n"
@@ -48,12 +49,21 @@ const std::string kUsage =
         "                      DIR.incomplete-YYYYMMDD-HHMMSS beside DIR, which stays as it was\n"
         "  --changes-since=OLD add what changed since the baseline OLD (a dataset file, a\n"
         "                      documents folder or a snapshot file) to the site\n"
-        "                      (changes.html, listed on the index page)\n") +
+        "                      (changes.html, listed on the index page)\n"
+        "  --figure-time-limit=S  stop converting an EPS or SVG graphic after S seconds\n"
+        "                      (default 30); the graphic then shows as text\n") +
     kShapingOptionsUsage;
 
 std::vector<KnownOption> PublishOptions() {
-  std::vector<KnownOption> options{{"--html"},        {"--pdf"},       {"--output", true},        {"--jobs", true},
-                                   {"--level", true}, {"--keep-work"}, {"--changes-since", true}, {"--keep-going"}};
+  std::vector<KnownOption> options{{"--html"},
+                                   {"--pdf"},
+                                   {"--output", true},
+                                   {"--jobs", true},
+                                   {"--level", true},
+                                   {"--keep-work"},
+                                   {"--changes-since", true},
+                                   {"--keep-going"},
+                                   {"--figure-time-limit", true}};
   for (const KnownOption& shaping : ShapingOptions()) options.push_back(shaping);
   return options;
 }
@@ -80,6 +90,15 @@ int RunPublish(const std::vector<std::string>& args) {
   }
   request.keep_work = parsed.Has("--keep-work");
   request.keep_going = parsed.Has("--keep-going");
+  if (parsed.Has("--figure-time-limit")) {
+    const std::string limit = *parsed.Value("--figure-time-limit");
+    char* end = nullptr;
+    const long value = std::strtol(limit.c_str(), &end, 10);
+    if (limit.empty() || *end != '\0' || value < 1 || value > 3600) {
+      return UsageMistake(self, "--figure-time-limit needs a number of seconds from 1 to 3600");
+    }
+    request.figure_time_limit_s = static_cast<int>(value);
+  }
   request.shaping = ShapingSettings(parsed);
   request.resource_directory = ProgramDirectory() + "/publish";
   if (parsed.Has("--level")) {

@@ -1,4 +1,4 @@
-// The programs publishing starts (FOP, Java, Ghostscript) and the Debian packages that bring them.
+// The programs publishing starts (FOP, Java, Ghostscript, rsvg-convert) and the Debian packages that bring them.
 #pragma once
 
 #include <string>
@@ -17,15 +17,21 @@ std::string MissingToolMessage(const std::string& program);
 std::string DocbookXslMissingMessage(const std::string& stylesheet_uri);
 
 struct ToolRun {
-  int status = -1;     // exit status, or 128 + signal
-  std::string output;  // standard output and standard error together (the tail of long output)
+  int status = -1;         // exit status, or 128 + signal
+  bool timed_out = false;  // killed at the time limit
+  std::string output;      // standard output and standard error together (head and tail of long output)
 };
 
-// Runs `argv` (argv[0] found on PATH) with its output captured, standard
-// input from /dev/null; killed after `timeout_s` seconds.
-ToolRun RunTool(const std::vector<std::string>& argv, int timeout_s);
+// Where a tool runs: NAME=VALUE entries that replace or add to the
+// environment, and the working folder ("" keeps ours).
+struct ToolPlace {
+  std::vector<std::string> environment;
+  std::string directory;
+};
 
-// Converts an EPS file to a PNG with Ghostscript; false with `error` set.
-bool ConvertPostScriptToPng(const std::string& eps, const std::string& png, std::string& error);
+// Runs `argv` (argv[0] found on PATH) in a process group of its own with its
+// output captured, standard input from /dev/null; the whole group is killed
+// after `timeout_s` seconds.
+ToolRun RunTool(const std::vector<std::string>& argv, int timeout_s, const ToolPlace& place = {});
 
 }  // namespace rurirud::publish

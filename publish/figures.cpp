@@ -1,13 +1,16 @@
 // Looking up, copying and converting the graphics of a document set.
 #include "publish/figures.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
+#include "docgen/graphic_source.h"
+#include "docgen/output_guard.h"
 #include "publish/dom.h"
-#include "publish/external_tools.h"
 
 namespace rurirud::publish {
 
@@ -15,11 +18,6 @@ namespace {
 
 // The endings generation's graphic copy tries, then the usual image files.
 constexpr const char* kEndings[] = {".jpg", ".eps", "", ".png", ".jpeg", ".gif", ".svg"};
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 bool EndsWith(const std::string& text, const std::string& ending) {
   if (text.size() < ending.size()) return false;
@@ -69,12 +67,12 @@ int Visit(xmlNode* node, FigurePlacer& placer) {
   int missing = 0;
   for (xmlNode* child = node->children; child != nullptr;) {
     xmlNode* following = child->next;
-    if (IsElement(child, "graphic") || IsElement(child, "imagedata")) {
+    if (IsElement(child, "graphic") || IsElement(child, "inlinegraphic") || IsElement(child, "imagedata")) {
       const std::string fileref = AttributeOf(child, "fileref");
       const std::string reference = fileref.empty() ? "" : placer.Place(fileref);
       if (!reference.empty()) {
         SetAttribute(child, "fileref", reference);
-      } else if (IsElement(child, "graphic")) {
+      } else if (!IsElement(child, "imagedata")) {
         ReplaceByText(child, fileref);
         ++missing;
       } else {
@@ -91,53 +89,95 @@ int Visit(xmlNode* node, FigurePlacer& placer) {
 
 }  // namespace
 
-FigurePlacer::FigurePlacer(std::vector<std::string> search, std::string target, std::string reference_prefix)
-    : search_(std::move(search)), target_(std::move(target)), prefix_(std::move(reference_prefix)) {}
-
-std::string FigurePlacer::Place(const std::string& fileref) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto known = placed_.find(fileref);
-  if (known != placed_.end()) return known->second;
-  std::string source;
-  for (const std::string& folder : search_) {
-    for (const char* ending : kEndings) {
-      const std::string candidate = (fileref[0] == '/' ? "" : folder + "/") + fileref + ending;
-      if (IsRegularFile(candidate)) {
-        source = candidate;
-        break;
-      }
-    }
-    if (!source.empty()) break;
+FigurePlacer::FigurePlacer(std::vector<std::string> search, std::string target, std::string reference_prefix,
+                           ConversionPlace conversion)
+    : search_(std::move(search)),
+      target_(std::move(target)),
+      prefix_(std::move(reference_prefix)),
+      conversion_(std::move(conversion)) {
+  for (std::string& folder : search_) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
   }
-  std::string reference;
-  if (source.empty()) {
-    problems_[fileref] = "not found beside the documents, beside the dataset or in the working folder";
-  } else {
-    reference = Copy(source, fileref);
-  }
-  placed_[fileref] = reference;
-  return reference;
 }
 
-std::string FigurePlacer::Copy(const std::string& source, const std::string& fileref) {
-  std::error_code ec;
-  std::filesystem::create_directories(target_, ec);
-  std::string name = SafeName(std::filesystem::path(source).filename().string());
-  const bool postscript = EndsWith(name, ".eps") || EndsWith(name, ".ps");
-  if (postscript) name = name.substr(0, name.rfind('.')) + ".png";
+std::string FigurePlacer::Place(const std::string& fileref) {
+  Placement* placement;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    placement = &placed_[fileref];  // map nodes stay where they are
+  }
+  // Another thread asking for the same graphic waits here, no other one does.
+  std::call_once(placement->once, [&] { Resolve(fileref, *placement); });
+  std::lock_guard<std::mutex> lock(mutex_);
+  return placement->reference;
+}
+
+void FigurePlacer::Resolve(const std::string& fileref, Placement& placement) {
+  std::string reference, problem;
+  bool decided = false;
+  for (size_t f = 0; f < search_.size() && !decided; ++f) {
+    for (const char* ending : kEndings) {
+      int fd = -1;
+      const GraphicSourceCheck check = OpenGraphicSource(search_[f], fileref + ending, &fd);
+      if (check == GraphicSourceCheck::kMissing) continue;
+      // The first file found decides, as in the build: a refused one is not looked for elsewhere.
+      decided = true;
+      if (check != GraphicSourceCheck::kReadable) {
+        problem = std::string("not shown: ") + GraphicRefusalReason(check);
+        break;
+      }
+      reference = Copy(fd, search_[f] + fileref + ending, problem);
+      ::close(fd);
+      break;
+    }
+  }
+  if (!decided) problem = "not found beside the documents, beside the dataset or in the working folder";
+  std::lock_guard<std::mutex> lock(mutex_);
+  placement.reference = reference;
+  placement.problem = problem;
+}
+
+std::string FigurePlacer::ReserveName(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
   // Two graphics with the same safe name get different files.
   const int seen = used_names_[name]++;
-  if (seen > 0) name = std::to_string(seen) + "-" + name;
+  return seen > 0 ? std::to_string(seen) + "-" + name : name;
+}
+
+std::string FigurePlacer::Copy(int source_fd, const std::string& source, std::string& problem) {
+  auto refuse = [&](const std::string& why) {
+    problem = why;
+    return std::string();
+  };
+  std::string name = SafeName(std::filesystem::path(source).filename().string());
+  const bool postscript = EndsWith(name, ".eps") || EndsWith(name, ".ps");
+  const bool svg = EndsWith(name, ".svg");
+  const bool picture =
+      EndsWith(name, ".png") || EndsWith(name, ".jpg") || EndsWith(name, ".jpeg") || EndsWith(name, ".gif");
+  // Anything else could be a page of its own (HTML, say) once it lies in the site.
+  if (!postscript && !svg && !picture) return refuse("not shown: it is not a PNG, JPEG, GIF, SVG or EPS file");
+  if (postscript || svg) name = name.substr(0, name.rfind('.')) + ".png";
+  std::error_code ec;
+  std::filesystem::create_directories(target_, ec);
+  name = ReserveName(name);
   const std::string destination = target_ + "/" + name;
-  if (postscript) {
-    std::string error;
-    if (!ConvertPostScriptToPng(source, destination, error)) {
-      problems_[fileref] = error;
-      return "";
-    }
-  } else if (!std::filesystem::copy_file(source, destination, std::filesystem::copy_options::overwrite_existing, ec)) {
-    problems_[fileref] = "cannot copy " + source + " to " + destination + ": " + ec.message();
-    return "";
+  std::string error;
+  if (postscript || svg) {
+    const FigureFormat format = postscript ? FigureFormat::kPostScript : FigureFormat::kSvg;
+    if (!ConvertToPng(format, source_fd, source, destination, conversion_, error)) return refuse(error);
+    return prefix_ + name;
+  }
+  const int out = OpenOutputWithoutLinks(destination);
+  if (out < 0) return refuse("cannot copy " + source + " to " + destination + ": " + std::strerror(errno));
+  char buffer[64 * 1024];
+  bool copied = true;
+  for (ssize_t got; copied && (got = ::read(source_fd, buffer, sizeof buffer)) != 0;) {
+    copied = got > 0 && ::write(out, buffer, static_cast<size_t>(got)) == got;
+  }
+  const int saved = errno;
+  if (::close(out) != 0 || !copied) {
+    ::unlink(destination.c_str());
+    return refuse("cannot copy " + source + " to " + destination + ": " + std::strerror(saved));
   }
   return prefix_ + name;
 }
@@ -145,7 +185,9 @@ std::string FigurePlacer::Copy(const std::string& source, const std::string& fil
 std::vector<std::string> FigurePlacer::Problems() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::vector<std::string> lines;
-  for (const auto& [fileref, why] : problems_) lines.push_back("graphic \"" + fileref + "\": " + why);
+  for (const auto& [fileref, placement] : placed_) {
+    if (!placement.problem.empty()) lines.push_back("graphic \"" + fileref + "\": " + placement.problem);
+  }
   return lines;
 }
 

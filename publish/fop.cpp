@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 
 #include "publish/external_tools.h"
@@ -13,16 +14,44 @@ namespace {
 
 constexpr int kFopTimeoutSeconds = 900;
 
-// The last lines of FOP's output, where its reason stands.
-std::string Tail(const std::string& text) {
-  size_t at = text.size();
-  for (int lines = 0; at > 0 && lines < 6; --at) {
-    if (text[at - 1] == '\n') ++lines;
+std::string Trimmed(const std::string& line) {
+  size_t start = 0, end = line.size();
+  while (start < end && std::isspace(static_cast<unsigned char>(line[start]))) ++start;
+  while (end > start && std::isspace(static_cast<unsigned char>(line[end - 1]))) --end;
+  return line.substr(start, end - start);
+}
+
+// Lines that never say why: a stack frame, "... 12 more", and the date line
+// Java's logging puts above each message ("Jan 04, 2025 10:01:02 PM org.apache.fop.cli.Main startFOP").
+bool SaysNothing(const std::string& line) {
+  if (line.empty() || line.rfind("at ", 0) == 0 || line.rfind("... ", 0) == 0) return true;
+  return line.size() > 12 && std::isupper(static_cast<unsigned char>(line[0])) && line[3] == ' ' &&
+         std::isdigit(static_cast<unsigned char>(line[4])) && line.find(", ") != std::string::npos &&
+         line.find(" org.apache.") != std::string::npos;
+}
+
+bool NamesACause(const std::string& line) {
+  // FOP's warnings (a missing font ...) come before the failure and are not it.
+  if (line.rfind("WARN", 0) == 0 || line.rfind("INFO", 0) == 0) return false;
+  for (const char* mark : {"SEVERE", "Exception", "Error", "error", "rror:", "cannot", "Cannot", "failed"}) {
+    if (line.find(mark) != std::string::npos) return true;
   }
-  std::string tail = text.substr(at);
-  while (!tail.empty() && (tail.back() == '\n' || tail.back() == ' ')) tail.pop_back();
-  while (!tail.empty() && tail.front() == '\n') tail.erase(0, 1);
-  return tail;
+  return false;
+}
+
+// The first line of FOP's output that names the cause; else the first that says anything.
+std::string Cause(const std::string& output) {
+  std::string first;
+  for (size_t start = 0; start < output.size();) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = Trimmed(output.substr(start, end - start));
+    start = end + 1;
+    if (SaysNothing(line)) continue;
+    if (NamesACause(line)) return line;
+    if (first.empty()) first = line;
+  }
+  return first;
 }
 
 }  // namespace
@@ -38,7 +67,10 @@ bool RunFop(const std::string& fo, const std::string& pdf, std::string& error) {
   const ToolRun run = RunTool({"fop", "-q", "-fo", fo, "-pdf", temporary}, kFopTimeoutSeconds);
   if (run.status != 0 || ::access(temporary.c_str(), R_OK) != 0) {
     ::unlink(temporary.c_str());
-    error = "FOP failed (status " + std::to_string(run.status) + "): " + Tail(run.output);
+    std::string cause =
+        run.timed_out ? "it did not finish within " + std::to_string(kFopTimeoutSeconds) + " s" : Cause(run.output);
+    if (cause.empty()) cause = "it gave no reason";
+    error = "FOP failed (status " + std::to_string(run.status) + "): " + cause;
     return false;
   }
   if (std::rename(temporary.c_str(), pdf.c_str()) != 0) {

@@ -9,7 +9,8 @@ namespace rurirud::publish {
 std::string FopMissingMessage();
 
 // Formats `fo` into `pdf` (through pdf.tmp, renamed when FOP succeeded).
-// False with `error` holding the end of FOP's output.
+// False with `error` holding the first line of FOP's output that names the
+// cause (not the Java stack below it).
 bool RunFop(const std::string& fo, const std::string& pdf, std::string& error);
 
 }  // namespace rurirud::publish

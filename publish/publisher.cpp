@@ -14,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include "publish/active_content.h"
 #include "publish/dom.h"
 #include "publish/figures.h"
 #include "publish/fop.h"
@@ -184,6 +185,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   std::vector<std::string> parse_errors(count);
   std::vector<std::set<std::string>> anchors(kDocumentCount);
   std::vector<AnchorReport> anchor_reports(count);
+  std::vector<std::vector<std::string>> taken_out(count);
   const unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
   std::error_code ec;
   std::vector<std::uintmax_t> sizes(count, 0);
@@ -198,6 +200,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     MemoryBudget::Share share(budget, sizes[i]);
     XmlDocument doc = ReadDocbook(documents[i].source_path, parse_errors[i]);
     if (!doc) return;
+    taken_out[i] = RemoveActiveContent(doc.get(), documents[i].names.file_code);
     anchor_reports[i] = AnchorSections(doc.get(), documents[i].index, dataset.root.item, settings, keys);
     readable[i] = 1;
   });
@@ -205,6 +208,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   for (size_t i = 0; i < count; ++i) {
     anchors[documents[i].index] = anchor_reports[i].anchors;
     unmatched += anchor_reports[i].unmatched;
+    for (const std::string& line : taken_out[i]) outcome.warnings.push_back(line);
   }
   if (unmatched > 0) {
     outcome.warnings.push_back(std::to_string(unmatched) + " generated sections were not found in the DocBook output");
@@ -230,8 +234,9 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   if (request.pdf && !MakeFolder(pdf_folder, error)) return fail(error);
 
   const std::vector<std::string> search{set.directory, FolderOf(request.dataset_path), "."};
-  FigurePlacer html_figures(search, html_folder + "/figures", "figures/");
-  FigurePlacer pdf_figures(search, work + "/figures", Absolute(work + "/figures") + "/");
+  const ConversionPlace conversion{work, request.figure_time_limit_s};
+  FigurePlacer html_figures(search, html_folder + "/figures", "figures/", conversion);
+  FigurePlacer pdf_figures(search, work + "/figures", Absolute(work + "/figures") + "/", conversion);
   std::map<int, std::string> file_codes;
   for (const GeneratedDocument& document : documents) file_codes[document.index] = document.names.file_code;
 
@@ -265,6 +270,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     std::string why;
     XmlDocument doc = ReadDocbook(document.source_path, why);
     if (!doc) return doc;
+    RemoveActiveContent(doc.get(), document.names.file_code);  // warned of when first read
     AnchorSections(doc.get(), document.index, dataset.root.item, settings, keys);
     const std::string link_ending = pdf ? ".pdf#dest=" : ".html#";
     TraceLinkReport links = LinkTraceReferences(doc.get(), document.index, keys, anchors, [&](int target) {
@@ -352,6 +358,9 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
       failures.Add(name + ": " + why);
       continue;
     }
+    for (const std::string& line : RemoveActiveContent(doc.get(), name)) {
+      if (!request.html) outcome.warnings.push_back(line);  // otherwise its page says it
+    }
     PlaceFigures(doc.get(), pdf_figures);
     AppendEndMark(doc.get());
     const std::string fo = work + "/" + page.name + ".fo";
@@ -379,7 +388,10 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     for (const ExtraPage& page : extra) {
       std::string why;
       XmlDocument doc = ReadDocbookText(page.docbook, page.name + ".html", why);
-      if (doc) PlaceFigures(doc.get(), html_figures);
+      if (doc) {
+        for (const std::string& line : RemoveActiveContent(doc.get(), page.name)) outcome.warnings.push_back(line);
+        PlaceFigures(doc.get(), html_figures);
+      }
       if (!doc || !html_style->Render(doc.get(), {{"rurirud.index.href", "index.html"}},
                                       html_folder + "/" + page.name + ".html", why)) {
         failures.Add(page.name + ".html: " + why);

@@ -42,6 +42,8 @@ struct PublishRequest {
   // With failures, publish what succeeded into a new folder beside the
   // final one (which stays as it was); without, publish nothing.
   bool keep_going = false;
+  // How long Ghostscript or rsvg-convert may take over one graphic.
+  int figure_time_limit_s = 30;
   std::vector<ExtraPageSource> extra_pages;
 };
 

@@ -4,13 +4,16 @@
 #include <libexslt/exslt.h>
 #include <libxml/catalog.h>
 #include <libxml/parser.h>
+#include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltutils.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -43,6 +46,43 @@ std::string LastLines(const std::string& text, size_t count) {
 
 bool FileReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
 
+// `path` with every link followed, ending in "/" when it is a folder; "" when it is not there.
+std::string Resolved(const std::string& path) {
+  char real[PATH_MAX];
+  return ::realpath(path.c_str(), real) != nullptr ? std::string(real) : std::string();
+}
+
+std::string FolderOfFile(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool InsideReadableFolder(const xsltTransformContext* context, const std::string& path) {
+  const auto* stylesheet = static_cast<const CompiledStylesheet*>(context->_private);
+  const std::string real = Resolved(path);
+  if (stylesheet == nullptr || real.empty()) return false;
+  for (const std::string& folder : stylesheet->readable_folders()) {
+    if (real.compare(0, folder.size(), folder) == 0) return true;
+  }
+  return false;
+}
+
+// A file the transformation asks for (document(), say): only inside the readable folders.
+int MayReadFile(xsltSecurityPrefs*, xsltTransformContext* context, const char* path) {
+  return path != nullptr && InsideReadableFolder(context, path) ? 1 : 0;
+}
+
+// A network address: only one that the XML catalog maps to a readable local file (the DocBook XSL's own).
+int MayReadAddress(xsltSecurityPrefs*, xsltTransformContext* context, const char* url) {
+  if (url == nullptr) return 0;
+  xmlChar* resolved = xmlCatalogResolveURI(reinterpret_cast<const xmlChar*>(url));
+  if (resolved == nullptr) return 0;
+  std::string file = reinterpret_cast<const char*>(resolved);
+  xmlFree(resolved);
+  if (file.rfind("file://", 0) == 0) file = file.substr(7);
+  return !file.empty() && file[0] == '/' && InsideReadableFolder(context, file) ? 1 : 0;
+}
+
 }  // namespace
 
 void InitializeXslt() {
@@ -57,7 +97,20 @@ void InitializeXslt() {
   });
 }
 
-CompiledStylesheet::~CompiledStylesheet() { xsltFreeStylesheet(compiled_); }
+CompiledStylesheet::CompiledStylesheet(xsltStylesheet* compiled, std::vector<std::string> readable)
+    : compiled_(compiled), readable_(std::move(readable)), security_(xsltNewSecurityPrefs()) {
+  if (security_ == nullptr) return;
+  xsltSetSecurityPrefs(security_, XSLT_SECPREF_READ_FILE, MayReadFile);
+  xsltSetSecurityPrefs(security_, XSLT_SECPREF_READ_NETWORK, MayReadAddress);
+  xsltSetSecurityPrefs(security_, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+  xsltSetSecurityPrefs(security_, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+  xsltSetSecurityPrefs(security_, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+}
+
+CompiledStylesheet::~CompiledStylesheet() {
+  xsltFreeStylesheet(compiled_);
+  if (security_ != nullptr) xsltFreeSecurityPrefs(security_);
+}
 
 std::unique_ptr<CompiledStylesheet> CompiledStylesheet::Load(const std::string& path, const std::string& docbook_uri,
                                                              std::string& error) {
@@ -88,7 +141,13 @@ std::unique_ptr<CompiledStylesheet> CompiledStylesheet::Load(const std::string& 
     error = "cannot compile the stylesheet " + path + ": " + LastLines(messages, 5);
     return nullptr;
   }
-  return std::unique_ptr<CompiledStylesheet>(new CompiledStylesheet(compiled));
+  // Our layer's folder and the DocBook XSL tree (the folder above its html/ or fo/).
+  std::vector<std::string> readable;
+  for (const std::string& folder : {FolderOfFile(path), FolderOfFile(FolderOfFile(file))}) {
+    const std::string real = Resolved(folder);
+    if (!real.empty()) readable.push_back(real.back() == '/' ? real : real + "/");
+  }
+  return std::unique_ptr<CompiledStylesheet>(new CompiledStylesheet(compiled, std::move(readable)));
 }
 
 bool CompiledStylesheet::Render(xmlDoc* doc, const StylesheetParameters& parameters, const std::string& output,
@@ -106,10 +165,12 @@ bool CompiledStylesheet::Render(xmlDoc* doc, const StylesheetParameters& paramet
 
   std::string messages;
   xsltTransformContext* context = xsltNewTransformContext(compiled_, doc);
-  if (context == nullptr) {
+  if (context == nullptr || security_ == nullptr || xsltSetCtxtSecurityPrefs(security_, context) != 0) {
+    if (context != nullptr) xsltFreeTransformContext(context);
     error = "no memory for the transformation";
     return false;
   }
+  context->_private = const_cast<CompiledStylesheet*>(this);
   xsltSetTransformErrorFunc(context, &messages, CollectMessage);
   xmlSetGenericErrorFunc(&messages, CollectMessage);
   xmlDoc* result = xsltApplyStylesheetUser(compiled_, doc, list.data(), nullptr, nullptr, context);

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <libxml/tree.h>
+#include <libxslt/security.h>
 #include <libxslt/xsltInternals.h>
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rurirud::publish {
 
@@ -30,12 +32,19 @@ class CompiledStylesheet {
                                                   std::string& error);
 
   // Transforms `doc` and writes the result to `output` (through output.tmp,
-  // renamed when complete). False with `error` set.
+  // renamed when complete). False with `error` set. The transformation may
+  // read only files of our stylesheet's folder and of the DocBook XSL
+  // stylesheets, writes nothing and reaches no network.
   bool Render(xmlDoc* doc, const StylesheetParameters& parameters, const std::string& output, std::string& error) const;
 
+  // The folders (resolved, ending in "/") whose files a transformation may read.
+  const std::vector<std::string>& readable_folders() const { return readable_; }
+
  private:
-  explicit CompiledStylesheet(xsltStylesheet* compiled) : compiled_(compiled) {}
+  CompiledStylesheet(xsltStylesheet* compiled, std::vector<std::string> readable);
   xsltStylesheet* compiled_;
+  std::vector<std::string> readable_;
+  xsltSecurityPrefs* security_;
 };
 
 }  // namespace rurirud::publish
