@@ -233,7 +233,8 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   if (request.html && !MakeFolder(html_folder, error)) return fail(error);
   if (request.pdf && !MakeFolder(pdf_folder, error)) return fail(error);
 
-  const std::vector<std::string> search{set.directory, FolderOf(request.dataset_path), "."};
+  // Where the build looks for graphics, in its order: warnings then name the author's own file.
+  const std::vector<std::string> search{FolderOf(request.dataset_path), "."};
   const ConversionPlace conversion{work, request.figure_time_limit_s};
   FigurePlacer html_figures(search, html_folder + "/figures", "figures/", conversion);
   FigurePlacer pdf_figures(search, work + "/figures", Absolute(work + "/figures") + "/", conversion);
