@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,8 @@ std::string DatasetWith(const std::vector<std::string>& blocks, const std::strin
   for (std::string block : blocks) {
     for (size_t at = block.find("{}"); at != std::string::npos; at = block.find("{}")) block.replace(at, 2, folder);
     const std::string name = std::string("Part_") + letter++;
-    items += " <" + name + " HINT=\"\" PSAC=\"YES\" SDP=\"YES\">" + Escaped("<DocBook>" + block + "</DocBook>") +
-             "</" + name + ">\n";
+    items += " <" + name + " HINT=\"\" PSAC=\"YES\" SDP=\"YES\">" + Escaped("<DocBook>" + block + "</DocBook>") + "</" +
+             name + ">\n";
   }
   return "<Project HINT=\"\">\n" + items + "</Project>\n";
 }
@@ -291,6 +292,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileDataset, ::testing::ValuesIn(kHostileCase
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The PDF path reads the same documents: with a FOP that keeps the formatting
+// objects it is given as the "PDF", none of them links to a script or a local
+// file, nor shows a file from outside the dataset's folder.
+TEST(HostileDatasetPdf, FormatsNoFileFromOutsideAndNoActiveLink) {
+  TempDir work("publish-hostile-pdf");
+  MakeLayout(work);
+  std::vector<std::string> blocks;
+  for (const HostileCase& c : kHostileCases) blocks.push_back(c.docbook);
+  WriteFile(work.File("ds/d.xml"), DatasetWith(blocks, work.path()));
+  const std::string bin = work.File("bin");
+  std::filesystem::create_directories(bin);
+  WriteFile(bin + "/fop", "#!/bin/sh\ncp \"$3\" \"$5\"\n");
+  WriteFile(bin + "/java", "#!/bin/sh\nexit 0\n");
+  ::chmod((bin + "/fop").c_str(), 0755);
+  ::chmod((bin + "/java").c_str(), 0755);
+  const std::string output = work.File("site");
+  RunResult r = RunProgram({"/usr/bin/env", "PATH=" + bin + ":/usr/bin:/bin", BinPath("Rurirud-project"), "publish",
+                            "--pdf", "--output=" + output, "ds/d.xml"},
+                           work.path(), "", true, 300);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(FilesHoldingTheSecret(output), std::vector<std::string>{});
+  const std::string fo = ReadFile(output + "/pdf/PSAC.pdf");
+  ASSERT_NE(fo.find("fo:root"), std::string::npos);
+  const std::regex destination("(external-destination|src)=\"url\\(([^)]*)\\)\"");
+  size_t links = 0;
+  for (std::sregex_iterator it(fo.begin(), fo.end(), destination), end; it != end; ++it, ++links) {
+    const std::string url = (*it)[2];
+    const std::string target = url.front() == '\'' || url.front() == '"' ? url.substr(1, url.size() - 2) : url;
+    if ((*it)[1] == "src") {
+      EXPECT_NE(target.find("/.work/figures/"), std::string::npos) << target;
+    } else {
+      EXPECT_FALSE(IsActive(target)) << target;
+    }
+  }
+  EXPECT_GT(links, 2u) << "the safe links and the figures are there";
+}
 
 }  // namespace
 }  // namespace rurirud
