@@ -279,7 +279,9 @@ TEST_P(HostileDataset, PublishesASiteWithoutItsFilesOrActiveContent) {
     EXPECT_NE(r.err.find("warning: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(warning), std::string::npos) << warning << "\n" << r.err;
   }
-  if (c.warnings.empty()) EXPECT_EQ(r.err.find("warning: "), std::string::npos) << r.err;
+  if (c.warnings.empty()) {
+    EXPECT_EQ(r.err.find("warning: "), std::string::npos) << r.err;
+  }
   EXPECT_EQ(FilesHoldingTheSecret(output), std::vector<std::string>{});
   EXPECT_EQ(ActiveContentOf(output + "/html"), std::vector<std::string>{});
   EXPECT_EQ(FiguresThatAreNotPictures(output + "/html/figures"), std::vector<std::string>{});
