@@ -98,7 +98,9 @@ TEST_P(EpsFigure, TouchesNothingInTheTemporaryFolderAndIsNamedWithItsCause) {
   EXPECT_EQ(testing::NamesIn(output + "/html/figures"), std::set<std::string>{"plain.png"})
       << "the harmless graphic is converted";
   EXPECT_NE(ReadFile(output + "/html/PSAC.html").find("[graphic hostile cannot be shown]"), std::string::npos);
-  EXPECT_EQ(testing::NamesIn(output), (std::set<std::string>{"docbook", "html"})) << "no private folder left";
+  std::set<std::string> left = testing::NamesIn(output);
+  left.erase(".rurirud-published");  // the site's own record
+  EXPECT_EQ(left, (std::set<std::string>{"docbook", "html"})) << "no private folder left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EpsFigure, ::testing::ValuesIn(kHostileEps),
