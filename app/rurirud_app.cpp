@@ -4,8 +4,8 @@
 
 #include "app/load_framework.h"
 #include "app/rurirud_frame.h"
+#include "app/window_program.h"
 #include "lock/lock_client.h"
-#include "startup/gui_start.h"
 
 namespace rurirud {
 
@@ -62,7 +62,7 @@ int RurirudApp::OnExit() {
   return 0;
 }
 
-int RunGui(int argc, char** argv, AppContext& context) {
+int RunWindowProgram(int argc, char** argv, AppContext& context) {
   WxDialogs dialogs;
   Dialogs* previous = context.dialogs;
   context.dialogs = &dialogs;

@@ -1,8 +1,7 @@
-// The window module's entry point, which the executable looks up by name
-// once it has loaded the module (window_loader.cpp).
-#include "startup/gui_start.h"
+// The window plugin's entry table, the only name the program looks up in it
+// (program/window_loader.cpp).
+#include "app/window_program.h"
+#include "program/window_module.h"
 
-extern "C" __attribute__((visibility("default"))) int rurirud_window_run(int argc, char** argv,
-                                                                         rurirud::AppContext& context) {
-  return rurirud::RunGui(argc, argv, context);
-}
+extern "C" __attribute__((visibility("default"))) const rurirud::WindowModuleEntry rurirud_window_module_entry = {
+    rurirud::kWindowModuleVersion, sizeof(rurirud::AppContext), &rurirud::RunWindowProgram};
