@@ -1,7 +1,9 @@
 // The real Rurirud started on the test's Xvfb display and driven with real
 // key events through xdotool.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -102,11 +104,16 @@ void ExpectShowsWindow(const std::string& path, const std::string& window) {
   EXPECT_GT(colours, 1) << path << " is one flat colour";
 }
 
-// Starts the program in the background; the future gives its result.
+// Starts `argv` in the background; the future gives its result.
+std::future<RunResult> StartCommand(const std::vector<std::string>& argv, const std::string& dir) {
+  return std::async(std::launch::async, [argv, dir] { return RunProgram(argv, dir, "", false, 90); });
+}
+
+// Starts the program with `args` in the background.
 std::future<RunResult> Start(const std::vector<std::string>& args, const std::string& dir) {
   std::vector<std::string> argv = {BinPath("Rurirud")};
   argv.insert(argv.end(), args.begin(), args.end());
-  return std::async(std::launch::async, [argv, dir] { return RunProgram(argv, dir, "", false, 90); });
+  return StartCommand(argv, dir);
 }
 
 bool Ended(std::future<RunResult>& program) {
@@ -252,6 +259,58 @@ TEST_F(RealProgram, AProjectFolderWithTheDo178cFrameworkEditsWithIt) {
   ASSERT_TRUE(Ended(program));
   RunResult r = program.get();
   EXPECT_EQ(0, r.status) << r.err;
+}
+
+// A temporary folder nobody may write to or run a program from: a read-only
+// tmpfs mounted noexec where the tests may mount (root in their own mount
+// namespace), and a folder without write permission everywhere.
+class UnusableFolder {
+ public:
+  UnusableFolder() {
+    mounted_ = ::mount("tmpfs", dir_.path().c_str(), "tmpfs", MS_RDONLY | MS_NOEXEC | MS_NOSUID | MS_NODEV,
+                       "size=64k,mode=0555") == 0;
+    ::chmod(dir_.path().c_str(), 0555);
+  }
+  ~UnusableFolder() {
+    if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
+    ::chmod(dir_.path().c_str(), 0755);
+  }
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_{"program-tmp"};
+  bool mounted_ = false;
+};
+
+// The window code is a file of its own, loaded where it lies: under a file
+// size limit far smaller than the window code, and with a temporary folder
+// that can be neither written nor run from, the main window and the editor
+// open on an example.
+TEST_F(RealProgram, TheWindowOpensUnderAFileSizeLimitWithAnUnusableTemporaryFolder) {
+  const std::string example = std::string(RURIRUD_SOURCE_DIR) + "/examples/fuel-quantity";
+  TempDir project("program-limited");
+  for (const char* name : {"fuel-quantity.xml", "fqis-logo.jpg", "fuel-system.jpg"})
+    WriteFile(project.File(name), ReadFile(example + "/" + name));
+  UnusableFolder tmp;
+  // As a user's shell sets them: `ulimit -f 100` (blocks of 1024 bytes).
+  auto program = StartCommand({"/bin/sh", "-c", "ulimit -f 100 && exec \"$@\"", "sh", "/usr/bin/env",
+                               "TMPDIR=" + tmp.path(), BinPath("Rurirud"), "-c", "-l=0", "fuel-quantity.xml"},
+                              project.path());
+  std::string frame = WaitForWindow("DO-178B Rurirud");
+  if (frame.empty() && Ended(program)) FAIL() << "no window: " << program.get().err;
+  ASSERT_NE("", frame);
+  Keys(frame, {"F10", "Right", "Down", "Return"});  // Edit, Edit data
+  std::string editor = WaitForWindow("DO-178B documentation dataset editor");
+  ASSERT_NE("", editor);
+  const std::string close_window = std::string(RURIRUD_SOURCE_DIR) + "/tests/support/close-window.py";
+  EXPECT_EQ(0, RunProgram({"/usr/bin/python3", close_window, editor}, ".", "", false, 30).status);
+  EXPECT_TRUE(WaitUntilGone("DO-178B documentation dataset editor"));
+  Keys(frame, {"F10", "Up", "Return"});
+  ASSERT_TRUE(Ended(program));
+  RunResult r = program.get();
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find("cannot load the window code")) << r.err;
+  EXPECT_TRUE(NamesIn(tmp.path()).empty());
 }
 
 // The dataset named on the command line, with the real lock server: opened
