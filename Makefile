@@ -19,7 +19,7 @@ build:
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
 build-asan:
-	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DRURIRUD_SANITIZE=ON -DRURIRUD_GUI=OFF -DRURIRUD_BENCH=OFF
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DRURIRUD_SANITIZE=ON -DRURIRUD_GUI=ON -DRURIRUD_GUI_TESTS=OFF -DRURIRUD_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 
 # The whole tree, tests and benchmarks included, compiled with clang++ too
@@ -30,7 +30,8 @@ build-clang:
 	cmake --build $(CLANG_DIR) -j$(JOBS)
 
 # Every test of the normal build (GUI tests under Xvfb), then the non-GUI
-# tests again with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+# tests and the real program's window tests again with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer.
 test:
 	$(MAKE) deps
 	$(MAKE) format-check build build-asan build-clang
