@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -187,7 +188,7 @@ TEST_F(RealProgram, TheLocateDialogLoadsTheTemplateTheUserPoints) {
   Keys(frame, {"F10", "Up", "Return"});
   ASSERT_TRUE(Ended(program));
   RunResult r = program.get();
-  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(0, r.status) << r.err;
   EXPECT_NE(std::string::npos, r.out.find("Enlarging text buffer")) << r.out;
 }
 
@@ -291,11 +292,15 @@ TEST_F(RealProgram, TheWindowOpensUnderAFileSizeLimitWithAnUnusableTemporaryFold
   TempDir project("program-limited");
   for (const char* name : {"fuel-quantity.xml", "fqis-logo.jpg", "fuel-system.jpg"})
     WriteFile(project.File(name), ReadFile(example + "/" + name));
+  WriteFile(project.File(".template.xml"), ReadFile(BinPath(".template.xml")));
   UnusableFolder tmp;
+  // Started through a link elsewhere: the plugin is found beside the real file.
+  ASSERT_EQ(0, ::symlink(BinPath("Rurirud").c_str(), project.File("Rurirud").c_str()));
   // As a user's shell sets them: `ulimit -f 100` (blocks of 1024 bytes).
-  auto program = StartCommand({"/bin/sh", "-c", "ulimit -f 100 && exec \"$@\"", "sh", "/usr/bin/env",
-                               "TMPDIR=" + tmp.path(), BinPath("Rurirud"), "-c", "-l=0", "fuel-quantity.xml"},
-                              project.path());
+  auto program =
+      StartCommand({"/bin/sh", "-c", "ulimit -f 100 && exec \"$@\"", "sh", "/usr/bin/env", "TMPDIR=" + tmp.path(),
+                    project.File("Rurirud"), "-c", "-l=0", "-p=" + project.path(), "fuel-quantity.xml"},
+                   project.path());
   std::string frame = WaitForWindow("DO-178B Rurirud");
   if (frame.empty() && Ended(program)) FAIL() << "no window: " << program.get().err;
   ASSERT_NE("", frame);
@@ -311,6 +316,23 @@ TEST_F(RealProgram, TheWindowOpensUnderAFileSizeLimitWithAnUnusableTemporaryFold
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ(std::string::npos, r.err.find("cannot load the window code")) << r.err;
   EXPECT_TRUE(NamesIn(tmp.path()).empty());
+}
+
+// A program whose plugin is missing says which file it could not load, and
+// ends with status 1 before any window.
+TEST(RealProgramFiles, WithoutItsPluginTheProgramNamesTheMissingFile) {
+  TempDir install("program-no-plugin");
+  const std::string build = BinPath("Rurirud").substr(0, BinPath("Rurirud").rfind("/bin/"));
+  std::filesystem::create_directories(install.File("bin"));
+  std::filesystem::create_directories(install.File("lib/rurirud"));
+  std::filesystem::copy_file(BinPath("Rurirud"), install.File("bin/Rurirud"));
+  std::filesystem::copy_file(build + "/lib/rurirud/librurirud_core.so", install.File("lib/rurirud/librurirud_core.so"));
+  RunResult r =
+      RunProgram({"/usr/bin/env", "DISPLAY=:99999", install.File("bin/Rurirud"), "-c", "-l=0"}, install.path());
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(0u, r.err.find("Rurirud: cannot load the window code: " + install.path() +
+                           "/bin/../lib/rurirud/rurirud-window.so: "))
+      << r.err;
 }
 
 // The dataset named on the command line, with the real lock server: opened
