@@ -318,21 +318,34 @@ TEST_F(RealProgram, TheWindowOpensUnderAFileSizeLimitWithAnUnusableTemporaryFold
   EXPECT_TRUE(NamesIn(tmp.path()).empty());
 }
 
-// A program whose plugin is missing says which file it could not load, and
-// ends with status 1 before any window.
-TEST(RealProgramFiles, WithoutItsPluginTheProgramNamesTheMissingFile) {
-  TempDir install("program-no-plugin");
+// A program whose plugin is missing, or comes from another build, says which
+// file it could not use and why, and ends with status 1 before any window.
+TEST(RealProgramFiles, APluginThatIsMissingOrOfAnotherBuildIsNamedWithTheCause) {
   const std::string build = BinPath("Rurirud").substr(0, BinPath("Rurirud").rfind("/bin/"));
-  std::filesystem::create_directories(install.File("bin"));
-  std::filesystem::create_directories(install.File("lib/rurirud"));
-  std::filesystem::copy_file(BinPath("Rurirud"), install.File("bin/Rurirud"));
-  std::filesystem::copy_file(build + "/lib/rurirud/librurirud_core.so", install.File("lib/rurirud/librurirud_core.so"));
-  RunResult r =
-      RunProgram({"/usr/bin/env", "DISPLAY=:99999", install.File("bin/Rurirud"), "-c", "-l=0"}, install.path());
-  EXPECT_EQ(1, r.status);
-  EXPECT_EQ(0u, r.err.find("Rurirud: cannot load the window code: " + install.path() +
-                           "/bin/../lib/rurirud/rurirud-window.so: "))
-      << r.err;
+  const struct {
+    const char* plugin;  // copied in as the plugin; nullptr: none
+    std::string cause;
+  } cases[] = {
+      {nullptr, "cannot open shared object file"},
+      {RURIRUD_STALE_WINDOW_PLUGIN, "built for another version of Rurirud (entry table version 0, this program's 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cause);
+    TempDir install("program-plugin");
+    std::filesystem::create_directories(install.File("bin"));
+    std::filesystem::create_directories(install.File("lib/rurirud"));
+    std::filesystem::copy_file(BinPath("Rurirud"), install.File("bin/Rurirud"));
+    std::filesystem::copy_file(build + "/lib/rurirud/librurirud_core.so",
+                               install.File("lib/rurirud/librurirud_core.so"));
+    if (c.plugin != nullptr) std::filesystem::copy_file(c.plugin, install.File("lib/rurirud/rurirud-window.so"));
+    RunResult r =
+        RunProgram({"/usr/bin/env", "DISPLAY=:99999", install.File("bin/Rurirud"), "-c", "-l=0"}, install.path());
+    EXPECT_EQ(1, r.status);
+    const std::string start =
+        "Rurirud: cannot load the window code: " + install.path() + "/bin/../lib/rurirud/rurirud-window.so: ";
+    EXPECT_EQ(0u, r.err.find(start)) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(c.cause)) << r.err;
+  }
 }
 
 // The dataset named on the command line, with the real lock server: opened
