@@ -4,6 +4,7 @@
 // nothing else. Closing the frame ends it.
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/init.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -29,4 +30,8 @@ class FloorApp : public wxApp {
 
 }  // namespace
 
-wxIMPLEMENT_APP(FloorApp);
+// Started as Rurirud starts its window code.
+int main(int argc, char** argv) {
+  wxApp::SetInstance(new FloorApp);
+  return wxEntry(argc, argv);
+}
