@@ -24,6 +24,9 @@ class ByteSource {
   }
   // Offset in the file of the next byte to be read.
   long Position() const { return position_; }
+  // True once every byte of the file has been read (a read error counts as
+  // the end): tells a file that ends from a delimiter that comes too late.
+  bool AtEnd() const { return at_end_ && next_ == end_; }
   // Skips up to the next `stop`, which is left unread; false at the end.
   bool SkipTo(char stop);
   // Appends every byte up to the next `stop` (left unread) to `out`;

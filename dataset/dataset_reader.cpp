@@ -11,6 +11,7 @@
 
 #include "dataset/byte_source.h"
 #include "dataset/item_decoding.h"
+#include "dataset/load_report.h"
 #include "dataset/propagate.h"
 
 namespace rurirud {
@@ -64,9 +65,13 @@ void GrowTextBufferFor(size_t length, long text_position) {
 enum class TagResult { kTag, kEnd };
 
 // Skips to the next "<" and reads the tag: everything up to the next ">".
+// `tag_position` is the "<", or the end of the file when there is none.
 TagResult ReadTag(ByteSource& in, std::string& tag, long& tag_position) {
   tag.clear();
-  if (!in.SkipTo('<')) return TagResult::kEnd;
+  if (!in.SkipTo('<')) {
+    tag_position = in.Position();
+    return TagResult::kEnd;
+  }
   tag_position = in.Position();
   in.Get();
   // An over-long tag and an end of file give the same codes everywhere.
@@ -86,8 +91,9 @@ void EndTagName(const std::string& tag, std::string& name) {
 // One run of siblings under construction.
 struct Level {
   DataItem* parent;
-  DataItem* last;  // the run's latest item, none at first
-  long start;      // where the run began, for the error record
+  DataItem* last;        // the run's latest item, none at first
+  long start;            // where the run began, for the error record
+  size_t start_name_at;  // where the parent's start name begins in the names kept for a report
 };
 
 // What a whole load does to each item, done as soon as the item's subtree is
@@ -96,7 +102,87 @@ struct Level {
 struct LoadPasses {
   bool do254_mode;
   ApplicabilityMarkings* markings;  // nullptr: not counted
+  LoadReport* report;               // nullptr: nothing noted beyond the error record
 };
+
+// What a load with a report keeps on the way; none of it changes the load:
+// a note that cannot be allocated is left out.
+struct ReportState {
+  ReportState(LoadReport* report_to, const DataItem* top_item) : report(report_to), top(top_item) {}
+  LoadReport* report;  // nullptr: nothing noted beyond the error record
+  const DataItem* top;
+  std::string names;  // the start names of the open items, one after another
+  std::string scratch;
+  bool names_lost = false;  // an allocation failed: end tags are no longer checked
+};
+
+// The titles from below `top` down to `item`.
+ItemPath PathTo(const DataItem* item, const DataItem* top) {
+  ItemPath path;
+  for (; item != nullptr && item != top; item = item->parent) path.push_back(item->title);
+  return ItemPath(path.rbegin(), path.rend());
+}
+
+// Notes the innermost failure of a load; runs once per load.
+void NoteFault(ReportState& state, int code, long position, const DataItem* item, bool file_ended,
+               const std::string& end_name = std::string()) {
+  if (state.report == nullptr || state.report->fault.code != 0) return;
+  ReadFault& fault = state.report->fault;
+  fault.code = code;
+  fault.position = position;
+  fault.file_ended = file_ended;
+  try {
+    fault.item = PathTo(item, state.top);
+    fault.end_name = end_name;
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// A tag that holds a "<" began at a "<" that does not begin a tag; the
+// first one in the file is noted, with the item it follows.
+void NoteStrayLessThan(ReportState& state, const std::string& tag, long tag_position, const DataItem* item) {
+  if (state.report == nullptr || state.report->stray_less_than.position >= 0) return;
+  if (tag.find('<') == std::string::npos) return;
+  try {
+    state.report->stray_less_than.item = PathTo(item, state.top);
+    state.report->stray_less_than.position = tag_position;
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// An item with children is opened: its start name is kept for its end tag.
+size_t KeepStartName(ReportState& state, const std::string& start_name) {
+  const size_t at = state.names.size();
+  if (state.report == nullptr || state.names_lost) return at;
+  try {
+    state.names += start_name;
+  } catch (const std::bad_alloc&) {
+    state.names_lost = true;
+  }
+  return at;
+}
+
+// At the end tag of `finished`, an item with children: notes an end tag that
+// decodes to another title than the item's. The reader takes it.
+void CheckEndTag(ReportState& state, const std::string& tag, long tag_position, const DataItem& finished,
+                 size_t start_name_at) {
+  if (state.report == nullptr || state.names_lost) return;
+  const char* start = state.names.data() + start_name_at;
+  const size_t start_length = state.names.size() - start_name_at;
+  const char* begin = tag.data() + 1;
+  const size_t length = static_cast<size_t>(FirstSpace(begin, tag.data() + tag.size()) - begin);
+  try {
+    if (length != start_length || std::char_traits<char>::compare(begin, start, length) != 0) {
+      DecodeName(begin, begin + length, state.scratch);
+      if (state.scratch != finished.title) {
+        state.report->end_tag_mismatches.push_back(
+            {PathTo(&finished, state.top), std::string(start, start_length), std::string(begin, length), tag_position});
+      }
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  state.names.resize(start_name_at);
+}
 
 // `item`'s subtree is read; `parent` is where it is merged, nullptr when that
 // is the item the load started from, which is never raised.
@@ -105,12 +191,14 @@ void FinishItem(const LoadPasses& passes, DataItem& item, DataItem* parent) {
   if (parent != nullptr) CoverDescendant(*parent, item, passes.do254_mode);
 }
 
-int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_tag, const LoadPasses* passes) {
+int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_tag, long& end_tag_position,
+                  const LoadPasses* passes) {
   // Nesting is kept on an explicit stack, so the depth of the file never
   // reaches the call stack.
   if (level == 0) ClearLoadError();
+  ReportState noted{passes != nullptr ? passes->report : nullptr, &parent};
   std::vector<Level> levels;
-  levels.push_back({&parent, nullptr, in.Position()});
+  levels.push_back({&parent, nullptr, in.Position(), 0});
   std::string tag;
   std::string start_name;  // the latest start tag's name, as the file spells it
   std::string name;
@@ -122,18 +210,24 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
   long text_position = -1;
   try {
     for (;;) {
-      if (!tag_pending && ReadTag(in, tag, tag_position) != TagResult::kTag) {
-        code = 2;
-        break;
+      if (!tag_pending) {
+        if (ReadTag(in, tag, tag_position) != TagResult::kTag) {
+          code = 2;
+          NoteFault(noted, code, tag_position, levels.back().parent, in.AtEnd());
+          break;
+        }
+        NoteStrayLessThan(noted, tag, tag_position, levels.back().last ? levels.back().last : levels.back().parent);
       }
       tag_pending = false;
       if (IsEndTag(tag)) {
         DataItem* finished = levels.back().parent;
-        levels.pop_back();
-        if (levels.empty()) {
+        if (levels.size() == 1) {
           end_tag.swap(tag);
+          end_tag_position = tag_position;
           return 0;
         }
+        CheckEndTag(noted, tag, tag_position, *finished, levels.back().start_name_at);
+        levels.pop_back();
         if (passes != nullptr) FinishItem(*passes, *finished, levels.size() > 1 ? levels.back().parent : nullptr);
         continue;
       }
@@ -175,6 +269,7 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
         if (!text_complete) {
           code = 9;
           g_load_error = {9, text_position};
+          NoteFault(noted, code, text_position, item, true);
           break;
         }
         raw = &g_text_bytes[0];
@@ -185,8 +280,10 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
       memory_code = 3;
       if (ReadTag(in, tag, tag_position) != TagResult::kTag) {
         code = 11;
+        NoteFault(noted, code, tag_position, item, in.AtEnd());
         break;
       }
+      NoteStrayLessThan(noted, tag, tag_position, item);
       if (IsEndTag(tag)) {
         EndTagName(tag, name);
         // The same spelling decodes to the same title; only another one
@@ -195,6 +292,7 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
           DecodeName(name.data(), name.data() + name.size(), decoded_name);
           if (decoded_name != item->title) {
             code = 12;
+            NoteFault(noted, code, tag_position, item, false, name);
             break;
           }
         }
@@ -204,10 +302,11 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
       if (level + static_cast<long>(levels.size()) >= kMaxItemNesting) {
         // The child's run is refused like an item that cannot be allocated.
         if (ErrorRecordClear()) g_load_error = {3, tag_position, true};
+        NoteFault(noted, 3, tag_position, item, false);
         return 13;
       }
       tag_pending = true;
-      levels.push_back({item, nullptr, tag_position});
+      levels.push_back({item, nullptr, tag_position, KeepStartName(noted, start_name)});
     }
   } catch (const std::bad_alloc&) {
     code = memory_code;
@@ -218,13 +317,16 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
     }
   }
   if (ErrorRecordClear()) g_load_error = {code, levels.back().start};
+  // A failure without a note of its own (memory) is where the record says.
+  NoteFault(noted, code, g_load_error.position, levels.back().last ? levels.back().last : levels.back().parent, false);
   return levels.size() > 1 ? 13 : code;
 }
 
 }  // namespace
 
 int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag) {
-  return ReadItemsWith(level, in, parent, end_tag, nullptr);
+  long end_tag_position = -1;
+  return ReadItemsWith(level, in, parent, end_tag, end_tag_position, nullptr);
 }
 
 namespace {
@@ -258,7 +360,7 @@ int OpenForReading(const std::string& path) {
   return fd;
 }
 
-int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings) {
+int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings, LoadReport* report) {
   std::string tag;
   long tag_position = -1;
   if (ReadTag(in, tag, tag_position) != TagResult::kTag) return 102;
@@ -281,9 +383,10 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarki
   // raised, and only loses its objective values when it has no items.
   ApplicabilityMarkings counted;
   if (markings != nullptr) AddMarkings(root, counted);
-  const LoadPasses passes{do254_mode, markings != nullptr ? &counted : nullptr};
+  const LoadPasses passes{do254_mode, markings != nullptr ? &counted : nullptr, report};
   std::string stop_tag;
-  const int code = ReadItemsWith(0, in, root, stop_tag, &passes);
+  long stop_position = -1;
+  const int code = ReadItemsWith(0, in, root, stop_tag, stop_position, &passes);
   if (code != 0) return code;
   std::string end_name;
   try {
@@ -291,7 +394,13 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarki
   } catch (const std::bad_alloc&) {
     return 107;
   }
-  if (end_name != root.type) return 107;
+  if (end_name != root.type) {
+    if (report != nullptr) {
+      ReportState noted{report, &root};
+      NoteFault(noted, 107, stop_position, nullptr, false, end_name);
+    }
+    return 107;
+  }
   if (markings != nullptr) *markings = counted;
   if (root.child == nullptr && do254_mode) ClearObjectives(root);
   return 0;
@@ -312,20 +421,38 @@ void ResetTextBufferForTesting() {
   std::string().swap(g_text_bytes);
 }
 
-int LoadDataset(const std::string& path, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings) {
+namespace {
+
+int LoadWith(const std::string& path, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings,
+             LoadReport* report) {
   const int fd = OpenForReading(path);
+  const int open_errno = errno;
   FreeSubtree(&root);
-  if (fd < 0) return 101;
+  if (fd < 0) {
+    if (report != nullptr) report->open_errno = open_errno;
+    return 101;
+  }
   FileCloser closer(fd);
   int code;
   try {
     ByteSource in(fd);
-    code = LoadInto(in, root, do254_mode, markings);
+    code = LoadInto(in, root, do254_mode, markings, report);
   } catch (const std::bad_alloc&) {
     code = 102;  // not even the read buffer could be had
   }
   if (code != 0) FreeSubtree(&root);
   return code;
+}
+
+}  // namespace
+
+int LoadDataset(const std::string& path, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings) {
+  return LoadWith(path, root, do254_mode, markings, nullptr);
+}
+
+int LoadDatasetReporting(const std::string& path, DataItem& root, bool do254_mode, LoadReport& report) {
+  report = LoadReport{};
+  return LoadWith(path, root, do254_mode, &report.markings, &report);
 }
 
 }  // namespace rurirud

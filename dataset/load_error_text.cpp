@@ -34,6 +34,8 @@ constexpr CodeText kLoadErrorTexts[] = {
     {107, "the root's end tag is missing or names another root"},
 };
 
+std::string NestingText() { return "items nest more than " + std::to_string(kMaxItemNesting) + " levels deep"; }
+
 }  // namespace
 
 std::string DescribeLoadError(int code) {
@@ -45,7 +47,7 @@ std::string DescribeLoadError(int code) {
 
 std::string NestingLimitCause(int code) {
   if (code != 13 || !LastLoadError().nesting_limit) return std::string();
-  return "items nest more than " + std::to_string(kMaxItemNesting) + " levels deep";
+  return NestingText();
 }
 
 std::string NestingLimitLine(int code) {
@@ -61,6 +63,35 @@ std::string LoadFailureMessage(const std::string& path, int code) {
   std::string message = "cannot load " + path + ": " + (nesting.empty() ? DescribeLoadError(code) : nesting);
   if (record.position >= 0 && code < 101) message += " at byte " + std::to_string(record.position);
   return message + " (error code #" + std::to_string(code) + ")";
+}
+
+std::string DescribeReadFault(const ReadFault& fault, bool nesting_limit) {
+  const bool in_item = !fault.item.empty();
+  switch (fault.code) {
+    case 2:
+      if (!fault.file_ended) return "a tag is longer than 4095 characters";
+      return in_item ? "the file ends before the item's end tag" : "the file ends before the root's end tag";
+    case 3:
+      if (nesting_limit) return NestingText();
+      break;
+    case 9:
+      return "the file ends inside the item's text";
+    case 11:
+      return fault.file_ended ? "the file ends after the item's text, before its end tag"
+                              : "the tag after the item's text is longer than 4095 characters";
+    case 12:
+      return "the end tag </" + fault.end_name + "> names another title than the item's";
+    case 107:
+      if (!fault.end_name.empty()) return "the end tag </" + fault.end_name + "> names another root than the file's";
+      break;
+    default:
+      break;
+  }
+  return DescribeLoadError(fault.code);
+}
+
+std::string DescribeStrayLessThan() {
+  return "a \"<\" that does not begin a tag (a \"<\" in a text is written \"&lt;\")";
 }
 
 }  // namespace rurirud

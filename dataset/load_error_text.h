@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "dataset/load_report.h"
+
 namespace rurirud {
 
 // "the file cannot be opened", "an item's end tag names another title", ...
@@ -22,5 +24,13 @@ std::string NestingLimitLine(int code);
 // reader's error record when it holds one; the cause is the nesting limit
 // when the record says so.
 std::string LoadFailureMessage(const std::string& path, int code);
+
+// The cause of a failed load in words, from what the reader noted at the
+// failure (`nesting_limit` as in the error record): "the file ends inside
+// the item's text", "the end tag </X> names another title", ...
+std::string DescribeReadFault(const ReadFault& fault, bool nesting_limit);
+
+// The cause when the file holds a "<" that does not begin a tag.
+std::string DescribeStrayLessThan();
 
 }  // namespace rurirud
