@@ -8,7 +8,7 @@
 
 #include "base/stdout_redirect.h"
 #include "dataset/dataset_reader.h"
-#include "dataset/load_error_text.h"
+#include "dataset/load_outcome.h"
 #include "docgen/section_numbering.h"
 
 namespace rurirud {
@@ -79,16 +79,16 @@ LoadOutcome LoadBaseline(const std::string& given, const std::string& file) {
     auto baseline = std::make_unique<Baseline>();
     baseline->given = given;
     baseline->file = file;
-    int code;
+    LoadResult loaded;
     {
       // Standard output carries the report; the reader's buffer-growth
       // lines go nowhere while it loads.
       StdoutRedirect quiet("/dev/null");
-      code = LoadDataset(file, baseline->root.item, false);
+      loaded = LoadDatasetFile(file, baseline->root.item, false);
     }
-    if (code != 0) {
-      outcome.error = LoadFailureMessage(file, code);
-      ClearLoadError();
+    outcome.warnings = WarningMessages(loaded);
+    if (!loaded.ok()) {
+      outcome.error = loaded.message;
       return outcome;
     }
     PrepareBaseline(*baseline);

@@ -42,6 +42,7 @@ std::pair<std::string, std::string> FolderSnapshots(const std::string& folder);
 struct LoadOutcome {
   std::unique_ptr<Baseline> baseline;  // null on failure
   std::string error;                   // names the file and the cause
+  std::vector<std::string> warnings;   // what the load noticed, each naming the file
 };
 
 // Loads `file` (shown as `given`), tells its standard, reloads the

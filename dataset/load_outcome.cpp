@@ -78,6 +78,12 @@ std::string DescribeItemPath(const ItemPath& item) {
   return words;
 }
 
+std::vector<std::string> WarningMessages(const LoadResult& result) {
+  std::vector<std::string> messages;
+  for (const LoadWarning& warning : result.warnings) messages.push_back(warning.message);
+  return messages;
+}
+
 LoadResult LoadDatasetFile(const std::string& path, DataItem& root, bool do254_mode) {
   LoadResult result;
   LoadReport report;

@@ -37,6 +37,9 @@ struct LoadResult {
 // once more, only when there is a place to name.
 LoadResult LoadDatasetFile(const std::string& path, DataItem& root, bool do254_mode);
 
+// The message of each warning, in order.
+std::vector<std::string> WarningMessages(const LoadResult& result);
+
 // `"A" > "B" > "C"`; a long path keeps its first and last titles.
 std::string DescribeItemPath(const ItemPath& item);
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "dataset/dataset_reader.h"
+#include "dataset/load_outcome.h"
 #include "dataset/template_match.h"
 
 namespace rurirud {
@@ -33,10 +33,9 @@ bool LoadFrameworkObjectives(const std::string& directory, const Standard& stand
                              std::string& error) {
   loaded.standard = &standard;
   const std::string template_path = directory + "/" + standard.template_file;
-  const int status = LoadDataset(template_path, loaded.template_root.item, standard.do254_mode);
-  if (status != 0) {
-    error = template_path + ": the " + standard.name + " framework template cannot be read (error code " +
-            std::to_string(status) + ")";
+  const LoadResult template_load = LoadDatasetFile(template_path, loaded.template_root.item, standard.do254_mode);
+  if (!template_load.ok()) {
+    error = "the " + std::string(standard.name) + " framework template: " + template_load.message;
     return false;
   }
   return LoadObjectiveTable(ObjectiveTablePathFor(template_path), loaded.table, error);

@@ -1,7 +1,6 @@
 #include "objectives/status_run.h"
 
-#include "dataset/dataset_reader.h"
-#include "dataset/load_error_text.h"
+#include "dataset/load_outcome.h"
 #include "docgen/section_numbering.h"
 
 namespace rurirud {
@@ -11,7 +10,7 @@ const Standard* DetectStandard(const DataItem& dataset_root, const std::string& 
   long best_matches = 0;
   for (const Standard& standard : Standards()) {
     RootItem framework;
-    if (LoadDataset(program_directory + "/" + standard.template_file, framework.item, standard.do254_mode) != 0) {
+    if (!LoadDatasetFile(program_directory + "/" + standard.template_file, framework.item, standard.do254_mode).ok()) {
       continue;
     }
     const long matches = MatchedItems(dataset_root, framework.item);
@@ -33,10 +32,9 @@ bool RunStatus(const std::string& dataset_path, const std::string& standard_name
       return false;
     }
   }
-  ClearLoadError();
-  int loaded = LoadDataset(dataset_path, run.dataset.item, standard != nullptr && standard->do254_mode);
-  if (loaded != 0) {
-    error = LoadFailureMessage(dataset_path, loaded);
+  LoadResult loaded = LoadDatasetFile(dataset_path, run.dataset.item, standard != nullptr && standard->do254_mode);
+  if (!loaded.ok()) {
+    error = loaded.message;
     return false;
   }
   if (standard == nullptr) {
@@ -47,14 +45,14 @@ bool RunStatus(const std::string& dataset_path, const std::string& standard_name
       return false;
     }
     if (standard->do254_mode) {  // DO-254 mode reads applicability differently
-      ClearLoadError();
-      loaded = LoadDataset(dataset_path, run.dataset.item, true);
-      if (loaded != 0) {
-        error = LoadFailureMessage(dataset_path, loaded);
+      loaded = LoadDatasetFile(dataset_path, run.dataset.item, true);
+      if (!loaded.ok()) {
+        error = loaded.message;
         return false;
       }
     }
   }
+  run.load_warnings = WarningMessages(loaded);
   if (!LoadFrameworkObjectives(program_directory, *standard, run.framework, error)) return false;
   NumberSections(run.dataset.item);
   run.report = ComputeCompliance(run.dataset.item, run.framework.template_root.item, run.framework.table, level,

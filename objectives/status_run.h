@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dataset/data_item.h"
 #include "objectives/compliance.h"
@@ -13,6 +14,7 @@ struct StatusRun {
   FrameworkObjectives framework;
   RootItem dataset;
   ComplianceReport report;
+  std::vector<std::string> load_warnings;  // what the dataset's load noticed
 };
 
 // Loads `dataset_path` and the framework of `standard_name` (empty: the

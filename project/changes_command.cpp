@@ -12,6 +12,7 @@
 #include "baseline/changes.h"
 #include "baseline/reports.h"
 #include "project/command_line.h"
+#include "project/dataset_load.h"
 #include "project/output_checks.h"
 #include "project/report_file.h"
 #include "project/subcommand.h"
@@ -114,9 +115,11 @@ int RunChanges(const std::vector<std::string>& args) {
   const bool progress = ::isatty(2) != 0;
   if (progress) std::cerr << "Loading " << old_file << "\n";
   LoadOutcome old_side = LoadBaseline(old_given, old_file);
+  PrintWarnings(self, old_side.warnings);
   if (!old_side.baseline) return Trouble(old_side.error);
   if (progress) std::cerr << "Loading " << new_file << "\n";
   LoadOutcome new_side = LoadBaseline(new_given, new_file);
+  PrintWarnings(self, new_side.warnings);
   if (!new_side.baseline) return Trouble(new_side.error);
   const Standard old_standard = old_side.baseline->standard;
   const Standard new_standard = new_side.baseline->standard;

@@ -71,6 +71,10 @@ int Failure(const Subcommand& command, const std::string& message) {
   return kFailure;
 }
 
+void Warning(const Subcommand& command, const std::string& message) {
+  std::cerr << kProgramName << ' ' << command.name << ": warning: " << message << '\n';
+}
+
 const std::string& ProgramDirectory() { return ProgramDirectoryStore(); }
 
 void SetProgramDirectory(const std::string& directory) { ProgramDirectoryStore() = directory; }

@@ -39,6 +39,9 @@ int UsageMistake(const Subcommand& command, const std::string& problem);
 // Prints "Rurirud-project NAME: error: MESSAGE" on standard error; gives kFailure.
 int Failure(const Subcommand& command, const std::string& message);
 
+// Prints "Rurirud-project NAME: warning: MESSAGE" on standard error.
+void Warning(const Subcommand& command, const std::string& message);
+
 // The program's own folder (where the framework templates lie), set once by main().
 const std::string& ProgramDirectory();
 void SetProgramDirectory(const std::string& directory);

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "dataset/data_item.h"
-#include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
 #include "dataset/framework_files.h"
-#include "dataset/load_error_text.h"
 #include "project/command_line.h"
+#include "project/dataset_load.h"
 #include "project/output_checks.h"
 #include "project/subcommand.h"
 
@@ -72,9 +71,7 @@ int RunNew(const std::vector<std::string>& args) {
   }
   if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");
   RootItem root;
-  ClearLoadError();
-  const int loaded = LoadDataset(template_path, root.item, do254);
-  if (loaded != 0) return Failure(self, LoadFailureMessage(template_path, loaded));
+  if (const int failed = LoadForCommand(self, template_path, root.item, do254)) return failed;
   // Checked again before the framework is placed: the load may have taken a while.
   // The save itself refuses a name that is taken by then.
   if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");

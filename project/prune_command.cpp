@@ -6,9 +6,9 @@
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
-#include "dataset/load_error_text.h"
 #include "dataset/prune.h"
 #include "project/command_line.h"
+#include "project/dataset_load.h"
 #include "project/output_checks.h"
 #include "project/subcommand.h"
 
@@ -63,9 +63,7 @@ int RunPrune(const std::vector<std::string>& args) {
 
   const bool do254 = parsed.Has("--DO-254");
   RootItem root;
-  ClearLoadError();
-  const int loaded = LoadDataset(dataset_path, root.item, do254);
-  if (loaded != 0) return Failure(self, LoadFailureMessage(dataset_path, loaded));
+  if (const int failed = LoadForCommand(self, dataset_path, root.item, do254)) return failed;
 
   const long before = CountItems(root.item);
   PropagateApplicability(root.item, do254);

@@ -7,6 +7,7 @@
 #include "objectives/objective_table.h"
 #include "objectives/status_run.h"
 #include "project/command_line.h"
+#include "project/dataset_load.h"
 #include "project/output_checks.h"
 #include "project/report_file.h"
 #include "project/subcommand.h"
@@ -74,6 +75,7 @@ int RunStatusCommand(const std::vector<std::string>& args) {
   StatusRun run;
   std::string error;
   if (!RunStatus(dataset_path, standard, ProgramDirectory(), level_letter, run, error)) return Failure(self, error);
+  PrintWarnings(self, run.load_warnings);
 
   ComplianceContext context;
   context.project = FileName(dataset_path);

@@ -9,7 +9,7 @@
 #include "base/stdout_redirect.h"
 #include "base/utf8.h"
 #include "dataset/dataset_reader.h"
-#include "dataset/load_error_text.h"
+#include "dataset/load_outcome.h"
 #include "docgen/build_documents.h"
 #include "docgen/front_matter.h"
 #include "startup/startup_batch.h"
@@ -48,10 +48,10 @@ bool GenerateDocbookSet(const std::string& dataset_path, const AppSettings& sett
                         ProjectDataset& dataset, DocbookSet& set, std::string& error) {
   const std::string log_path = folder + "/generation.log";
   StdoutRedirect to_log(log_path);  // generation prints its diagnostic lines
-  ClearLoadError();
-  const int loaded = LoadDataset(dataset_path, dataset.root.item, settings.do254_mode);
-  if (loaded != 0) {
-    error = LoadFailureMessage(dataset_path, loaded);
+  const LoadResult loaded = LoadDatasetFile(dataset_path, dataset.root.item, settings.do254_mode);
+  set.load_warnings = WarningMessages(loaded);
+  if (!loaded.ok()) {
+    error = loaded.message;
     return false;
   }
   // Generation names its folder after the dataset path; here that path lies in the scratch folder.

@@ -25,6 +25,7 @@ struct DocbookSet {
   std::vector<GeneratedDocument> documents;
   std::string product;
   std::string company;
+  std::vector<std::string> load_warnings;  // what the dataset's load noticed, each naming the file
 };
 
 // The settings generation runs with: the shaping switches of `shaping`,

@@ -273,8 +273,9 @@ TEST(ChangesProgram, TroubleIsStatusTwoAndNamesTheFile) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {{"cut.xml", examples + "fuel-quantity/fuel-quantity.xml"}, "cut.xml: the file ends inside an item's text"},
-      {{"missing.xml", "cut.xml"}, "cannot load missing.xml: the file cannot be opened (error code #101)"},
+      {{"cut.xml", examples + "fuel-quantity/fuel-quantity.xml"}, "cannot load cut.xml: line 2, column 12, in item \"A\": the file ends inside the item's text (error code #9)"},
+      {{"missing.xml", "cut.xml"},
+       "cannot load missing.xml: the file cannot be opened: No such file or directory (error code #101)"},
       {{examples + "fuel-quantity/fuel-quantity.xml", examples + "pump-controller/pump-controller.xml"},
        "baselines of different standards are not compared"},
       {{"--document=XYZ", "a.xml", "b.xml"}, "unknown document 'XYZ'"},

@@ -273,7 +273,7 @@ const FolderCase kCases[] = {
      {},
      {},
      1,
-     {"--changes-since: ", "cut.xml: the file ends inside an item's text"},
+     {"--changes-since: cannot load cut.xml: line 2, column 12, in item \"A\": the file ends inside the item's text"},
      nullptr},
     {"AFailingFop",
      [](const std::string& work) {
