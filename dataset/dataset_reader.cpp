@@ -293,6 +293,10 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
           if (decoded_name != item->title) {
             code = 12;
             NoteFault(noted, code, tag_position, item, false, name);
+            if (noted.report != nullptr && run.parent != &parent && decoded_name == run.parent->title) {
+              noted.report->fault.closes_parent = true;
+              noted.report->fault.run_start = run.start;
+            }
             break;
           }
         }

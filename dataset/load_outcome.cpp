@@ -33,6 +33,11 @@ void DescribeFailure(const LoadReport& report, LoadResult& result) {
     result.place.byte = stray.position;
     result.item = stray.item;
     result.cause = DescribeStrayLessThan();
+  } else if (fault.closes_parent && fault.run_start <= fault.position && !fault.item.empty()) {
+    // "a<b>c" in a text reads as an item "b" whose end tag is its parent's.
+    result.place.byte = fault.run_start;
+    result.item.assign(fault.item.begin(), fault.item.end() - 1);
+    result.cause = DescribeStrayLessThan();
   } else if (fault.code != 0) {
     result.place.byte = fault.position;
     result.item = fault.item;
@@ -45,7 +50,10 @@ void DescribeFailure(const LoadReport& report, LoadResult& result) {
 }
 
 void AddWarnings(const LoadReport& report, LoadResult& result) {
+  const long stray = report.stray_less_than.position;
   for (const EndTagMismatch& mismatch : report.end_tag_mismatches) {
+    // After a stray "<" the end tags are out of step with their items: no news.
+    if (stray >= 0 && mismatch.position > stray) break;
     LoadWarning warning;
     warning.place.byte = mismatch.position;
     warning.item = mismatch.item;

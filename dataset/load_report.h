@@ -20,6 +20,10 @@ struct ReadFault {
   ItemPath item;            // the item being read
   std::string end_name;     // for a wrong end tag: its name as written
   bool file_ended = false;  // the file ended (rather than a tag growing too long)
+  // A wrong end tag that names the item's parent: the item's start tag was
+  // a "<" in the parent's text, at the position of the run it began.
+  bool closes_parent = false;
+  long run_start = -1;
 };
 
 // An end tag whose name differs from its item's start tag, in an item with
