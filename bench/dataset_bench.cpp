@@ -24,6 +24,7 @@
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
+#include "dataset/load_outcome.h"
 
 extern char** environ;
 
@@ -56,6 +57,35 @@ void BM_Load(benchmark::State& state, std::string path) {
     rurirud::FreeSubtree(&root.item);
     state.ResumeTiming();
     benchmark::DoNotOptimize(rurirud::LoadDataset(path, root.item, false));
+  }
+  state.SetBytesProcessed(state.iterations() * FileSize(path));
+}
+
+// The load the window program makes of a dataset on its command line: the
+// file's markings counted on the way.
+void BM_LoadCountingMarkings(benchmark::State& state, std::string path) {
+  RootItem root;
+  Warm(path, root.item);
+  rurirud::ApplicabilityMarkings markings;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rurirud::FreeSubtree(&root.item);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(rurirud::LoadDataset(path, root.item, false, &markings));
+  }
+  state.SetBytesProcessed(state.iterations() * FileSize(path));
+}
+
+// The load the console programs make: the same reader, counting markings
+// and noting what it sees for a report.
+void BM_LoadReporting(benchmark::State& state, std::string path) {
+  RootItem root;
+  Warm(path, root.item);
+  for (auto _ : state) {
+    state.PauseTiming();
+    rurirud::FreeSubtree(&root.item);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(rurirud::LoadDatasetFile(path, root.item, false).code);
   }
   state.SetBytesProcessed(state.iterations() * FileSize(path));
 }
@@ -158,6 +188,14 @@ int main(int argc, char** argv) {
   const auto ms = benchmark::kMillisecond;
   benchmark::RegisterBenchmark("load/small", BM_Load, small)->Unit(ms)->Iterations(10)->Repetitions(5);
   benchmark::RegisterBenchmark("load/large", BM_Load, large)->Unit(ms)->Iterations(3)->Repetitions(5);
+  benchmark::RegisterBenchmark("load_markings/large", BM_LoadCountingMarkings, large)
+      ->Unit(ms)
+      ->Iterations(3)
+      ->Repetitions(5);
+  benchmark::RegisterBenchmark("load_reporting/large", BM_LoadReporting, large)
+      ->Unit(ms)
+      ->Iterations(3)
+      ->Repetitions(5);
   benchmark::RegisterBenchmark("xmllint_stream/large", BM_XmllintStream, large)
       ->Unit(ms)
       ->Iterations(3)
@@ -181,6 +219,8 @@ int main(int argc, char** argv) {
              2);
   PrintRatio("write items (no fsync)", reporter.Time("write_items/large"), reporter.Time("copy/large"),
              "copy (no fsync)", 2);
+  PrintRatio("load with a report", reporter.Time("load_reporting/large"), reporter.Time("load_markings/large"),
+             "load counting markings", 1.05);
   PrintRatio("load, 10x items", reporter.Time("load/large"), reporter.Time("load/small"), "load, 1x items", 11);
   PrintRatio("safe save, 10x items", reporter.Time("safe_save/large"), reporter.Time("safe_save/small"),
              "safe save, 1x items", 11);

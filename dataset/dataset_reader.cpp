@@ -96,20 +96,11 @@ struct Level {
   size_t start_name_at;  // where the parent's start name begins in the names kept for a report
 };
 
-// What a whole load does to each item, done as soon as the item's subtree is
-// read, while its record is still in the cache: count the markings as the
-// file holds them, and raise applicability as PropagateApplicability does.
-struct LoadPasses {
-  bool do254_mode;
-  ApplicabilityMarkings* markings;  // nullptr: not counted
-  LoadReport* report;               // nullptr: nothing noted beyond the error record
-};
-
 // What a load with a report keeps on the way; none of it changes the load:
 // a note that cannot be allocated is left out.
 struct ReportState {
   ReportState(LoadReport* report_to, const DataItem* top_item) : report(report_to), top(top_item) {}
-  LoadReport* report;  // nullptr: nothing noted beyond the error record
+  LoadReport* report;
   const DataItem* top;
   std::string names;  // the start names of the open items, one after another
   std::string scratch;
@@ -124,15 +115,15 @@ ItemPath PathTo(const DataItem* item, const DataItem* top) {
 }
 
 // Notes the innermost failure of a load; runs once per load.
-void NoteFault(ReportState& state, int code, long position, const DataItem* item, bool file_ended,
+void NoteFault(ReportState* state, int code, long position, const DataItem* item, bool file_ended,
                const std::string& end_name = std::string()) {
-  if (state.report == nullptr || state.report->fault.code != 0) return;
-  ReadFault& fault = state.report->fault;
+  if (state == nullptr || state->report->fault.code != 0) return;
+  ReadFault& fault = state->report->fault;
   fault.code = code;
   fault.position = position;
   fault.file_ended = file_ended;
   try {
-    fault.item = PathTo(item, state.top);
+    fault.item = PathTo(item, state->top);
     fault.end_name = end_name;
   } catch (const std::bad_alloc&) {
   }
@@ -140,49 +131,58 @@ void NoteFault(ReportState& state, int code, long position, const DataItem* item
 
 // A tag that holds a "<" began at a "<" that does not begin a tag; the
 // first one in the file is noted, with the item it follows.
-void NoteStrayLessThan(ReportState& state, const std::string& tag, long tag_position, const DataItem* item) {
-  if (state.report == nullptr || state.report->stray_less_than.position >= 0) return;
+void NoteStrayLessThan(ReportState* state, const std::string& tag, long tag_position, const DataItem* item) {
+  if (state == nullptr || state->report->stray_less_than.position >= 0) return;
   if (tag.find('<') == std::string::npos) return;
   try {
-    state.report->stray_less_than.item = PathTo(item, state.top);
-    state.report->stray_less_than.position = tag_position;
+    state->report->stray_less_than.item = PathTo(item, state->top);
+    state->report->stray_less_than.position = tag_position;
   } catch (const std::bad_alloc&) {
   }
 }
 
 // An item with children is opened: its start name is kept for its end tag.
-size_t KeepStartName(ReportState& state, const std::string& start_name) {
-  const size_t at = state.names.size();
-  if (state.report == nullptr || state.names_lost) return at;
+size_t KeepStartName(ReportState* state, const std::string& start_name) {
+  const size_t at = state->names.size();
+  if (state == nullptr || state->names_lost) return at;
   try {
-    state.names += start_name;
+    state->names += start_name;
   } catch (const std::bad_alloc&) {
-    state.names_lost = true;
+    state->names_lost = true;
   }
   return at;
 }
 
 // At the end tag of `finished`, an item with children: notes an end tag that
 // decodes to another title than the item's. The reader takes it.
-void CheckEndTag(ReportState& state, const std::string& tag, long tag_position, const DataItem& finished,
+void CheckEndTag(ReportState* state, const std::string& tag, long tag_position, const DataItem& finished,
                  size_t start_name_at) {
-  if (state.report == nullptr || state.names_lost) return;
-  const char* start = state.names.data() + start_name_at;
-  const size_t start_length = state.names.size() - start_name_at;
+  if (state == nullptr || state->names_lost) return;
+  const char* start = state->names.data() + start_name_at;
+  const size_t start_length = state->names.size() - start_name_at;
   const char* begin = tag.data() + 1;
   const size_t length = static_cast<size_t>(FirstSpace(begin, tag.data() + tag.size()) - begin);
   try {
     if (length != start_length || std::char_traits<char>::compare(begin, start, length) != 0) {
-      DecodeName(begin, begin + length, state.scratch);
-      if (state.scratch != finished.title) {
-        state.report->end_tag_mismatches.push_back(
-            {PathTo(&finished, state.top), std::string(start, start_length), std::string(begin, length), tag_position});
+      DecodeName(begin, begin + length, state->scratch);
+      if (state->scratch != finished.title) {
+        state->report->end_tag_mismatches.push_back({PathTo(&finished, state->top), std::string(start, start_length),
+                                                     std::string(begin, length), tag_position});
       }
     }
   } catch (const std::bad_alloc&) {
   }
-  state.names.resize(start_name_at);
+  state->names.resize(start_name_at);
 }
+
+// What a whole load does to each item, done as soon as the item's subtree is
+// read, while its record is still in the cache: count the markings as the
+// file holds them, and raise applicability as PropagateApplicability does.
+struct LoadPasses {
+  bool do254_mode;
+  ApplicabilityMarkings* markings;  // nullptr: not counted
+  ReportState* noted;               // nullptr: nothing noted beyond the error record
+};
 
 // `item`'s subtree is read; `parent` is where it is merged, nullptr when that
 // is the item the load started from, which is never raised.
@@ -196,7 +196,7 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
   // Nesting is kept on an explicit stack, so the depth of the file never
   // reaches the call stack.
   if (level == 0) ClearLoadError();
-  ReportState noted{passes != nullptr ? passes->report : nullptr, &parent};
+  ReportState* const noted = passes != nullptr ? passes->noted : nullptr;
   std::vector<Level> levels;
   levels.push_back({&parent, nullptr, in.Position(), 0});
   std::string tag;
@@ -216,7 +216,9 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
           NoteFault(noted, code, tag_position, levels.back().parent, in.AtEnd());
           break;
         }
-        NoteStrayLessThan(noted, tag, tag_position, levels.back().last ? levels.back().last : levels.back().parent);
+        if (noted != nullptr) {
+          NoteStrayLessThan(noted, tag, tag_position, levels.back().last ? levels.back().last : levels.back().parent);
+        }
       }
       tag_pending = false;
       if (IsEndTag(tag)) {
@@ -226,7 +228,7 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
           end_tag_position = tag_position;
           return 0;
         }
-        CheckEndTag(noted, tag, tag_position, *finished, levels.back().start_name_at);
+        if (noted != nullptr) CheckEndTag(noted, tag, tag_position, *finished, levels.back().start_name_at);
         levels.pop_back();
         if (passes != nullptr) FinishItem(*passes, *finished, levels.size() > 1 ? levels.back().parent : nullptr);
         continue;
@@ -283,7 +285,7 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
         NoteFault(noted, code, tag_position, item, in.AtEnd());
         break;
       }
-      NoteStrayLessThan(noted, tag, tag_position, item);
+      if (noted != nullptr) NoteStrayLessThan(noted, tag, tag_position, item);
       if (IsEndTag(tag)) {
         EndTagName(tag, name);
         // The same spelling decodes to the same title; only another one
@@ -293,9 +295,9 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
           if (decoded_name != item->title) {
             code = 12;
             NoteFault(noted, code, tag_position, item, false, name);
-            if (noted.report != nullptr && run.parent != &parent && decoded_name == run.parent->title) {
-              noted.report->fault.closes_parent = true;
-              noted.report->fault.run_start = run.start;
+            if (noted != nullptr && run.parent != &parent && decoded_name == run.parent->title) {
+              noted->report->fault.closes_parent = true;
+              noted->report->fault.run_start = run.start;
             }
             break;
           }
@@ -310,7 +312,7 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
         return 13;
       }
       tag_pending = true;
-      levels.push_back({item, nullptr, tag_position, KeepStartName(noted, start_name)});
+      levels.push_back({item, nullptr, tag_position, noted != nullptr ? KeepStartName(noted, start_name) : 0});
     }
   } catch (const std::bad_alloc&) {
     code = memory_code;
@@ -387,7 +389,8 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarki
   // raised, and only loses its objective values when it has no items.
   ApplicabilityMarkings counted;
   if (markings != nullptr) AddMarkings(root, counted);
-  const LoadPasses passes{do254_mode, markings != nullptr ? &counted : nullptr, report};
+  ReportState noting(report, &root);
+  const LoadPasses passes{do254_mode, markings != nullptr ? &counted : nullptr, report != nullptr ? &noting : nullptr};
   std::string stop_tag;
   long stop_position = -1;
   const int code = ReadItemsWith(0, in, root, stop_tag, stop_position, &passes);
@@ -399,10 +402,7 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarki
     return 107;
   }
   if (end_name != root.type) {
-    if (report != nullptr) {
-      ReportState noted{report, &root};
-      NoteFault(noted, 107, stop_position, nullptr, false, end_name);
-    }
+    NoteFault(passes.noted, 107, stop_position, nullptr, false, end_name);
     return 107;
   }
   if (markings != nullptr) *markings = counted;
