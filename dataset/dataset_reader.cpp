@@ -143,8 +143,9 @@ void NoteStrayLessThan(ReportState* state, const std::string& tag, long tag_posi
 
 // An item with children is opened: its start name is kept for its end tag.
 size_t KeepStartName(ReportState* state, const std::string& start_name) {
+  if (state == nullptr) return 0;
   const size_t at = state->names.size();
-  if (state == nullptr || state->names_lost) return at;
+  if (state->names_lost) return at;
   try {
     state->names += start_name;
   } catch (const std::bad_alloc&) {
@@ -312,7 +313,7 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
         return 13;
       }
       tag_pending = true;
-      levels.push_back({item, nullptr, tag_position, noted != nullptr ? KeepStartName(noted, start_name) : 0});
+      levels.push_back({item, nullptr, tag_position, KeepStartName(noted, start_name)});
     }
   } catch (const std::bad_alloc&) {
     code = memory_code;

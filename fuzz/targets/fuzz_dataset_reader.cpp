@@ -12,6 +12,7 @@
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
+#include "dataset/load_outcome.h"
 #include "fuzz/support/fuzz_files.h"
 
 using namespace rurirud;
@@ -82,7 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The last byte picks the mode, so both propagation rules are reached.
   const bool do254 = size > 0 && (data[size - 1] & 1) == 1;
   RootItem first;
-  if (LoadDataset(input, first.item, do254) != 0) {
+  const int code = LoadDataset(input, first.item, do254);
+  // The load that makes a report takes and refuses exactly what the plain one does.
+  {
+    RootItem reported;
+    const LoadResult result = LoadDatasetFile(input, reported.item, do254);
+    if (result.code != code || result.ok() != result.message.empty() ||
+        (code == 0 && CountItems(reported.item) != CountItems(first.item))) {
+      std::fprintf(stderr, "the reporting load gave %d (%s) where the reader gave %d\n", result.code,
+                   result.message.c_str(), code);
+      std::abort();
+    }
+  }
+  if (code != 0) {
     if (first.item.child != nullptr || !first.item.title.empty()) {
       std::fprintf(stderr, "a failed load left a tree behind\n");
       std::abort();
