@@ -273,7 +273,8 @@ TEST(ChangesProgram, TroubleIsStatusTwoAndNamesTheFile) {
     std::string message;
   };
   const std::vector<Case> cases{
-      {{"cut.xml", examples + "fuel-quantity/fuel-quantity.xml"}, "cannot load cut.xml: line 2, column 12, in item \"A\": the file ends inside the item's text (error code #9)"},
+      {{"cut.xml", examples + "fuel-quantity/fuel-quantity.xml"},
+       "cannot load cut.xml: line 2, column 12, in item \"A\": the file ends inside the item's text (error code #9)"},
       {{"missing.xml", "cut.xml"},
        "cannot load missing.xml: the file cannot be opened: No such file or directory (error code #101)"},
       {{examples + "fuel-quantity/fuel-quantity.xml", examples + "pump-controller/pump-controller.xml"},
