@@ -179,18 +179,7 @@ class Comparer {
       }
     }
     if (items.empty()) return;
-    // Only the names of the changed items are looked for.
-    std::vector<std::string> names;
-    for (const auto& item : items) {
-      for (const auto& side : {std::make_pair(&new_, item.first), std::make_pair(&old_, item.second)}) {
-        if (side.second < 0) continue;
-        const DataItem& changed = *side.first->items[side.second];
-        for (std::string& name : ItemLabels(changed)) names.push_back(std::move(name));
-        for (std::string& name : TracedNames(changed.text)) names.push_back(std::move(name));
-      }
-    }
-    const std::unordered_set<std::string_view> wanted(names.begin(), names.end());
-    const TraceLinks links(old_, new_, out_.match, wanted);
+    const TraceLinks links(old_, new_, out_.match, items);
     for (const auto& item : items) out_.impact.push_back(links.ImpactOf(item.first, item.second));
   }
 

@@ -1,7 +1,5 @@
-// Names of items and of trace blocks, and the links between them.
+// The trace impact of a changed item, from the trace graphs of both baselines.
 #include "baseline/trace_impact.h"
-
-#include <string.h>
 
 #include <algorithm>
 #include <set>
@@ -15,147 +13,32 @@ constexpr int kRequirements = 8;
 constexpr int kDesign = 9;
 constexpr int kVerification = 10;
 
-const std::vector<int> kNoItems;
+const IndexRun<int> kNoItems;
 
-std::string_view WithoutBrackets(std::string_view name) {
-  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-  return name;
-}
+// A run searched like the sorted list it is.
+bool HasItem(IndexRun<int> items, int item) { return std::binary_search(items.begin(), items.end(), item); }
 
-bool IsLabelCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-}
-
-// An identifier such as TC-001 or HT-01: letters, digits and joiners, with
-// at least one letter and one digit.
-bool LooksLikeIdentifier(std::string_view word) {
-  bool letter = false;
-  bool digit = false;
-  for (char c : word) {
-    if (!IsLabelCharacter(c)) return false;
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c != '-' && c != '_' && c != '.') {
-      letter = true;
-    }
+// The names an item gives in one direction: what its trace blocks list,
+// or the labels it carries; none for an item missing from a side.
+std::vector<std::string_view> GivenNames(const TraceGraph& graph, int item, bool traced) {
+  std::vector<std::string_view> names;
+  if (item < 0) return names;
+  if (traced) {
+    for (const TraceReference& reference : graph.References(item)) names.push_back(graph.Name(reference.name));
+  } else {
+    for (int label : graph.Labels(item)) names.push_back(graph.Name(label));
   }
-  return letter && digit;
-}
-
-// Every trace block of a text ("<trace>" ... "</trace>").
-std::vector<std::string_view> TraceBlocks(std::string_view text) {
-  std::vector<std::string_view> blocks;
-  size_t from = 0;
-  while (true) {
-    const size_t open = text.find("<trace>", from);
-    if (open == std::string_view::npos) break;
-    const size_t close = text.find("</trace>", open + 7);
-    if (close == std::string_view::npos) break;
-    blocks.push_back(text.substr(open + 7, close - open - 7));
-    from = close + 8;
-  }
-  return blocks;
-}
-
-// The names a walk gives, each once, in the order of their first showing;
-// the views point into the item, which outlives the walk.
-template <typename Walk>
-std::vector<std::string> UniqueNames(Walk walk) {
-  std::vector<std::string> names;
-  std::unordered_set<std::string_view> seen;
-  walk([&](std::string_view name) {
-    if (!name.empty() && seen.insert(name).second) names.emplace_back(name);
-  });
   return names;
 }
 
-template <typename Visit>
-void ForEachTraceName(std::string_view trace, Visit visit) {
-  size_t start = 0;
-  auto separator = [](char c) { return c == ',' || c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  while (start < trace.size()) {
-    while (start < trace.size() && separator(trace[start])) ++start;
-    size_t end = start;
-    while (end < trace.size() && !separator(trace[end])) ++end;
-    if (end > start) visit(WithoutBrackets(trace.substr(start, end - start)));
-    start = end;
-  }
-}
-
-bool HasTraceBlock(std::string_view text) { return ::memmem(text.data(), text.size(), "<trace>", 7) != nullptr; }
-
-template <typename Visit>
-void ForEachTracedName(std::string_view text, Visit visit) {
-  if (!HasTraceBlock(text)) return;
-  for (std::string_view block : TraceBlocks(text)) ForEachTraceName(block, visit);
-}
-
-// Labels stand at the start of a line, after spaces or tabs at most; the
-// scan goes from one "[" to the next, which are rare in texts.
-template <typename Visit>
-void ForEachLabel(const DataItem& item, Visit visit) {
-  const std::string_view text = item.text;
-  size_t at = text.find('[');
-  while (at != std::string_view::npos) {
-    size_t before = at;
-    while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
-    if (before == 0 || text[before - 1] == '\n') {
-      size_t end = at + 1;
-      while (end < text.size() && IsLabelCharacter(text[end])) ++end;
-      if (end < text.size() && text[end] == ']' && end > at + 1) visit(text.substr(at + 1, end - at - 1));
-    }
-    at = text.find('[', at + 1);
-  }
-  const std::string_view title = item.title;
-  const std::string_view first_word = title.substr(0, title.find(' '));
-  if (LooksLikeIdentifier(first_word)) visit(first_word);
-}
-
-void AddUniqueItem(std::vector<int>& items, int i) {
-  if (items.empty() || items.back() != i) items.push_back(i);
+// The items that carry (or list) a name in one graph.
+IndexRun<int> ItemsBy(const TraceGraph& graph, std::string_view name, bool carrying) {
+  const int index = graph.FindName(name);
+  if (index < 0) return kNoItems;
+  return carrying ? graph.Carriers(index) : graph.Referrers(index);
 }
 
 }  // namespace
-
-std::vector<std::string> TraceNames(std::string_view trace) {
-  return UniqueNames([trace](auto visit) { ForEachTraceName(trace, visit); });
-}
-
-std::vector<std::string> TracedNames(std::string_view text) {
-  return UniqueNames([text](auto visit) { ForEachTracedName(text, visit); });
-}
-
-std::vector<std::string> ItemLabels(const DataItem& item) {
-  return UniqueNames([&item](auto visit) { ForEachLabel(item, visit); });
-}
-
-TraceIndex::TraceIndex(const Baseline& baseline, const std::unordered_set<std::string_view>& names) {
-  if (names.empty()) return;
-  for (size_t i = 1; i < baseline.items.size(); ++i) {
-    const DataItem& item = *baseline.items[i];
-    // Generation reads trace blocks only in traceable items.
-    if (item.type.compare(0, 3, "TBD") != 0) continue;
-    const int index = static_cast<int>(i);
-    ForEachLabel(item, [&](std::string_view label) {
-      auto wanted = names.find(label);
-      if (wanted != names.end()) AddUniqueItem(by_label_[*wanted], index);
-    });
-    ForEachTracedName(item.text, [&](std::string_view name) {
-      auto wanted = names.find(name);
-      if (wanted != names.end()) AddUniqueItem(by_trace_[*wanted], index);
-    });
-  }
-}
-
-const std::vector<int>& TraceIndex::ItemsLabelled(std::string_view name) const {
-  auto found = by_label_.find(name);
-  return found == by_label_.end() ? kNoItems : found->second;
-}
-
-const std::vector<int>& TraceIndex::ItemsTracing(std::string_view name) const {
-  auto found = by_trace_.find(name);
-  return found == by_trace_.end() ? kNoItems : found->second;
-}
 
 bool TraceReviewed(const DataItem& item) {
   if (item.type.compare(0, 3, "TBD") != 0) return false;
@@ -166,44 +49,53 @@ bool TraceReviewed(const DataItem& item) {
 // One baseline's view of a changed item: the item there and the names it
 // gives in the direction at hand (its traced names, or its labels).
 struct TraceLinks::Side {
-  const TraceIndex* index = nullptr;
+  const TraceGraph* graph = nullptr;
   int self = -1;  // -1: the item is not in this baseline
   bool old_side = false;
-  std::vector<std::string> names;
+  std::vector<std::string_view> names;  // views into the graph's names
   std::unordered_set<std::string_view> given;
 
-  Side(const TraceIndex& of, int item, bool old, std::vector<std::string> its_names)
-      : index(&of), self(item), old_side(old), names(std::move(its_names)) {
-    for (const std::string& name : names) given.insert(name);
+  Side(const TraceGraph& of, int item, bool old, std::vector<std::string_view> its_names)
+      : graph(&of), self(item), old_side(old), names(std::move(its_names)) {
+    for (std::string_view name : names) given.insert(name);
   }
-  Side(const Side&) = delete;  // `given` points into `names`
+  Side(const Side&) = delete;
   Side& operator=(const Side&) = delete;
   bool Gives(std::string_view name) const { return self >= 0 && given.count(name) != 0; }
 };
 
 TraceLinks::TraceLinks(const Baseline& old_baseline, const Baseline& new_baseline, const ItemMatch& match,
-                       const std::unordered_set<std::string_view>& names)
+                       const std::vector<std::pair<int, int>>& changed)
     : old_baseline_(old_baseline),
       new_baseline_(new_baseline),
       match_(match),
-      old_index_(old_baseline, names),
-      new_index_(new_baseline, names) {
-  auto in_both = [this](const std::vector<int>& old_items, const std::vector<int>& new_items) {
+      old_graph_(old_baseline.root.item),
+      new_graph_(new_baseline.root.item) {
+  auto in_both = [this](IndexRun<int> old_items, IndexRun<int> new_items) {
     long count = 0;
     for (int o : old_items) {
       const int n = match_.new_of_old[o];
-      if (n >= 0 && std::binary_search(new_items.begin(), new_items.end(), n)) ++count;
+      if (n >= 0 && HasItem(new_items, n)) ++count;
     }
     return count;
   };
-  for (std::string_view name : names) {
-    labelled_in_both_[name] = in_both(old_index_.ItemsLabelled(name), new_index_.ItemsLabelled(name));
-    tracing_in_both_[name] = in_both(old_index_.ItemsTracing(name), new_index_.ItemsTracing(name));
+  auto count = [&](std::string_view name) {
+    if (labelled_in_both_.count(name) != 0) return;
+    labelled_in_both_[name] = in_both(ItemsBy(old_graph_, name, true), ItemsBy(new_graph_, name, true));
+    tracing_in_both_[name] = in_both(ItemsBy(old_graph_, name, false), ItemsBy(new_graph_, name, false));
+  };
+  for (const auto& item : changed) {
+    for (const TraceGraph* graph : {&new_graph_, &old_graph_}) {
+      const int index = graph == &new_graph_ ? item.first : item.second;
+      for (bool traced : {true, false}) {
+        for (std::string_view name : GivenNames(*graph, index, traced)) count(name);
+      }
+    }
   }
 }
 
-const std::vector<int>& TraceLinks::Others(Direction direction, const Side& side, std::string_view name) const {
-  return direction == Direction::Names ? side.index->ItemsLabelled(name) : side.index->ItemsTracing(name);
+IndexRun<int> TraceLinks::Others(Direction direction, const Side& side, std::string_view name) const {
+  return ItemsBy(*side.graph, name, direction == Direction::Names);
 }
 
 long TraceLinks::InBoth(Direction direction, std::string_view name) const {
@@ -216,10 +108,10 @@ long TraceLinks::InBoth(Direction direction, std::string_view name) const {
 // in the side's sorted list rather than found by walking it.
 bool TraceLinks::Links(Direction direction, const Side& side, const TraceParty& party) const {
   if (!side.Gives(party.name)) return false;
-  const std::vector<int>& items = Others(direction, side, party.name);
+  const IndexRun<int> items = Others(direction, side, party.name);
   if (party.new_item < 0 && party.old_item < 0) return items.empty();
   const int at = side.old_side ? party.old_item : party.new_item;
-  return at >= 0 && at != side.self && std::binary_search(items.begin(), items.end(), at);
+  return at >= 0 && at != side.self && HasItem(items, at);
 }
 
 // How many parties one name gives, both baselines together, counted from
@@ -230,12 +122,11 @@ long TraceLinks::PartiesVia(Direction direction, const Side& old_side, const Sid
                             std::string_view name) const {
   const bool in_old = old_side.Gives(name);
   const bool in_new = new_side.Gives(name);
-  const std::vector<int>& old_items = in_old ? Others(direction, old_side, name) : kNoItems;
-  const std::vector<int>& new_items = in_new ? Others(direction, new_side, name) : kNoItems;
+  const IndexRun<int> old_items = in_old ? Others(direction, old_side, name) : kNoItems;
+  const IndexRun<int> new_items = in_new ? Others(direction, new_side, name) : kNoItems;
   long count = static_cast<long>(old_items.size() + new_items.size());
   if (in_old && in_new) count -= InBoth(direction, name);
-  const bool self = std::binary_search(old_items.begin(), old_items.end(), old_side.self) ||
-                    std::binary_search(new_items.begin(), new_items.end(), new_side.self);
+  const bool self = HasItem(old_items, old_side.self) || HasItem(new_items, new_side.self);
   const bool outside =
       direction == Direction::Names && ((in_old && old_items.empty()) || (in_new && new_items.empty()));
   return count - (self ? 1 : 0) + (outside ? 1 : 0);
@@ -254,9 +145,9 @@ void TraceLinks::Collect(Direction direction, const Side& old_side, const Side& 
   };
   for (const Side* side : {&old_side, &new_side}) {
     if (side->self < 0) continue;
-    for (const std::string& name : side->names) {
+    for (std::string_view name : side->names) {
       if (shown.size() >= kShownTraceParties) break;
-      const std::vector<int>& items = Others(direction, *side, name);
+      const IndexRun<int> items = Others(direction, *side, name);
       if (items.empty() && direction == Direction::Names) add(-1, -1, name);
       for (int i : items) {
         if (shown.size() >= kShownTraceParties) break;
@@ -275,7 +166,7 @@ void TraceLinks::Collect(Direction direction, const Side& old_side, const Side& 
   std::unordered_set<std::string_view> counted;
   for (const Side* side : {&old_side, &new_side}) {
     if (side->self < 0) continue;
-    for (const std::string& name : side->names) {
+    for (std::string_view name : side->names) {
       if (counted.insert(name).second) total += PartiesVia(direction, old_side, new_side, name);
     }
   }
@@ -286,14 +177,12 @@ TraceImpact TraceLinks::ImpactOf(int new_item, int old_item) const {
   TraceImpact impact;
   impact.new_item = new_item;
   impact.old_item = old_item;
-  const DataItem* old_one = old_item >= 0 ? old_baseline_.items[old_item] : nullptr;
-  const DataItem* new_one = new_item >= 0 ? new_baseline_.items[new_item] : nullptr;
-  auto traced = [](const DataItem* item) { return item ? TracedNames(item->text) : std::vector<std::string>(); };
-  auto labels = [](const DataItem* item) { return item ? ItemLabels(*item) : std::vector<std::string>(); };
-  Collect(Direction::Names, Side(old_index_, old_item, true, traced(old_one)),
-          Side(new_index_, new_item, false, traced(new_one)), impact.names, impact.names_left_out);
-  Collect(Direction::NamedBy, Side(old_index_, old_item, true, labels(old_one)),
-          Side(new_index_, new_item, false, labels(new_one)), impact.named_by, impact.named_by_left_out);
+  Collect(Direction::Names, Side(old_graph_, old_item, true, GivenNames(old_graph_, old_item, true)),
+          Side(new_graph_, new_item, false, GivenNames(new_graph_, new_item, true)), impact.names,
+          impact.names_left_out);
+  Collect(Direction::NamedBy, Side(old_graph_, old_item, true, GivenNames(old_graph_, old_item, false)),
+          Side(new_graph_, new_item, false, GivenNames(new_graph_, new_item, false)), impact.named_by,
+          impact.named_by_left_out);
   return impact;
 }
 

@@ -10,34 +10,9 @@
 
 #include "baseline/baseline.h"
 #include "baseline/item_matching.h"
+#include "trace/trace_graph.h"
 
 namespace rurirud {
-
-// Which items of one baseline carry some names as labels (at the start of
-// a line of their text, such as "[SR1]", or beginning their title, such as
-// "TC-001") and which name them in their trace blocks. Only the names asked
-// for are kept, so that a few changed items do not index a whole dataset.
-// As in generation, only traceable items (type beginning with "TBD") take
-// part.
-class TraceIndex {
- public:
-  TraceIndex(const Baseline& baseline, const std::unordered_set<std::string_view>& names);
-  const std::vector<int>& ItemsLabelled(std::string_view name) const;
-  const std::vector<int>& ItemsTracing(std::string_view name) const;
-
- private:
-  std::unordered_map<std::string_view, std::vector<int>> by_label_;
-  std::unordered_map<std::string_view, std::vector<int>> by_trace_;
-};
-
-// The names of one trace text, split at commas, semicolons and white space.
-std::vector<std::string> TraceNames(std::string_view trace);
-
-// The labels that begin the lines of an item's text and its title.
-std::vector<std::string> ItemLabels(const DataItem& item);
-
-// The names in every trace block of a text.
-std::vector<std::string> TracedNames(std::string_view text);
 
 // The other end of a trace link.
 struct TraceParty {
@@ -67,14 +42,15 @@ constexpr size_t kShownTraceParties = 20;
 // item (the requirements, design or verification flag) or one that traces.
 bool TraceReviewed(const DataItem& item);
 
-// The trace links of two baselines, indexed once for the names asked for
-// (the labels and traced names of the changed items), so that the impact of
-// each changed item costs the names it gives and the parties it shows, not
-// the items that share its names.
+// The trace links of two baselines, from the trace graph of each, so that
+// the impact of each changed item costs the names it gives and the parties
+// it shows, not the items that share its names. `changed` holds the changed
+// items as (new index, old index) pairs, -1 where a side has none: the
+// links that both baselines hold are counted for their names only.
 class TraceLinks {
  public:
   TraceLinks(const Baseline& old_baseline, const Baseline& new_baseline, const ItemMatch& match,
-             const std::unordered_set<std::string_view>& names);
+             const std::vector<std::pair<int, int>>& changed);
 
   // The impact of one changed item, given by its index on either side (-1
   // where it has none); its labels and traced names must be among the
@@ -86,7 +62,7 @@ class TraceLinks {
   enum class Direction { Names, NamedBy };
   struct Side;
 
-  const std::vector<int>& Others(Direction direction, const Side& side, std::string_view name) const;
+  IndexRun<int> Others(Direction direction, const Side& side, std::string_view name) const;
   long InBoth(Direction direction, std::string_view name) const;
   bool Links(Direction direction, const Side& side, const TraceParty& party) const;
   long PartiesVia(Direction direction, const Side& old_side, const Side& new_side, std::string_view name) const;
@@ -96,8 +72,8 @@ class TraceLinks {
   const Baseline& old_baseline_;
   const Baseline& new_baseline_;
   const ItemMatch& match_;
-  TraceIndex old_index_;
-  TraceIndex new_index_;
+  TraceGraph old_graph_;
+  TraceGraph new_graph_;
   // Per name: the items that carry it (or trace it) in both baselines as
   // one matched pair, which a union of the two sides counts once.
   std::unordered_map<std::string_view, long> labelled_in_both_;

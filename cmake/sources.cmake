@@ -3,7 +3,7 @@
 # picked up by every build without another edit.
 
 # rurirud_core: everything that needs no window. Never sees a wx include path.
-set(RURIRUD_CORE_FOLDERS base dataset docgen lock interfaces startup objectives)
+set(RURIRUD_CORE_FOLDERS base dataset trace docgen lock interfaces startup objectives check)
 
 # rurirud_editor_rules: the editor's window-free rules.
 set(RURIRUD_EDITOR_RULES_FOLDERS editor/rules)

@@ -77,20 +77,5 @@ TEST(BaselineStandard, OnlyDifferentKnownStandardsAreRefused) {
   EXPECT_TRUE(StandardsComparable(Standard::Unknown, Standard::Do254));
 }
 
-TEST(BaselineTraceNames, TraceTextsSplitIntoNames) {
-  EXPECT_EQ((std::vector<std::string>{"FQ-SYS-010", "fq_mass.c", "SR1"}), TraceNames(" FQ-SYS-010, fq_mass.c;[SR1] "));
-  EXPECT_EQ((std::vector<std::string>{"SR2"}), TraceNames("[SR2], SR2"));
-}
-
-TEST(BaselineTraceNames, ItemsAreCalledByTheirLineLabelsAndTitleIdentifier) {
-  DataItem item;
-  item.title = "TC-001 Accuracy at Level Attitude";
-  item.text = "[SR1] The software shall compute.\n  [SR2] It shall compensate.\nSee [SR9] too.\n[not a label]";
-  EXPECT_EQ((std::vector<std::string>{"SR1", "SR2", "TC-001"}), ItemLabels(item));
-  item.title = "Level 3 Overview";
-  item.text = "";
-  EXPECT_TRUE(ItemLabels(item).empty());
-}
-
 }  // namespace
 }  // namespace rurirud::testing

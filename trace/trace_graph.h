@@ -1,0 +1,146 @@
+// The trace graph of a dataset: which items carry which labels, which names their trace blocks list, and the links.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "dataset/data_item.h"
+
+namespace rurirud {
+
+// What an item is in the trace, told from its type. Only traceable items
+// (type beginning with "TBD", as generation takes them) carry labels and
+// trace blocks; the others are kNotTraceable.
+enum class TraceKind : uint8_t {
+  kNotTraceable,
+  kOther,                 // traceable, of no kind below (for example an open problem report)
+  kHighLevelRequirement,  // DO-178 high-level requirement, DO-254 hardware requirement
+  kLowLevelRequirement,
+  kDesign,  // a design element
+  kTestCase,
+  kProcedure,
+  kResult,  // a verification or review result
+};
+
+// "high-level requirement", "test case" and so on; "item" for the others.
+const char* TraceKindName(TraceKind kind);
+
+bool IsRequirement(TraceKind kind);
+
+// One name an item's trace blocks list.
+struct TraceReference {
+  int name = -1;           // index into the graph's names
+  bool bracketed = false;  // written "[NAME]" at least once: meant as a label
+};
+
+struct TraceNode {
+  const DataItem* item = nullptr;
+  int parent = -1;  // -1 for the root
+  TraceKind kind = TraceKind::kNotTraceable;
+  bool derived = false;             // a derived requirement (high- or low-level)
+  bool unterminated_trace = false;  // a "<trace>" without its "</trace>"
+  bool self_reference = false;      // a trace block names one of the item's own labels
+  uint32_t labels_begin = 0, labels_end = 0;
+  uint32_t references_begin = 0, references_end = 0;
+};
+
+// A run of indices in one of the graph's tables.
+template <typename T>
+struct IndexRun {
+  const T* first = nullptr;
+  const T* last = nullptr;
+  const T* begin() const { return first; }
+  const T* end() const { return last; }
+  size_t size() const { return static_cast<size_t>(last - first); }
+  bool empty() const { return first == last; }
+};
+
+// Whether a name in a trace block is a label of the dataset.
+enum class ReferenceStatus {
+  kResolved,  // some item carries it
+  kOutside,   // no item carries it, and it is no label the author meant: a system requirement, a source file
+  kNothing,   // no item carries it, but it was written "[NAME]" or it is named like the dataset's labels
+};
+
+// Built once from a loaded dataset, in one walk, in time linear in the
+// items and their texts. The items are numbered in writing order (depth
+// first, pre-order), the root being item 0, as a baseline lays them out.
+// The graph refers to the items' texts: the tree must outlive it, unchanged.
+//
+// Labels are compared exactly: "SR1" and "sr1" are two labels, as two
+// sections with those titles are two sections. The check finds labels and
+// references that differ from a label only in letter case and says so.
+//
+// A label carried by two items, a name no item carries, an item naming its
+// own label and cycles are facts the graph holds, never failures.
+class TraceGraph {
+ public:
+  explicit TraceGraph(const DataItem& root);
+
+  size_t ItemCount() const { return nodes_.size(); }
+  const TraceNode& Node(int item) const { return nodes_[static_cast<size_t>(item)]; }
+  const DataItem& Item(int item) const { return *nodes_[static_cast<size_t>(item)].item; }
+
+  // The labels an item carries (line labels first, then its title's
+  // identifier), each once, as name indices.
+  IndexRun<int> Labels(int item) const;
+  // The names its trace blocks list, each once, in the order first given.
+  IndexRun<TraceReference> References(int item) const;
+
+  size_t NameCount() const { return names_.size(); }
+  std::string_view Name(int name) const { return names_[static_cast<size_t>(name)]; }
+  // The index of a name, or -1 when no item carries or references it.
+  int FindName(std::string_view name) const;
+  // The items that carry a name as a label, ascending; two or more: a duplicate.
+  IndexRun<int> Carriers(int name) const;
+  // The items whose trace blocks list a name, ascending.
+  IndexRun<int> Referrers(int name) const;
+
+  ReferenceStatus StatusOf(const TraceReference& reference) const;
+
+  // The items an item's trace blocks name (through their labels), and the
+  // items whose trace blocks name one of its labels: each once, ascending,
+  // the item itself left out.
+  std::vector<int> TracesTo(int item) const;
+  std::vector<int> TracedBy(int item) const;
+
+  // The item's first label, or empty.
+  std::string_view FirstLabel(int item) const;
+
+ private:
+  int Intern(std::string_view name);
+  void ReadItem(int index, const DataItem& item);
+  void Index();
+  void NoteStems();
+
+  std::vector<TraceNode> nodes_;
+  std::vector<int> labels_;
+  std::vector<TraceReference> references_;
+  std::vector<std::string_view> names_;
+  std::unordered_map<std::string_view, int> name_index_;
+  // Per name: carriers and referrers, as runs of two flat tables.
+  std::vector<uint32_t> carriers_begin_, referrers_begin_;
+  std::vector<int> carriers_, referrers_;
+  // The stems ("SR" of "SR12", "TC-" of "TC-001") of the carried labels.
+  std::unordered_set<std::string_view> label_stems_;
+  // Per name during the build: the last item that gave it as a label, and
+  // the last item (and its reference) that listed it.
+  std::vector<int> last_carrier_, last_referrer_;
+  std::vector<uint32_t> last_reference_;
+};
+
+// The strongly connected groups of items in which each item traces, through
+// the others, back to itself: each group's items ascending, the groups in
+// the order of their first items. An item that names only its own label is
+// no group (see TraceNode::self_reference). Iterative, linear in the items
+// and references, whatever the depth of the trace.
+std::vector<std::vector<int>> TraceCycles(const TraceGraph& graph);
+
+// The stem of a name: without its trailing digits ("SR" of "SR12"); empty
+// when it ends in no digit or is all digits.
+std::string_view NameStem(std::string_view name);
+
+}  // namespace rurirud
