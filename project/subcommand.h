@@ -24,6 +24,7 @@ extern const Subcommand kPruneCommand;
 extern const Subcommand kPublishCommand;
 extern const Subcommand kChangesCommand;
 extern const Subcommand kStatusCommand;
+extern const Subcommand kCheckCommand;
 
 // Every subcommand in the order the help lists them.
 const std::vector<const Subcommand*>& AllSubcommands();
