@@ -70,12 +70,15 @@ std::string FindingsText(const std::vector<Finding>& findings, const FindingPlac
 }
 
 std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places) {
-  std::string out = "file,line,severity,rule,document,section,title,label,message\n";
+  std::string out;
+  auto row = [&out](const std::vector<std::string>& fields) {
+    for (size_t k = 0; k < fields.size(); ++k) out += (k ? "," : "") + CsvField(fields[k]);
+    out += "\n";
+  };
+  row({"file", "line", "severity", "rule", "document", "section", "title", "label", "message"});
   for (const Finding& finding : findings) {
-    out += CsvField(places.file) + "," + std::to_string(places.LineOf(finding.item)) + "," +
-           SeverityName(finding.rule->severity) + "," + finding.rule->id + "," + CsvField(finding.document) + "," +
-           CsvField(finding.section) + "," + CsvField(finding.title) + "," + CsvField(finding.label) + "," +
-           CsvField(finding.message) + "\n";
+    row({places.file, std::to_string(places.LineOf(finding.item)), SeverityName(finding.rule->severity),
+         finding.rule->id, finding.document, finding.section, finding.title, finding.label, finding.message});
   }
   return out;
 }

@@ -20,7 +20,7 @@ struct FindingPlaces {
 // one line per finding, then "FILE: N errors, M warnings".
 std::string FindingsText(const std::vector<Finding>& findings, const FindingPlaces& places);
 
-// A header line, then one row per finding: file, line, severity, rule,
+// A header line, then one row per finding, every field quoted: file, line, severity, rule,
 // document, section, title, label, message.
 std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places);
 
