@@ -9,3 +9,10 @@ for items in 10000 100000; do
     mv "$file.part" "$file"
   fi
 done
+# The trace benchmarks' dataset: every item traceable, each tracing to the one before.
+trace_file="$data/dataset-trace-100000.xml"
+if [ ! -s "$trace_file" ]; then
+  python3 "$(dirname "${BASH_SOURCE[0]}")/make_dataset.py" --items 100000 --seed 7 --plain-titles --trace \
+    --out "$trace_file.part"
+  mv "$trace_file.part" "$trace_file"
+fi

@@ -4,7 +4,7 @@
 Usage:
     python3 bench/make_dataset.py --items N --out FILE [--seed S]
                                   [--big-every K] [--big-kb KB] [--max-depth D]
-                                  [--plain-titles]
+                                  [--plain-titles] [--trace]
 
 The file is in the dataset format exactly as the writer lays it out (one
 element per item, indentation by depth, HINT always present, TYPE only when
@@ -18,6 +18,12 @@ items give about 60 MB. The same seed always gives the same file.
 Some titles hold characters that the format encodes as "&#NN;" in element
 names, which a general XML parser rejects; --plain-titles leaves them out so
 that an XML parser can read the file as it stands.
+
+--trace makes every item a traceable one (high-level and low-level
+requirements, design elements and test cases in turn) whose text begins with
+its label, [L1], [L2] and so on, and whose trace block names the label of
+the item before it and a source file: the trace graph of the file has one
+link per item, in one long chain.
 """
 
 import argparse
@@ -35,6 +41,7 @@ WORDS = ("the software shall provide requirement design verification test case "
          "linker loader sensor actuator display channel monitor fault recovery "
          "watchdog timer interrupt latency bus message frame checksum").split()
 TYPES = ["TBD", "Figure", "Requirement", "Test_Case", "Project_Overall_Information"]
+TRACE_TYPES = ["TBD_High-Level_Requirement", "TBD_Low-Level_Requirement", "TBD_Design_Element", "TBD_Test_Case"]
 
 
 def encode_name(plain):
@@ -55,8 +62,9 @@ def escape_text(text):
 
 
 class Generator:
-    def __init__(self, rng, big_every, big_kb, plain_titles):
+    def __init__(self, rng, big_every, big_kb, plain_titles, trace=False):
         self.rng = rng
+        self.trace = trace
         self.plain_titles = plain_titles
         self.big_every = big_every
         self.big_kb = big_kb
@@ -85,6 +93,14 @@ class Generator:
         return "\n".join(parts) if rng.random() < 0.5 else " ".join(parts)
 
     def text(self):
+        body = self.plain_text()
+        if not self.trace:
+            return body
+        index = self.count
+        traced = "[L%d], src_%d.c" % (index - 1, index % 97) if index > 1 else "SYS-1"
+        return "[L%d] %s\n<trace>%s</trace>" % (index, body or "The software shall.", traced)
+
+    def plain_text(self):
         self.count += 1
         if self.big_every and self.count % self.big_every == 0:
             # Sizes cycle through five steps up to big_kb, so that files of
@@ -103,7 +119,9 @@ class Generator:
             title += " (A)"  # an encoded name: "&#40;A&#41;"
         encoded = encode_name(title)
         parts = [" " * depth, "<", encoded]
-        if rng.random() < 0.2:
+        if self.trace:
+            parts.append(' TYPE="%s"' % TRACE_TYPES[index % len(TRACE_TYPES)])
+        elif rng.random() < 0.2:
             parts.append(' TYPE="%s"' % rng.choice(TYPES))
         hint = "" if rng.random() < 0.3 else "Describe the " + " ".join(rng.choices(WORDS, k=rng.randint(2, 6)))
         parts.append(' HINT="%s"' % encode_name(hint))
@@ -118,9 +136,9 @@ class Generator:
         return encoded, "".join(parts)
 
 
-def write_dataset(out, items, seed, big_every, big_kb, max_depth, plain_titles):
+def write_dataset(out, items, seed, big_every, big_kb, max_depth, plain_titles, trace=False):
     rng = random.Random(seed)
-    gen = Generator(rng, big_every, big_kb, plain_titles)
+    gen = Generator(rng, big_every, big_kb, plain_titles, trace)
     out.write('<Rurirud_Project HINT="">\n')
     # Items are written in pre-order, so only the open path is kept: the
     # items whose children are being written, as (encoded title, depth).
@@ -159,12 +177,16 @@ def main():
     parser.add_argument("--max-depth", type=int, default=7)
     parser.add_argument("--plain-titles", action="store_true",
                         help="only letters, digits and spaces in titles, so that element names are plain XML names")
+    parser.add_argument("--trace", action="store_true",
+                        help="traceable items only, each labelled and tracing to the one before it")
     args = parser.parse_args()
     if args.out == "-":
-        write_dataset(sys.stdout, args.items, args.seed, args.big_every, args.big_kb, args.max_depth, args.plain_titles)
+        write_dataset(sys.stdout, args.items, args.seed, args.big_every, args.big_kb, args.max_depth, args.plain_titles,
+                      args.trace)
     else:
         with open(args.out, "w", encoding="latin-1", newline="\n") as out:
-            write_dataset(out, args.items, args.seed, args.big_every, args.big_kb, args.max_depth, args.plain_titles)
+            write_dataset(out, args.items, args.seed, args.big_every, args.big_kb, args.max_depth, args.plain_titles,
+                          args.trace)
 
 
 if __name__ == "__main__":

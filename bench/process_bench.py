@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times whole Rurirud processes, as the user starts them, against floors.
 
-Usage: python3 bench/process_bench.py load|build BUILD_DIR DATASET [--runs R]
+Usage: python3 bench/process_bench.py load|build|check BUILD_DIR DATASET [--runs R]
 
 load:  `Rurirud -l=0 --batch` on a copy of DATASET whose name does not end
        in ".xml", so the process loads the dataset and then refuses to build.
@@ -11,6 +11,10 @@ build: `Rurirud -l=0 -o --batch` on DATASET copied into a fresh folder (all
        same I/O by plain tools: `cat` the dataset to nowhere, `cat` every
        output file into a fresh folder, copy the snapshot and `sync` it.
        Target: at most 1.2.
+check: `Rurirud-project check` on DATASET (load, lines, numbering, trace
+       graph, every rule, the report to nowhere). Floor: the load above,
+       `Rurirud -l=0 --batch` on a copy that it loads and refuses. Target: at
+       most 1.5.
 
 The program and its floor take turns, R times each, so both meet the same
 load of the machine; the median of each counts. Peak memory is the largest
@@ -28,6 +32,7 @@ import time
 
 LOAD_TARGET = 0.4
 BUILD_TARGET = 1.2
+CHECK_TARGET = 1.5
 # Peak memory may not grow: the whole process's peak against the dataset
 # when these figures were first taken, loading and building.
 LOAD_MEMORY_TARGET = 2.61
@@ -120,9 +125,34 @@ def bench_build(program, dataset, scratch, runs):
                   BUILD_TARGET, peak, BUILD_MEMORY_TARGET, os.path.getsize(dataset))
 
 
+def bench_check(program, dataset, scratch, runs):
+    project = os.path.join(os.path.dirname(program), "Rurirud-project")
+    copy = os.path.join(scratch, "dataset.data")
+    shutil.copyfile(dataset, copy)
+    program_times, floor_times, peak = [], [], 0
+    for _ in range(runs):
+        seconds, peak_kb, status = run_timed([project, "check", dataset], scratch)
+        if status not in (0, 1):
+            sys.exit(f"process_bench: Rurirud-project check {dataset} ended with status {status}")
+        program_times.append(seconds)
+        peak = max(peak, peak_kb)
+        seconds, _, status = run_timed([program, "-l=0", "--batch", copy], scratch)
+        if status != 1:
+            sys.exit(f"process_bench: Rurirud --batch {copy} ended with status {status}, expected 1")
+        floor_times.append(seconds)
+    program = statistics.median(program_times)
+    floor = statistics.median(floor_times)
+    text, met = verdict(program / floor, CHECK_TARGET)
+    print(f"{'whole process, check':<30} {program * 1000:8.1f} ms   {'Rurirud --batch, load':<26} "
+          f"{floor * 1000:8.1f} ms   ratio {program / floor:5.2f}  ({text})")
+    print(f"{'peak memory, check':<30} {peak * 1024 / 1e6:8.1f} MB   {'dataset file size':<26} "
+          f"{os.path.getsize(dataset) / 1e6:8.1f} MB   ratio {peak * 1024 / os.path.getsize(dataset):5.2f}")
+    return met
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("mode", choices=["load", "build"])
+    parser.add_argument("mode", choices=["load", "build", "check"])
     parser.add_argument("build_dir")
     parser.add_argument("dataset")
     parser.add_argument("--runs", type=int, default=5)
@@ -134,6 +164,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="process-bench-", dir=os.path.abspath(args.build_dir)) as scratch:
         if args.mode == "load":
             met = bench_load(program, dataset, scratch, args.runs)
+        elif args.mode == "check":
+            met = bench_check(program, dataset, scratch, args.runs)
         else:
             met = bench_build(program, dataset, scratch, args.runs)
     return 0 if met else 1

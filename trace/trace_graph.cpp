@@ -91,6 +91,7 @@ std::string_view NameStem(std::string_view name) {
 }
 
 TraceGraph::TraceGraph(const DataItem& root) {
+  name_index_.reserve(1024);
   // Pre-order without recursion: depth comes from files.
   std::vector<const DataItem*> open{&root};
   std::vector<int> open_index{-1};
@@ -113,7 +114,8 @@ TraceGraph::TraceGraph(const DataItem& root) {
     std::reverse(open.begin() + static_cast<long>(mark), open.end());
   }
   Index();
-  NoteStems();
+  std::vector<std::string_view>().swap(item_labels_);
+  std::vector<TracedName>().swap(item_names_);
 }
 
 int TraceGraph::Intern(std::string_view name) {
@@ -132,7 +134,8 @@ void TraceGraph::ReadItem(int index, const DataItem& item) {
   KindOf(item.type, node);
   if (node.kind == TraceKind::kNotTraceable) return;
   const std::vector<TraceBlock> blocks = TraceBlocks(item.text);
-  std::vector<std::string_view> labels;
+  std::vector<std::string_view>& labels = item_labels_;
+  labels.clear();
   LineLabels(item.text, blocks, labels);
   // Requirements and design elements are labelled by their lines; the
   // others (test cases, procedures) by the identifier that begins their title.
@@ -149,7 +152,8 @@ void TraceGraph::ReadItem(int index, const DataItem& item) {
   }
   node.labels_end = static_cast<uint32_t>(labels_.size());
   node.references_begin = static_cast<uint32_t>(references_.size());
-  std::vector<TracedName> traced;
+  std::vector<TracedName>& traced = item_names_;
+  traced.clear();
   for (const TraceBlock& block : blocks) {
     if (!block.terminated) node.unterminated_trace = true;
     SplitTraceText(block.inner, traced);
@@ -188,7 +192,8 @@ void TraceGraph::Index() {
   std::vector<uint32_t>().swap(last_reference_);
 }
 
-void TraceGraph::NoteStems() {
+void TraceGraph::NoteStems() const {
+  stems_noted_ = true;
   for (size_t name = 0; name < names_.size(); ++name) {
     if (carriers_begin_[name] == carriers_begin_[name + 1]) continue;
     const std::string_view stem = NameStem(names_[name]);
@@ -224,6 +229,7 @@ IndexRun<int> TraceGraph::Referrers(int name) const {
 ReferenceStatus TraceGraph::StatusOf(const TraceReference& reference) const {
   if (!Carriers(reference.name).empty()) return ReferenceStatus::kResolved;
   if (reference.bracketed) return ReferenceStatus::kNothing;
+  if (!stems_noted_) NoteStems();
   const std::string_view stem = NameStem(Name(reference.name));
   return !stem.empty() && label_stems_.count(stem) != 0 ? ReferenceStatus::kNothing : ReferenceStatus::kOutside;
 }

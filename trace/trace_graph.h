@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataset/data_item.h"
+#include "trace/trace_text.h"
 
 namespace rurirud {
 
@@ -114,7 +115,7 @@ class TraceGraph {
   int Intern(std::string_view name);
   void ReadItem(int index, const DataItem& item);
   void Index();
-  void NoteStems();
+  void NoteStems() const;
 
   std::vector<TraceNode> nodes_;
   std::vector<int> labels_;
@@ -124,8 +125,13 @@ class TraceGraph {
   // Per name: carriers and referrers, as runs of two flat tables.
   std::vector<uint32_t> carriers_begin_, referrers_begin_;
   std::vector<int> carriers_, referrers_;
-  // The stems ("SR" of "SR12", "TC-" of "TC-001") of the carried labels.
-  std::unordered_set<std::string_view> label_stems_;
+  // The stems ("SR" of "SR12", "TC-" of "TC-001") of the carried labels,
+  // gathered when a name without carrier is first asked about.
+  mutable std::unordered_set<std::string_view> label_stems_;
+  mutable bool stems_noted_ = false;
+  // Scratch of ReadItem, kept between items so that reading allocates little.
+  std::vector<std::string_view> item_labels_;
+  std::vector<TracedName> item_names_;
   // Per name during the build: the last item that gave it as a label, and
   // the last item (and its reference) that listed it.
   std::vector<int> last_carrier_, last_referrer_;
