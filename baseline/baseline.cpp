@@ -3,10 +3,8 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <new>
 
-#include "base/stdout_redirect.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/load_outcome.h"
 #include "docgen/section_numbering.h"
@@ -79,13 +77,8 @@ LoadOutcome LoadBaseline(const std::string& given, const std::string& file) {
     auto baseline = std::make_unique<Baseline>();
     baseline->given = given;
     baseline->file = file;
-    LoadResult loaded;
-    {
-      // Standard output carries the report; the reader's buffer-growth
-      // lines go nowhere while it loads.
-      StdoutRedirect quiet("/dev/null");
-      loaded = LoadDatasetFile(file, baseline->root.item, false);
-    }
+    // Standard output carries the report: the load keeps the reader's lines.
+    const LoadResult loaded = LoadDatasetFile(file, baseline->root.item, false);
     outcome.warnings = WarningMessages(loaded);
     if (!loaded.ok()) {
       outcome.error = loaded.message;

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "base/stdout_redirect.h"
-
 namespace rurirud::bench {
 
 // Keeps the best time per iteration of each benchmark over its repetitions,
@@ -70,7 +68,20 @@ long PeakMemoryOfChild(Work work) {
 // would bury the benchmark's own output).
 template <typename Body>
 auto Quietly(Body body) {
-  StdoutRedirect silenced("/dev/null");
+  std::fflush(stdout);
+  const int saved = ::dup(1);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) ::dup2(null, 1);
+  if (null >= 0) ::close(null);
+  struct Restore {
+    int saved;
+    ~Restore() {
+      std::fflush(stdout);
+      if (saved < 0) return;
+      ::dup2(saved, 1);
+      ::close(saved);
+    }
+  } restore{saved};
   return body();
 }
 

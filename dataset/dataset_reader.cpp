@@ -21,8 +21,8 @@ constexpr size_t kMaxTagLength = 4095;
 constexpr long kTextBufferStep = 32768;
 constexpr long kLatexNoteSize = 65536;
 
-constexpr const char* kGrowthLine = "Enlarging text buffer to %ld bytes @%ld.\n";
-constexpr const char* kOutOfMemoryLine = "Out of memory.\n";
+constexpr const char* kGrowthLine = "Enlarging text buffer to %ld bytes @%ld.";
+constexpr const char* kOutOfMemoryLine = "Out of memory.";
 constexpr const char* kLatexNote =
     "-------------------------------------------------\n"
     "NOTE:  If the text fields are TOO large, you will\n"
@@ -34,12 +34,9 @@ constexpr const char* kLatexNote =
     "\"fmtutil --all\".  However, this is a TeX issue\n"
     "rather than a Rurirud-specific issue, and \n"
     "you may need to research it as such.\n"
-    "-------------------------------------------------\n";
+    "-------------------------------------------------";
 
 LoadErrorRecord g_load_error;
-
-// Where the growth lines and the note go; nullptr drops them.
-std::FILE* g_growth_lines = stdout;
 
 // The text buffer shared by every load of the run. Its size is the one the
 // growth lines report, whatever the text's bytes are decoded from: the read
@@ -53,12 +50,13 @@ bool ErrorRecordClear() { return g_load_error.position == -1; }
 // The growth lines the buffer prints when a text of `length` bytes (plus its
 // terminating zero) does not fit: one per step, as if the text were read
 // again after each one. It is in fact read once.
-void GrowTextBufferFor(size_t length, long text_position) {
+void GrowTextBufferFor(size_t length, long text_position, Diagnostics& diagnostics) {
   while (static_cast<long>(length) + 1 > g_text_buffer_size) {
     g_text_buffer_size += kTextBufferStep;
-    if (g_growth_lines == nullptr) continue;
-    std::fprintf(g_growth_lines, kGrowthLine, g_text_buffer_size, text_position);
-    if (g_text_buffer_size == kLatexNoteSize) std::fputs(kLatexNote, g_growth_lines);
+    char line[96];  // formed without the heap, which may be what ran out
+    const int written = std::snprintf(line, sizeof line, kGrowthLine, g_text_buffer_size, text_position);
+    diagnostics.Line(DiagnosticKind::kProgress, std::string_view(line, static_cast<size_t>(written)));
+    if (g_text_buffer_size == kLatexNoteSize) diagnostics.Line(DiagnosticKind::kProgress, kLatexNote);
   }
 }
 
@@ -193,7 +191,7 @@ void FinishItem(const LoadPasses& passes, DataItem& item, DataItem* parent) {
 }
 
 int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_tag, long& end_tag_position,
-                  const LoadPasses* passes) {
+                  const LoadPasses* passes, Diagnostics& diagnostics) {
   // Nesting is kept on an explicit stack, so the depth of the file never
   // reaches the call stack.
   if (level == 0) ClearLoadError();
@@ -264,11 +262,11 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
       size_t raw_length = 0;
       if (in.TakeBufferedUntil('<', raw, raw_length)) {
         // Most texts lie whole in the read buffer: decoded from there.
-        GrowTextBufferFor(raw_length, text_position);
+        GrowTextBufferFor(raw_length, text_position, diagnostics);
       } else {
         g_text_bytes.clear();
         const bool text_complete = in.ReadUntil('<', g_text_bytes);
-        GrowTextBufferFor(g_text_bytes.size(), text_position);
+        GrowTextBufferFor(g_text_bytes.size(), text_position, diagnostics);
         if (!text_complete) {
           code = 9;
           g_load_error = {9, text_position};
@@ -319,7 +317,11 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
     code = memory_code;
     if (code == 0) code = LastAttributeStep() == AttributeStep::kType ? 7 : 6;
     if (code == 10) {
-      std::fputs(kOutOfMemoryLine, stdout);
+      try {
+        diagnostics.Line(DiagnosticKind::kFailure, kOutOfMemoryLine);
+      } catch (const std::bad_alloc&) {
+        // A sink that cannot keep the line loses it; the code says it all the same.
+      }
       g_load_error = {10, text_position};
     }
   }
@@ -333,7 +335,7 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
 
 int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag) {
   long end_tag_position = -1;
-  return ReadItemsWith(level, in, parent, end_tag, end_tag_position, nullptr);
+  return ReadItemsWith(level, in, parent, end_tag, end_tag_position, nullptr, ConsoleDiagnostics());
 }
 
 namespace {
@@ -367,7 +369,8 @@ int OpenForReading(const std::string& path) {
   return fd;
 }
 
-int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings, LoadReport* report) {
+int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings, LoadReport* report,
+             Diagnostics& diagnostics) {
   std::string tag;
   long tag_position = -1;
   if (ReadTag(in, tag, tag_position) != TagResult::kTag) return 102;
@@ -394,7 +397,7 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarki
   const LoadPasses passes{do254_mode, markings != nullptr ? &counted : nullptr, report != nullptr ? &noting : nullptr};
   std::string stop_tag;
   long stop_position = -1;
-  const int code = ReadItemsWith(0, in, root, stop_tag, stop_position, &passes);
+  const int code = ReadItemsWith(0, in, root, stop_tag, stop_position, &passes, diagnostics);
   if (code != 0) return code;
   std::string end_name;
   try {
@@ -417,8 +420,6 @@ LoadErrorRecord& LastLoadError() { return g_load_error; }
 
 void ClearLoadError() { g_load_error = LoadErrorRecord{}; }
 
-void SetGrowthLineStream(std::FILE* stream) { g_growth_lines = stream; }
-
 long TextBufferSize() { return g_text_buffer_size; }
 
 void ResetTextBufferForTesting() {
@@ -429,7 +430,7 @@ void ResetTextBufferForTesting() {
 namespace {
 
 int LoadWith(const std::string& path, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings,
-             LoadReport* report) {
+             LoadReport* report, Diagnostics& diagnostics) {
   const int fd = OpenForReading(path);
   const int open_errno = errno;
   FreeSubtree(&root);
@@ -441,7 +442,7 @@ int LoadWith(const std::string& path, DataItem& root, bool do254_mode, Applicabi
   int code;
   try {
     ByteSource in(fd);
-    code = LoadInto(in, root, do254_mode, markings, report);
+    code = LoadInto(in, root, do254_mode, markings, report, diagnostics);
   } catch (const std::bad_alloc&) {
     code = 102;  // not even the read buffer could be had
   }
@@ -452,12 +453,18 @@ int LoadWith(const std::string& path, DataItem& root, bool do254_mode, Applicabi
 }  // namespace
 
 int LoadDataset(const std::string& path, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings) {
-  return LoadWith(path, root, do254_mode, markings, nullptr);
+  return LoadWith(path, root, do254_mode, markings, nullptr, ConsoleDiagnostics());
 }
 
-int LoadDatasetReporting(const std::string& path, DataItem& root, bool do254_mode, LoadReport& report) {
+int LoadDataset(const std::string& path, DataItem& root, bool do254_mode, Diagnostics& diagnostics,
+                ApplicabilityMarkings* markings) {
+  return LoadWith(path, root, do254_mode, markings, nullptr, diagnostics);
+}
+
+int LoadDatasetReporting(const std::string& path, DataItem& root, bool do254_mode, LoadReport& report,
+                         Diagnostics& diagnostics) {
   report = LoadReport{};
-  return LoadWith(path, root, do254_mode, &report.markings, &report);
+  return LoadWith(path, root, do254_mode, &report.markings, &report, diagnostics);
 }
 
 }  // namespace rurirud

@@ -1,12 +1,11 @@
 // Reading a dataset file into an item tree.
 #pragma once
 
-#include <cstdio>
-
 #include <string>
 
 #include "dataset/applicability_markings.h"
 #include "dataset/data_item.h"
+#include "interfaces/diagnostics.h"
 
 namespace rurirud {
 
@@ -20,22 +19,21 @@ struct LoadErrorRecord {
 LoadErrorRecord& LastLoadError();
 void ClearLoadError();
 
-// Where the text buffer's growth lines go: standard output by default, as the
-// window program and batch mode print them; nullptr drops them, for console
-// programs whose standard output is their report.
-void SetGrowthLineStream(std::FILE* stream);
-
 // Loads `path` into `root`; returns 0 or an error code (2..13, 101..107).
 // On failure the root is left empty. `do254_mode` clears objective values;
 // `markings`, when given, receives what the file's entries held before that.
+// The text buffer's growth lines (and "Out of memory.") go to standard output.
 int LoadDataset(const std::string& path, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings = nullptr);
+// The same load, giving those lines to `diagnostics` instead.
+int LoadDataset(const std::string& path, DataItem& root, bool do254_mode, Diagnostics& diagnostics,
+                ApplicabilityMarkings* markings = nullptr);
 
 class ByteSource;
 
 // Reads a run of sibling items at nesting `level` as the children of
 // `parent`, up to and including the next end tag that does not belong to
 // one of them (left in `end_tag`); gives 0 or an error code. Level 0 clears
-// the error record first.
+// the error record first. Its lines go to standard output.
 int ReadItems(int level, ByteSource& in, DataItem& parent, std::string& end_tag);
 
 // Raises each item's applicability to cover its descendants.

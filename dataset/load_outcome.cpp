@@ -95,8 +95,10 @@ std::vector<std::string> WarningMessages(const LoadResult& result) {
 LoadResult LoadDatasetFile(const std::string& path, DataItem& root, bool do254_mode) {
   LoadResult result;
   LoadReport report;
+  CollectingDiagnostics lines;
   ClearLoadError();
-  result.code = LoadDatasetReporting(path, root, do254_mode, report);
+  result.code = LoadDatasetReporting(path, root, do254_mode, report, lines);
+  result.reader_lines = lines.Lines();
   result.record = LastLoadError();
   ClearLoadError();
   result.markings = report.markings;

@@ -29,11 +29,15 @@ struct LoadResult {
   std::string message;             // "cannot load P: line L, column C, in item "T": CAUSE (error code #N)"
   ApplicabilityMarkings markings;  // as the file holds them (a successful load)
   std::vector<LoadWarning> warnings;
+  // The reader's own lines (its text buffer's growth, "Out of memory."),
+  // kept here and not printed: they tell the user nothing about the file.
+  std::vector<DiagnosticLine> reader_lines;
   bool ok() const { return code == 0; }
 };
 
 // Loads `path` into `root` as LoadDataset does (the same tree, code and
-// printed lines) and leaves the reader's error record clear. Reads the file
+// lines, which it keeps instead of printing them) and leaves the reader's
+// error record clear. Reads the file
 // once more, only when there is a place to name.
 LoadResult LoadDatasetFile(const std::string& path, DataItem& root, bool do254_mode);
 

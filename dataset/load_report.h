@@ -7,6 +7,7 @@
 
 #include "dataset/applicability_markings.h"
 #include "dataset/data_item.h"
+#include "interfaces/diagnostics.h"
 
 namespace rurirud {
 
@@ -51,7 +52,9 @@ struct LoadReport {
 };
 
 // LoadDataset, also filling `report` (which it resets first). The same
-// tree, code, error record and printed lines as LoadDataset.
-int LoadDatasetReporting(const std::string& path, DataItem& root, bool do254_mode, LoadReport& report);
+// tree, code, error record and lines as LoadDataset, the lines given to
+// `diagnostics`.
+int LoadDatasetReporting(const std::string& path, DataItem& root, bool do254_mode, LoadReport& report,
+                         Diagnostics& diagnostics);
 
 }  // namespace rurirud

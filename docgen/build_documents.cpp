@@ -42,7 +42,7 @@ constexpr char kDo178bDoneFormat[] =
 constexpr char kDo254DoneFormat[] =
     "The DO-254 documents have been created, in\n%*s%s.\nThey are DocBook files with names like PHAC.%s,\n"
     "HDP.%s, HVVP.%s, HCMP.%s, and so on.";
-constexpr char kIdentifierLineFormat[] = "XxxxIdentifier \"%s\"\n";
+constexpr char kIdentifierLineFormat[] = "XxxxIdentifier \"%s\"";
 constexpr char kDatedEndingFormat[] = "-%04d%02d%02d.documents";
 constexpr char kUndatedEnding[] = ".documents";
 
@@ -87,34 +87,47 @@ class BesideTheDocuments {
   std::thread thread_;
 };
 
-// The warnings of the snapshot and the log, printed on standard error once
-// both are done (also when a document throws), the snapshot's first.
+// The warnings of the snapshot and the log, given once both are done (also
+// when a document throws), the snapshot's first. They are made on their own
+// threads, but given on the build's.
 struct RecordWarnings {
-  explicit RecordWarnings(const std::string& directory) : output_directory(directory) {}
+  RecordWarnings(const std::string& directory, Diagnostics& to) : output_directory(directory), diagnostics(to) {}
   RecordWarnings(const RecordWarnings&) = delete;
   RecordWarnings& operator=(const RecordWarnings&) = delete;
 
   const std::string& output_directory;
-  std::string snapshot;
+  Diagnostics& diagnostics;
+  std::string snapshot;  // a warning line with its line break, or empty
   std::string log;
   std::atomic<bool> out_of_memory{false};
 
   ~RecordWarnings() {
-    std::fputs(snapshot.c_str(), stderr);
-    std::fputs(log.c_str(), stderr);
-    if (out_of_memory) {
-      // Like any other failure of these two files: the build goes on, with a warning.
-      std::fprintf(stderr, "Warning: %sSections.xml and Sections.log were not written: out of memory\n",
-                   output_directory.c_str());
+    try {
+      Give(snapshot);
+      Give(log);
+      if (out_of_memory) {
+        // Like any other failure of these two files: the build goes on, with a warning.
+        diagnostics.Line(
+            DiagnosticKind::kFileWarning,
+            "Warning: " + output_directory + "Sections.xml and Sections.log were not written: out of memory");
+      }
+    } catch (const std::bad_alloc&) {
+      // A sink that cannot keep a warning loses it; the build's result says what failed.
     }
-    std::fflush(stderr);
+    diagnostics.Flush();
+  }
+
+  void Give(const std::string& warning) {
+    if (warning.empty()) return;
+    const size_t end = warning.back() == '\n' ? warning.size() - 1 : warning.size();
+    diagnostics.Line(DiagnosticKind::kFileWarning, std::string_view(warning).substr(0, end));
   }
 };
 
-int Fail(bool batch, Dialogs& dialogs, const std::string& message) {
+int Fail(bool batch, Dialogs& dialogs, Diagnostics& diagnostics, const std::string& message) {
   if (batch) {
-    std::printf("%s\n", message.c_str());
-    std::fflush(stdout);
+    diagnostics.Line(DiagnosticKind::kFailure, message);
+    diagnostics.Flush();
   } else {
     dialogs.Message(message, "Error", MessageStyle{Icon::Error, Buttons::Ok});
   }
@@ -127,7 +140,8 @@ int WriteDocument(int index, DataItem& root, const std::vector<SectionIndexEntry
   const AppSettings& settings = context.settings;
   const DocumentNames names = DocumentNamesFor(index, settings);
   if (!names.written) return 0;
-  std::printf(kIdentifierLineFormat, (names.identifier_key + "_Identifier").c_str());
+  context.diagnostics.Line(DiagnosticKind::kProgress,
+                           Format(kIdentifierLineFormat, (names.identifier_key + "_Identifier").c_str()));
   const std::string path = context.output_directory + names.file_code + "." + DocumentExtension(settings);
   OutputFile out;
   if (!out.Open(path)) return kCannotOpen;
@@ -164,13 +178,17 @@ std::string DatasetDirectoryOf(const std::string& path) {
 
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
                      const std::string& dataset_directory, bool* snapshot_failed) {
-  GenerationContext context{settings, OutputFormatFor(settings), output_directory, dataset_directory, {}, {}, {}, {},
-                            {}};
-  // The snapshot and the log print nothing on standard output and only read
-  // the tree, so they are written beside the documents instead of before
-  // them. The snapshot reads no section number: it starts before the
-  // numbering.
-  RecordWarnings warnings(output_directory);
+  return WriteDocumentSet(root, output_directory, settings, ConsoleDiagnostics(), dataset_directory, snapshot_failed);
+}
+
+int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
+                     Diagnostics& diagnostics, const std::string& dataset_directory, bool* snapshot_failed) {
+  GenerationContext context{
+      settings, OutputFormatFor(settings), output_directory, dataset_directory, {}, {}, {}, {}, {}, diagnostics};
+  // The snapshot and the log give no line until the end and only read the
+  // tree, so they are written beside the documents instead of before them. The snapshot reads no section number: it
+  // starts before the numbering.
+  RecordWarnings warnings(output_directory, diagnostics);
   BesideTheDocuments snapshot([&] {
     try {
       warnings.snapshot = WriteSnapshot(root, output_directory);
@@ -195,43 +213,48 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
   log.Join();
   snapshot.Join();
   if (snapshot_failed != nullptr) *snapshot_failed = !warnings.snapshot.empty() || warnings.out_of_memory;
-  std::fflush(stdout);
+  diagnostics.Flush();
   return result;
 }
 
 int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs,
                    bool* snapshot_failed) {
+  return BuildDocuments(batch, dataset, settings, dialogs, ConsoleDiagnostics(), snapshot_failed);
+}
+
+int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs,
+                   Diagnostics& diagnostics, bool* snapshot_failed) {
   const std::string directory = OutputDirectoryFor(dataset.path, settings.undated_output_directory);
-  if (directory.empty()) return Fail(batch, dialogs, kNotXmlMessage);
+  if (directory.empty()) return Fail(batch, dialogs, diagnostics, kNotXmlMessage);
   struct stat info;
   if (::stat(directory.c_str(), &info) != 0) {
     if (::mkdir(directory.c_str(), 0777) != 0) {
-      return Fail(batch, dialogs, Format(kCannotCreateFormat, directory.c_str()));
+      return Fail(batch, dialogs, diagnostics, Format(kCannotCreateFormat, directory.c_str()));
     }
   } else if (!S_ISDIR(info.st_mode)) {
-    return Fail(batch, dialogs, Format(kNotAvailableFormat, directory.c_str()));
+    return Fail(batch, dialogs, diagnostics, Format(kNotAvailableFormat, directory.c_str()));
   } else if (!batch) {
     Answer answer = dialogs.Message(Format(kReuseQuestionFormat, directory.c_str()), "Advisory",
                                     MessageStyle{Icon::Warning, Buttons::YesNo});
-    if (answer != Answer::Yes) return Fail(batch, dialogs, kAbortedMessage);
+    if (answer != Answer::Yes) return Fail(batch, dialogs, diagnostics, kAbortedMessage);
   }
   const std::string with_slash = directory + "/";
   int result = 0;
   try {
-    result =
-        WriteDocumentSet(dataset.root.item, with_slash, settings, DatasetDirectoryOf(dataset.path), snapshot_failed);
+    result = WriteDocumentSet(dataset.root.item, with_slash, settings, diagnostics, DatasetDirectoryOf(dataset.path),
+                              snapshot_failed);
   } catch (const std::bad_alloc&) {
-    return Fail(batch, dialogs, kOutOfMemoryMessage);
+    return Fail(batch, dialogs, diagnostics, kOutOfMemoryMessage);
   }
   if (result != 0) {
     char message[128];
     std::snprintf(message, sizeof message, kCouldNotCreateFormat, result & 0xFF, (result >> 8) & 0xFF);
-    return Fail(batch, dialogs, message);
+    return Fail(batch, dialogs, diagnostics, message);
   }
   const std::string message = CompletionMessage(with_slash, settings);
   if (batch) {
-    std::printf("%s\n", message.c_str());
-    std::fflush(stdout);
+    diagnostics.Line(DiagnosticKind::kCompletion, message);
+    diagnostics.Flush();
   } else {
     dialogs.Message(message, "Status", MessageStyle{Icon::Information, Buttons::Ok});
   }

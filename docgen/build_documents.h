@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dataset/data_item.h"
+#include "interfaces/diagnostics.h"
 #include "interfaces/dialogs.h"
 #include "interfaces/settings.h"
 
@@ -14,8 +15,13 @@ namespace rurirud {
 // nothing and prints its messages; otherwise it shows them through `dialogs`.
 // `snapshot_failed`, when given, says whether Sections.xml could not be
 // written (the documents are written all the same, and it is warned of).
+// The build's lines (and in batch mode its messages) go to standard output,
+// the warnings about Sections.xml and Sections.log to standard error.
 int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs,
                    bool* snapshot_failed = nullptr);
+// The same build, giving those lines and messages to `diagnostics` instead.
+int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs,
+                   Diagnostics& diagnostics, bool* snapshot_failed = nullptr);
 
 // The completion message for `directory` (ending in "/"): a path of up to
 // 29 characters is moved towards the middle of a 40-column line.
@@ -26,8 +32,12 @@ std::string CompletionMessage(const std::string& directory, const AppSettings& s
 // none) before the working directory.
 // 0, or the failing document's index * 256 + 2 (cannot open) or + 3 (write failed).
 // `snapshot_failed`, when given, says whether Sections.xml was not written.
+// Its lines go to the standard streams, or to `diagnostics` in the second form.
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
                      const std::string& dataset_directory = "", bool* snapshot_failed = nullptr);
+int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
+                     Diagnostics& diagnostics, const std::string& dataset_directory = "",
+                     bool* snapshot_failed = nullptr);
 
 // The folder of the dataset at `path`, ending in "/", for looking up its
 // graphics; empty when the path names no folder (the working directory).

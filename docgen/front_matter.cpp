@@ -1,9 +1,9 @@
 #include "docgen/front_matter.h"
 
-#include <cstdio>
 #include <list>
 #include <string>
 
+#include "base/format.h"
 #include "docgen/graphic_lookup.h"
 #include "docgen/text_conversion.h"
 
@@ -63,7 +63,7 @@ FrontMatterValues CollectFrontMatter(const DataItem& root, const std::string& id
       Take(*item, values.version);
       for (const DataItem* c = item->child; c != nullptr; c = c->next) {
         if (c->type != identifier_type) continue;
-        std::printf("XXXX_Identifier \"%s\"\n", c->text.c_str());
+        values.identifier_item_text = &c->text;
         Take(*c, values.identifier);
         break;  // the first one decides, counting or not
       }
@@ -89,17 +89,21 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
                       const std::string& identifier_key, const GenerationContext& context) {
   const OutputFormat& format = context.format;
   const FrontMatterValues values = CollectFrontMatter(root, identifier_key);
+  if (values.identifier_item_text != nullptr) {
+    context.diagnostics.Line(DiagnosticKind::kProgress,
+                             Format("XXXX_Identifier \"%s\"", values.identifier_item_text->c_str()));
+  }
   const bool bare_product = context.settings.no_product_name;
   FieldPlaces places(context);
   auto line = [&](const char* open, const std::string& value, const char* field, const char* close) {
     out.Write(open);
-    WriteInlineText(out, value, format, places.Of(field));
+    WriteInlineText(out, value, format, context.diagnostics, places.Of(field));
     out.Write(close);
   };
   auto product_prefix = [&]() {
     if (values.product.empty()) return;
     if (!bare_product) out.Write("<productname>");
-    WriteInlineText(out, values.product, format, places.Of("Project_Name"));
+    WriteInlineText(out, values.product, format, context.diagnostics, places.Of("Project_Name"));
     out.Write(bare_product ? ", " : "</productname>, ");
   };
 
@@ -125,17 +129,17 @@ bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& 
   }
   out.Write("  <title>");
   product_prefix();
-  WriteInlineText(out, title, format);
+  WriteInlineText(out, title, format, context.diagnostics);
   out.Write("</title>\n");
   out.Write("  <titleabbrev>");
   product_prefix();
-  WriteInlineText(out, code, format);
+  WriteInlineText(out, code, format, context.diagnostics);
   out.Write("</titleabbrev>\n");
   if (!values.author.empty()) line("  <corpauthor>", values.author, "Author", "</corpauthor>\n");
   if (!values.version.empty() || !values.identifier.empty()) {
     out.Write("  <releaseinfo>");
-    WriteInlineText(out, values.version, format, places.Of("Document_Version"));
-    WriteInlineText(out, values.identifier, format, places.Of(identifier_key + "_Identifier"));
+    WriteInlineText(out, values.version, format, context.diagnostics, places.Of("Document_Version"));
+    WriteInlineText(out, values.identifier, format, context.diagnostics, places.Of(identifier_key + "_Identifier"));
     out.Write("</releaseinfo>\n");
   }
   if (!values.date.empty()) line("  <pubdate>", values.date, "Publication_Date", "</pubdate>\n");

@@ -22,11 +22,15 @@ struct FrontMatterValues {
   std::string holder;
   const std::string* legal_notice = nullptr;
   std::string graphic;
+  // The text of the document's identifier item, counting or not; nullptr
+  // when there is none. The build names it in a line of its own.
+  const std::string* identifier_item_text = nullptr;
 };
 
 FrontMatterValues CollectFrontMatter(const DataItem& root, const std::string& identifier_key);
 
-// Writes the header; false when the one tested write (the "(TBD)" legal
+// Writes the header, after the line "XXXX_Identifier "TEXT"" to the
+// context's diagnostics when the document has an identifier item; false when the one tested write (the "(TBD)" legal
 // notice paragraph) failed.
 bool WriteFrontMatter(OutputFile& out, const DataItem& root, const std::string& title, const std::string& code,
                       const std::string& identifier_key, const GenerationContext& context);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/diagnostics.h"
 #include "interfaces/settings.h"
 
 namespace rurirud {
@@ -50,6 +51,8 @@ struct GenerationContext {
   // for the legal notice.
   mutable std::vector<CheckedBlocks> checked_sections;
   mutable CheckedBlocks checked_legal_notice;
+  // Where the build's lines go: identifier lines, graphics copied, warnings.
+  Diagnostics& diagnostics = ConsoleDiagnostics();
 };
 
 }  // namespace rurirud

@@ -2,8 +2,7 @@
 // then in the working directory.
 #include "docgen/graphic_lookup.h"
 
-#include <cstdio>
-
+#include "base/format.h"
 #include "docgen/text_conversion.h"
 
 namespace rurirud {
@@ -12,15 +11,16 @@ void CopyReferencedGraphic(const std::string& name, const GenerationContext& con
   // A build started from another folder still finds the graphics that lie
   // beside the dataset, as the author keeps them.
   if (!context.dataset_directory.empty()) {
-    const int found = CopyGraphic(name, context.output_directory, context.dataset_directory);
+    const int found = CopyGraphic(name, context.output_directory, context.diagnostics, context.dataset_directory);
     if (found != 0) return;
   }
-  if (CopyGraphic(name, context.output_directory) != 0) return;
+  if (CopyGraphic(name, context.output_directory, context.diagnostics) != 0) return;
   if (!context.missing_graphics.insert(name + '\n' + referrer).second) return;
-  std::printf(
-      "Warning: graphic \"%s\" of %s was found neither beside the dataset nor in the current folder "
-      "(as %s.jpg, %s.eps or %s); the document refers to it all the same.\n",
-      name.c_str(), referrer.c_str(), name.c_str(), name.c_str(), name.c_str());
+  context.diagnostics.Line(
+      DiagnosticKind::kWarning,
+      Format("Warning: graphic \"%s\" of %s was found neither beside the dataset nor in the current folder "
+             "(as %s.jpg, %s.eps or %s); the document refers to it all the same.",
+             name.c_str(), referrer.c_str(), name.c_str(), name.c_str(), name.c_str()));
 }
 
 }  // namespace rurirud

@@ -10,7 +10,7 @@ namespace rurirud {
 
 // Copies the graphic `name` into the output directory from the dataset's
 // folder, or, when none of its variants is there, from the working
-// directory. When it is in neither, prints one warning naming the graphic
+// directory. When it is in neither, gives one warning naming the graphic
 // and `referrer`, the item that refers to it; the document keeps its reference.
 void CopyReferencedGraphic(const std::string& name, const GenerationContext& context, const std::string& referrer);
 

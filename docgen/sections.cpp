@@ -31,7 +31,7 @@ bool WriteFigure(OutputFile& out, int indent, int document, const DataItem& figu
   if (captioned) {
     out.Spaces(indent);
     out.Write("<figure><title>");
-    WriteInlineText(out, *caption, context.format, "the caption of figure " + figure.title);
+    WriteInlineText(out, *caption, context.format, context.diagnostics, "the caption of figure " + figure.title);
     out.Write("</title>");
   }
   CopyReferencedGraphic(
@@ -120,7 +120,7 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     // Where a tag written as text is, for its warning: named only when there is one.
     const auto place = [&] { return PlaceOf(document, item, context); };
     const WarningPlace where = WarningPlace::Made(place);
-    WriteInlineText(out, item.title, context.format, where);
+    WriteInlineText(out, item.title, context.format, context.diagnostics, where);
     out.Write("</title>\n");
     const unsigned long long body_start = out.written();
     if (notes && entry.traceable) WriteTraceabilityNote(out, at, document, item, context);

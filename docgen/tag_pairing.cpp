@@ -74,16 +74,18 @@ const std::vector<InlineTagPairing::Stray>& InlineTagPairing::strays() {
   return strays_;
 }
 
-void InlineTagPairing::Warn(const WarningPlace& where) {
+void InlineTagPairing::Warn(Diagnostics& diagnostics, const WarningPlace& where) {
   const std::vector<Stray>& strays = this->strays();
   if (strays.empty() || where.silent()) return;
   for (size_t i = 0; i < strays.size() && i < kMaxWarningsPerText; ++i) {
     const Stray& s = strays[i];
-    WarnAt(where, std::string("<") + (s.closing ? "/" : "") + std::string(s.name) +
-                      "> has no partner or may not stand there; it is written as text.");
+    WarnAt(diagnostics, where,
+           std::string("<") + (s.closing ? "/" : "") + std::string(s.name) +
+               "> has no partner or may not stand there; it is written as text.");
   }
   if (strays.size() > kMaxWarningsPerText) {
-    WarnAt(where, std::to_string(strays.size() - kMaxWarningsPerText) + " more such tags are written as text.");
+    WarnAt(diagnostics, where,
+           std::to_string(strays.size() - kMaxWarningsPerText) + " more such tags are written as text.");
   }
 }
 

@@ -42,9 +42,9 @@ class InlineTagPairing {
   // The tags written as text, in text order (after EndScope at the end of the text).
   const std::vector<Stray>& strays();
 
-  // One warning line per stray tag (at most a few, then their count) on
-  // standard output, naming `where` (the document, section and item title).
-  void Warn(const WarningPlace& where);
+  // One warning line per stray tag (at most a few, then their count) to
+  // `diagnostics`, naming `where` (the document, section and item title).
+  void Warn(Diagnostics& diagnostics, const WarningPlace& where);
 
  private:
   struct OpenTag {

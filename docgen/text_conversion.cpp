@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "base/ascii.h"
+#include "base/byte_class.h"
+#include "base/format.h"
 #include "docgen/block_check.h"
 #include "docgen/entity_table.h"
 #include "docgen/graphic_lookup.h"
@@ -32,8 +30,6 @@ namespace {
 constexpr const char kEscapedLess[] = "&#60;";
 constexpr const char kListing[] = "programlisting";
 
-constexpr const char kWarningFrame[] = "-----------------------------------------------------\n";
-
 // Control characters other than tab, line feed and carriage return are
 // allowed neither in XML nor by DocBook's SGML declaration (which also
 // refuses DEL): WriteCharacter writes them as spaces, so no copied run may
@@ -44,17 +40,7 @@ constexpr bool IsForbiddenControl(unsigned char c) {
 
 // Bytes that plain text writes as they are: ASCII other than the line
 // breaks, the forbidden control characters and the three markup characters.
-struct OrdinaryTable {
-  bool plain[256];
-  constexpr OrdinaryTable() : plain() {
-    for (int c = 0; c < 128; ++c) {
-      plain[c] = c != '\r' && c != '\n' && c != '<' && c != '>' && c != '&' && !IsForbiddenControl(c);
-    }
-  }
-};
-constexpr OrdinaryTable kOrdinary;
-
-bool IsOrdinary(char c) { return kOrdinary.plain[static_cast<unsigned char>(c)]; }
+bool IsOrdinary(char c) { return !IsInByteClass(ByteClass::kNotPlainText, c); }
 
 // ASCII that a DocBook block copies as it is.
 bool IsCopiedAscii(char c) {
@@ -62,62 +48,11 @@ bool IsCopiedAscii(char c) {
   return u < 0x80 && !IsForbiddenControl(u);
 }
 
-#ifdef __SSE2__
-// End of the run of ordinary bytes that starts at `pos`, sixteen bytes at a
-// time: a byte below 0x20 or from DEL on, or one of "<", ">" and "&", may
-// end it. Tab gives a false alarm, which is stepped over.
+// End of the run of ordinary bytes that starts at `pos`.
 size_t OrdinaryRunEnd(std::string_view text, size_t pos) {
-  const size_t size = text.size();
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i del = _mm_set1_epi8(0x7F);
-  const __m128i less = _mm_set1_epi8('<');
-  const __m128i greater = _mm_set1_epi8('>');
-  const __m128i ampersand = _mm_set1_epi8('&');
-  while (pos + 16 <= size) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-    // As signed bytes, those from 0x80 on are below 0x20 too.
-    const __m128i low_or_high = _mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del));
-    const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, less), _mm_cmpeq_epi8(block, greater)),
-                                        _mm_cmpeq_epi8(block, ampersand));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low_or_high, markup)));
-    if (mask == 0) {
-      pos += 16;
-      continue;
-    }
-    pos += static_cast<size_t>(__builtin_ctz(mask));
-    if (!IsOrdinary(text[pos])) return pos;
-    ++pos;  // a tab
-  }
-  while (pos < size && IsOrdinary(text[pos])) ++pos;
-  return pos;
+  const char* begin = text.data();
+  return static_cast<size_t>(FindByteOfClass<ByteClass::kNotPlainText>(begin + pos, begin + text.size()) - begin);
 }
-#else
-// True when one of the eight bytes of `word` may not be ordinary: below
-// 0x20, DEL or above, or one of "<", ">" and "&". Tab gives a false alarm,
-// which the byte loop then settles.
-inline bool MayHoldSpecial(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  auto has_zero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
-  const uint64_t below_space = (word - kOnes * 0x20) & ~word & kHigh;
-  return ((word & kHigh) | below_space | has_zero(word ^ (kOnes * '<')) | has_zero(word ^ (kOnes * '>')) |
-          has_zero(word ^ (kOnes * '&')) | has_zero(word ^ (kOnes * 0x7F))) != 0;
-}
-
-// End of the run of ordinary bytes that starts at `pos`; eight bytes at a
-// time while none of them needs a look.
-size_t OrdinaryRunEnd(std::string_view text, size_t pos) {
-  const size_t size = text.size();
-  while (pos + 8 <= size) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + pos, 8);
-    if (MayHoldSpecial(word)) break;
-    pos += 8;
-  }
-  while (pos < size && IsOrdinary(text[pos])) ++pos;
-  return pos;
-}
-#endif
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -166,12 +101,6 @@ class ForwardSearch {
   size_t searched_from_ = 0;
   size_t found_ = std::string_view::npos;
 };
-
-void Warn(const std::string& message) {
-  std::fputs(kWarningFrame, stdout);
-  std::fputs(message.c_str(), stdout);
-  std::fputs(kWarningFrame, stdout);
-}
 
 bool IsEmptyElement(const std::string& name) { return name == "colspec" || name == "imagedata"; }
 
@@ -259,7 +188,8 @@ class DocBookBlocks {
       WriteAsText(out_, source, context_.format);
       if (!in_text) out_.Write("</para>\n");
       copied.opened_paragraph = !in_text;
-      WarnAt(where_, BlockName() + " is not well-formed (" + Check().problem() + "); it is written as text.");
+      WarnAt(context_.diagnostics, where_,
+             BlockName() + " is not well-formed (" + Check().problem() + "); it is written as text.");
     }
     if (owns_hold) out_.Release();
     return copied;
@@ -283,9 +213,10 @@ class DocBookBlocks {
           if (end != std::string_view::npos) {
             pos = end + 3;
           } else {
-            Say("Unterminated SGML/XML comment found.\n");
+            Say("Unterminated SGML/XML comment found.");
             if (!dry_)
-              WarnAt(where_, BlockName() + " holds a comment that never ends; its \"<!--\" is written as text.");
+              WarnAt(context_.diagnostics, where_,
+                     BlockName() + " holds a comment that never ends; its \"<!--\" is written as text.");
             out_.Write(kEscapedLess);
             ++pos;
           }
@@ -297,9 +228,9 @@ class DocBookBlocks {
             WriteTagText(text_.substr(pos, end + 2 - pos));
             pos = end + 2;
           } else {
-            Say("Unterminated <? ... ?> markup found.\n");
+            Say("Unterminated <? ... ?> markup found.");
             if (!dry_) {
-              WarnAt(where_,
+              WarnAt(context_.diagnostics, where_,
                      BlockName() + " holds a processing instruction that never ends; its \"<?\" is written as text.");
             }
             out_.Write(kEscapedLess);
@@ -347,8 +278,9 @@ class DocBookBlocks {
     return pos;
   }
 
+  // A hint shown between dashed lines; its text ends at its first zero byte, if any.
   void Say(const std::string& message) {
-    if (!dry_ && !where_.silent()) Warn(message);
+    if (!dry_ && !where_.silent()) context_.diagnostics.Line(DiagnosticKind::kMarkupHint, message.c_str());
   }
 
   // The block being copied, for its warnings.
@@ -387,7 +319,7 @@ class DocBookBlocks {
       if (c == '\n' || c == '\r' || c == '<') {
         std::string tag(text_.substr(open, i - open));
         Say("Possible unterminated tag found: \"" + tag + "\".\n" +
-            "To isolate the problem, try the following command:\n" + "\tgrep --context=3 \"" + tag + "[^>]\" *.sgml\n");
+            "To isolate the problem, try the following command:\n" + "\tgrep --context=3 \"" + tag + "[^>]\" *.sgml");
         return;
       }
     }
@@ -633,10 +565,11 @@ void WriteInlineWalk(OutputFile& out, std::string_view text, const OutputFormat&
 
 }  // namespace
 
-void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, const WarningPlace& where) {
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, Diagnostics& diagnostics,
+                     const WarningPlace& where) {
   InlineTagPairing pairing;
   WriteInlineWalk(out, text, format, pairing);
-  pairing.Warn(where);
+  pairing.Warn(diagnostics, where);
 }
 
 void WriteAttributeValue(OutputFile& out, std::string_view value) {
@@ -773,23 +706,25 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
     // of the whole text: a dry walk finds those first.
     OutputFile nowhere;
     ConvertWalk(nowhere, indent, text, context, pairing, where, true);
-    pairing.Warn(where);
+    pairing.Warn(context.diagnostics, where);
     InlineTagPairing again;
     return ConvertWalk(out, indent, text, context, again, where, false, checked);
   }
   const int paragraphs = ConvertWalk(out, indent, text, context, pairing, where, false);
-  pairing.Warn(where);
+  pairing.Warn(context.diagnostics, where);
   return paragraphs;
 }
 
-int CopyGraphic(const std::string& name, const std::string& output_directory, const std::string& source_directory) {
+int CopyGraphic(const std::string& name, const std::string& output_directory, Diagnostics& diagnostics,
+                const std::string& source_directory) {
+  auto say = [&](const std::string& line) { diagnostics.Line(DiagnosticKind::kWarning, line); };
   // The copy goes below the output directory only.
   if (GraphicNameLeavesFolder(name)) {
-    std::printf("Graphic \"%s\" not copied: its name leads outside the output directory.\n", name.c_str());
+    say(Format("Graphic \"%s\" not copied: its name leads outside the output directory.", name.c_str()));
     return -1;
   }
   if (PassesThroughLink(output_directory, name)) {
-    std::printf("Graphic \"%s\" not copied: its folder in the output directory is a symbolic link.\n", name.c_str());
+    say(Format("Graphic \"%s\" not copied: its folder in the output directory is a symbolic link.", name.c_str()));
     return -1;
   }
   // Variants that are there, copied or refused with a message: a graphic
@@ -799,7 +734,7 @@ int CopyGraphic(const std::string& name, const std::string& output_directory, co
   for (const char* suffix : {".jpg", ".eps", ""}) {
     std::string source = source_directory + name + suffix;
     if (IsOutputName(name + suffix)) {
-      std::printf("Graphic \"%s\" not copied: the build writes a file of that name itself.\n", source.c_str());
+      say(Format("Graphic \"%s\" not copied: the build writes a file of that name itself.", source.c_str()));
       continue;
     }
     int in = -1;
@@ -807,11 +742,11 @@ int CopyGraphic(const std::string& name, const std::string& output_directory, co
     if (check == GraphicSourceCheck::kMissing) continue;
     ++found;
     if (check == GraphicSourceCheck::kNotRegularFile) {
-      std::printf("Graphic \"%s\" not copied: it is not a regular file.\n", source.c_str());
+      say(Format("Graphic \"%s\" not copied: it is not a regular file.", source.c_str()));
       continue;
     }
     if (check == GraphicSourceCheck::kLinkLeadsOut) {
-      std::printf("Graphic \"%s\" not copied: a symbolic link leads it out of its folder.\n", source.c_str());
+      say(Format("Graphic \"%s\" not copied: a symbolic link leads it out of its folder.", source.c_str()));
       continue;
     }
     std::string destination = output_directory + name + suffix;
@@ -833,7 +768,8 @@ int CopyGraphic(const std::string& name, const std::string& output_directory, co
       if (done < n) break;
       total += n;
     }
-    std::printf("%s -> %s, %ld bytes.\n", source.c_str(), destination.c_str(), total);
+    diagnostics.Line(DiagnosticKind::kProgress,
+                     Format("%s -> %s, %ld bytes.", source.c_str(), destination.c_str(), total));
     ::close(in);
     ::close(dest);
   }

@@ -35,8 +35,9 @@ int WriteCharacter(OutputFile& out, std::string_view text, size_t pos, const Out
 // Writes a title, caption, header value or trace text the way plain item
 // text is written: inline tags of the list pass (when paired; no listing
 // ever), other markup characters are escaped, other characters go through
-// WriteCharacter. Tags written as text are warned of, naming `where`.
-void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format,
+// WriteCharacter. Tags written as text are warned of to `diagnostics`,
+// naming `where`.
+void WriteInlineText(OutputFile& out, std::string_view text, const OutputFormat& format, Diagnostics& diagnostics,
                      const WarningPlace& where = {});
 
 // Writes a file name for a double-quoted attribute value.
@@ -46,8 +47,9 @@ void WriteAttributeValue(OutputFile& out, std::string_view value);
 // `source_directory` (ending in "/"; empty for the working directory) into
 // `output_directory` (ending in "/"). Gives the number of variants found in
 // `source_directory` (copied, or tried), or -1 when the name may not be
-// copied at all.
-int CopyGraphic(const std::string& name, const std::string& output_directory, const std::string& source_directory = "");
+// copied at all. Each copy, and each variant refused, is a line to `diagnostics`.
+int CopyGraphic(const std::string& name, const std::string& output_directory, Diagnostics& diagnostics,
+                const std::string& source_directory = "");
 
 // The lower-case form of the inline tag name at text[pos] ("emphasis" for
 // "<EMPHASIS>" or "</Emphasis>" at pos), or "" when none starts there.

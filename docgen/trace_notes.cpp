@@ -47,34 +47,36 @@ struct NoteLine {
   const std::string* to_number;
 };
 
-void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace, const OutputFormat& format,
+void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace, const GenerationContext& context,
                    std::string_view where) {
+  const OutputFormat& format = context.format;
+  Diagnostics& diagnostics = context.diagnostics;
   out.Write("<para>");
   switch (line.kind) {
     case NoteLine::SectionToSection:
       out.Write(line.from_label);
       out.Write(" section ");
-      WriteInlineText(out, *line.from_number, format);
+      WriteInlineText(out, *line.from_number, format, diagnostics);
       out.Write(" &rarr; ");
       out.Write(line.to_label);
       out.Write(" section ");
-      WriteInlineText(out, *line.to_number, format);
+      WriteInlineText(out, *line.to_number, format, diagnostics);
       out.Write(".</para>");
       break;
     case NoteLine::SectionToTrace:
       out.Write(line.from_label);
       out.Write(" section ");
-      WriteInlineText(out, *line.from_number, format);
+      WriteInlineText(out, *line.from_number, format, diagnostics);
       out.Write(" &rarr; ");
-      WriteInlineText(out, trace, format, where);
+      WriteInlineText(out, trace, format, diagnostics, where);
       out.Write(".</para>");
       break;
     case NoteLine::TraceToSection:
-      WriteInlineText(out, trace, format, where);
+      WriteInlineText(out, trace, format, diagnostics, where);
       out.Write(" &rarr; ");
       out.Write(line.to_label);
       out.Write(" section ");
-      WriteInlineText(out, *line.to_number, format);
+      WriteInlineText(out, *line.to_number, format, diagnostics);
       out.Write("</para>");
       break;
   }
@@ -155,7 +157,7 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
   // Where a tag of the trace text written as text is, for its warning.
   const std::string where =
       trace.find('<') == std::string_view::npos ? std::string() : "the trace text of \"" + item.title + "\"";
-  for (const NoteLine& line : lines) WriteNoteLine(out, line, trace, context.format, where);
+  for (const NoteLine& line : lines) WriteNoteLine(out, line, trace, context, where);
   out.Write("</note>\n");
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "interfaces/diagnostics.h"
+
 namespace rurirud {
 
 class WarningPlace {
@@ -45,8 +47,8 @@ class WarningPlace {
   bool silent_ = false;
 };
 
-// Gives the warning line "Warning: PLACE: WHAT" on standard output, where
-// the build's warnings about texts go; nothing for a silent place.
-void WarnAt(const WarningPlace& where, const std::string& what);
+// Gives the warning line "Warning: PLACE: WHAT" to `diagnostics`, where the
+// build's warnings about texts go; nothing for a silent place.
+void WarnAt(Diagnostics& diagnostics, const WarningPlace& where, const std::string& what);
 
 }  // namespace rurirud

@@ -119,7 +119,8 @@ int RunCheck(const std::vector<std::string>& args) {
 
   RootItem root;
   ClearLoadError();
-  const int loaded = LoadDataset(dataset_path, root.item, options.do254_mode);
+  CollectingDiagnostics reader_lines;  // of its text buffer, and of a failure the message names already
+  const int loaded = LoadDataset(dataset_path, root.item, options.do254_mode, reader_lines);
   if (loaded != 0) return Trouble(self, LoadFailureMessage(dataset_path, loaded));
   FindingPlaces places;
   places.file = dataset_path;

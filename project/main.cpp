@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "dataset/dataset_reader.h"
 #include "project/command_line.h"
 #include "project/subcommand.h"
 #include "startup/cmdline.h"
@@ -77,9 +76,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
   rurirud::project::SetProgramDirectory(rurirud::ProgramDirectoryOf(argc > 0 && argv[0] ? argv[0] : ""));
-  // Standard output carries the reports (status, changes); the reader's
-  // buffer-growth lines would only break into them.
-  rurirud::SetGrowthLineStream(nullptr);
 
   if (words.empty()) {
     PrintProgramUsage(std::cerr);

@@ -3,15 +3,14 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 
-#include "base/stdout_redirect.h"
 #include "base/utf8.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/load_outcome.h"
 #include "docgen/build_documents.h"
 #include "docgen/front_matter.h"
+#include "interfaces/diagnostics.h"
 #include "startup/startup_batch.h"
 
 namespace rurirud::publish {
@@ -23,13 +22,58 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string LastLineOf(const std::string& path) {
-  std::ifstream in(path);
-  std::string line, last;
-  while (std::getline(in, line)) {
-    if (!line.empty()) last = line;
+// The texts of the entries of `kind`, each on one line and without the
+// "Warning: " that the console shows before a warning.
+std::vector<std::string> PlainTexts(const CollectingDiagnostics& lines, DiagnosticKind kind) {
+  std::vector<std::string> texts = lines.TextsOf(kind);
+  for (std::string& text : texts) {
+    if (text.compare(0, 9, "Warning: ") == 0) text.erase(0, 9);
+    for (char& c : text) c = c == '\n' ? ' ' : c;
   }
-  return last;
+  return texts;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& text : texts) joined += (joined.empty() ? "" : "; ") + text;
+  return joined;
+}
+
+// Loads and builds as GenerateDocbookSet does, giving every line of the
+// reader and of generation to `lines`.
+bool Generate(const std::string& dataset_path, const AppSettings& settings, const std::string& folder,
+              ProjectDataset& dataset, DocbookSet& set, CollectingDiagnostics& lines, std::string& error) {
+  const LoadResult loaded = LoadDatasetFile(dataset_path, dataset.root.item, settings.do254_mode);
+  for (const DiagnosticLine& line : loaded.reader_lines) lines.Line(line.kind, line.text);
+  set.load_warnings = WarningMessages(loaded);
+  if (!loaded.ok()) {
+    error = loaded.message;
+    return false;
+  }
+  // Generation names its folder after the dataset path; here that path lies in the scratch folder.
+  dataset.path = folder + "/" + BaseName(dataset_path);
+  BatchDialogs dialogs;
+  const int result = BuildDocuments(true, dataset, settings, dialogs, lines);
+  const std::string documents_folder = dataset.path.substr(0, dataset.path.size() - 4) + ".documents/";
+  dataset.path = dataset_path;
+  if (result != 0) {
+    const std::string failure = Joined(PlainTexts(lines, DiagnosticKind::kFailure));
+    error = "generating the DocBook documents failed: " +
+            (failure.empty() ? "code " + std::to_string(result) + " (generation gave no message)" : failure);
+    return false;
+  }
+  // A build goes on without its snapshot, with a warning; the site is not complete without it.
+  for (const char* record : {"Sections.xml", "Sections.log"}) {
+    if (::access((documents_folder + record).c_str(), R_OK) != 0) {
+      const std::string why = Joined(PlainTexts(lines, DiagnosticKind::kFileWarning));
+      error = "generating the DocBook documents failed: " +
+              (why.empty() ? documents_folder + record + " was not written" : why);
+      return false;
+    }
+  }
+  set.directory = documents_folder;
+  set.generation_warnings = PlainTexts(lines, DiagnosticKind::kWarning);
+  return true;
 }
 
 }  // namespace
@@ -46,36 +90,12 @@ AppSettings GenerationSettings(const AppSettings& shaping) {
 
 bool GenerateDocbookSet(const std::string& dataset_path, const AppSettings& settings, const std::string& folder,
                         ProjectDataset& dataset, DocbookSet& set, std::string& error) {
-  const std::string log_path = folder + "/generation.log";
-  StdoutRedirect to_log(log_path);  // generation prints its diagnostic lines
-  const LoadResult loaded = LoadDatasetFile(dataset_path, dataset.root.item, settings.do254_mode);
-  set.load_warnings = WarningMessages(loaded);
-  if (!loaded.ok()) {
-    error = loaded.message;
-    return false;
-  }
-  // Generation names its folder after the dataset path; here that path lies in the scratch folder.
-  dataset.path = folder + "/" + BaseName(dataset_path);
-  BatchDialogs dialogs;
-  const int result = BuildDocuments(true, dataset, settings, dialogs);
-  const std::string documents_folder = dataset.path.substr(0, dataset.path.size() - 4) + ".documents/";
-  dataset.path = dataset_path;
-  std::fflush(stdout);
-  if (result != 0) {
-    const std::string last = LastLineOf(log_path);
-    error = "generating the DocBook documents failed: " +
-            (last.empty() ? "code " + std::to_string(result) + " (the generation log is empty)" : last);
-    return false;
-  }
-  // A build reports a snapshot it could not write only in its log; the site is not complete without it.
-  for (const char* record : {"Sections.xml", "Sections.log"}) {
-    if (::access((documents_folder + record).c_str(), R_OK) != 0) {
-      error = "generating the DocBook documents failed: " + documents_folder + record +
-              " was not written: " + LastLineOf(log_path);
-      return false;
-    }
-  }
-  set.directory = documents_folder;
+  CollectingDiagnostics lines;
+  const bool generated = Generate(dataset_path, settings, folder, dataset, set, lines, error);
+  // The lines as the batch build prints them, for whoever looks into the sources.
+  std::ofstream(folder + "/generation.log", std::ios::binary | std::ios::trunc) << lines.ConsoleText();
+  if (!generated) return false;
+  const std::string& documents_folder = set.directory;
   set.documents.clear();
   for (int index = 0; index < kDocumentCount; ++index) {
     GeneratedDocument document;

@@ -26,6 +26,8 @@ struct DocbookSet {
   std::string product;
   std::string company;
   std::vector<std::string> load_warnings;  // what the dataset's load noticed, each naming the file
+  // What generation warned of (markup, graphics), without the console's "Warning: ".
+  std::vector<std::string> generation_warnings;
 };
 
 // The settings generation runs with: the shaping switches of `shaping`,
@@ -35,8 +37,9 @@ AppSettings GenerationSettings(const AppSettings& shaping);
 // Loads the dataset at `dataset_path` into `dataset` and builds its
 // documents (numbering its sections) into the folder NAME.documents inside
 // `folder`, NAME being the dataset's file name without ".xml". The reader's
-// and generation's own lines go to folder/generation.log. False with `error`
-// set when the dataset does not load or generation fails.
+// and generation's own lines are written to folder/generation.log as the
+// console shows them. False with `error` set when the dataset does not load
+// or generation fails.
 bool GenerateDocbookSet(const std::string& dataset_path, const AppSettings& settings, const std::string& folder,
                         ProjectDataset& dataset, DocbookSet& set, std::string& error);
 

@@ -174,6 +174,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   ProjectDataset dataset;
   DocbookSet set;
   if (!GenerateDocbookSet(request.dataset_path, settings, folder.path(), dataset, set, error)) return fail(error);
+  for (const std::string& warning : set.generation_warnings) outcome.warnings.push_back(warning);
   const std::vector<GeneratedDocument>& documents = set.documents;
   const size_t count = documents.size();
 

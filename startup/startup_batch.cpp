@@ -1,6 +1,5 @@
 #include "startup/startup_batch.h"
 
-#include <cstdio>
 #include <string>
 
 #include "dataset/applicability_markings.h"
@@ -59,12 +58,13 @@ int RunBatch(AppContext& context, std::ostream& err) {
   context.dataset.path = context.command_line_dataset_path;
   WarnOfOtherStandard(context, err);
   BatchDialogs dialogs;
+  Diagnostics& console = ConsoleDiagnostics();
   bool snapshot_failed = false;
-  int result = BuildDocuments(true, context.dataset, context.settings, dialogs, &snapshot_failed);
+  int result = BuildDocuments(true, context.dataset, context.settings, dialogs, console, &snapshot_failed);
   // The documents stay, but a build without its snapshot (the baseline that
   // later comparisons start from) has not done all it should.
   if (snapshot_failed) result = 1;
-  std::fflush(stdout);  // the build's own lines come before the status line
+  console.Flush();  // the build's own lines come before the status line
   err << (result == 0 ? kSuccess : kBuildFailed) << std::flush;
   return result == 0 ? 0 : 1;
 }

@@ -251,8 +251,9 @@ TEST(WriteCharacter, ConsumesTheBytesOfOneCharacter) {
 
 TEST(InlineText, TitlesAreWrittenLikePlainText) {
   OutputFormat sgml;
-  EXPECT_EQ("A &#38; B &#60;c&#62; <emphasis>d</emphasis> &eacute;",
-            Capture([&](OutputFile& out) { WriteInlineText(out, "A & B <c> <EMPHASIS>d</emphasis> \xE9", sgml); }));
+  EXPECT_EQ("A &#38; B &#60;c&#62; <emphasis>d</emphasis> &eacute;", Capture([&](OutputFile& out) {
+              WriteInlineText(out, "A & B <c> <EMPHASIS>d</emphasis> \xE9", sgml, ConsoleDiagnostics());
+            }));
   EXPECT_EQ("a&#38;b&#60;c&#34;d.png", Capture([&](OutputFile& out) { WriteAttributeValue(out, "a&b<c\"d.png"); }));
 }
 
@@ -287,11 +288,11 @@ TEST(CopyGraphic, CopiesEveryVariantButNothingOutsideTheOutputDirectory) {
   ASSERT_NE(nullptr, getcwd(previous, sizeof previous));
   ASSERT_EQ(0, chdir(work.File("src").c_str()));
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(2, CopyGraphic("pic", out));
-  EXPECT_EQ(0, CopyGraphic("missing", out));
-  EXPECT_EQ(-1, CopyGraphic("../secret", out));
-  CopyGraphic(work.File("secret"), out);
-  CopyGraphic("sub/../../secret", out);
+  EXPECT_EQ(2, CopyGraphic("pic", out, ConsoleDiagnostics()));
+  EXPECT_EQ(0, CopyGraphic("missing", out, ConsoleDiagnostics()));
+  EXPECT_EQ(-1, CopyGraphic("../secret", out, ConsoleDiagnostics()));
+  CopyGraphic(work.File("secret"), out, ConsoleDiagnostics());
+  CopyGraphic("sub/../../secret", out, ConsoleDiagnostics());
   const std::string printed = ::testing::internal::GetCapturedStdout();
   ASSERT_EQ(0, chdir(previous));
   EXPECT_EQ("pic.jpg -> " + out + "pic.jpg, 4 bytes.\npic.eps -> " + out + "pic.eps, 5 bytes.\n" +
