@@ -17,7 +17,7 @@ void CopyReferencedGraphic(const std::string& name, const GenerationContext& con
   if (CopyGraphic(name, context.output_directory, context.diagnostics) != 0) return;
   if (!context.missing_graphics.insert(name + '\n' + referrer).second) return;
   context.diagnostics.Line(
-      DiagnosticKind::kWarning,
+      DiagnosticKind::kGraphic,
       Format("Warning: graphic \"%s\" of %s was found neither beside the dataset nor in the current folder "
              "(as %s.jpg, %s.eps or %s); the document refers to it all the same.",
              name.c_str(), referrer.c_str(), name.c_str(), name.c_str(), name.c_str()));

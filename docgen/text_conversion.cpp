@@ -717,7 +717,7 @@ int ConvertItemText(OutputFile& out, int indent, std::string_view text, const Ge
 
 int CopyGraphic(const std::string& name, const std::string& output_directory, Diagnostics& diagnostics,
                 const std::string& source_directory) {
-  auto say = [&](const std::string& line) { diagnostics.Line(DiagnosticKind::kWarning, line); };
+  auto say = [&](const std::string& line) { diagnostics.Line(DiagnosticKind::kGraphic, line); };
   // The copy goes below the output directory only.
   if (GraphicNameLeavesFolder(name)) {
     say(Format("Graphic \"%s\" not copied: its name leads outside the output directory.", name.c_str()));
@@ -768,7 +768,7 @@ int CopyGraphic(const std::string& name, const std::string& output_directory, Di
       if (done < n) break;
       total += n;
     }
-    diagnostics.Line(DiagnosticKind::kProgress,
+    diagnostics.Line(DiagnosticKind::kGraphic,
                      Format("%s -> %s, %ld bytes.", source.c_str(), destination.c_str(), total));
     ::close(in);
     ::close(dest);

@@ -12,8 +12,9 @@
 namespace rurirud {
 
 enum class DiagnosticKind {
-  kProgress,     // what the work does: the text buffer's growth and its note, identifier lines, graphics copied
-  kWarning,      // something in the dataset or its texts that the output works around
+  kProgress,     // what the work does: the text buffer's growth and its note, identifier lines
+  kGraphic,      // a graphic copied into the output, refused, or found nowhere
+  kWarning,      // something in the dataset's texts that the output works around
   kMarkupHint,   // a hint about a DocBook block's markup, shown between dashed lines on the console
   kFileWarning,  // a record file of the build (Sections.xml, Sections.log) that was not written
   kFailure,      // why the work stopped: the reader's "Out of memory.", the build's error message

@@ -26,7 +26,9 @@ struct DocbookSet {
   std::string product;
   std::string company;
   std::vector<std::string> load_warnings;  // what the dataset's load noticed, each naming the file
-  // What generation warned of (markup, graphics), without the console's "Warning: ".
+  // What generation warned of in the texts, without the console's "Warning: ".
+  // Its graphics lines are not among them: publishing looks graphics up
+  // itself and names each one it cannot show.
   std::vector<std::string> generation_warnings;
 };
 

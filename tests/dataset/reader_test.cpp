@@ -18,6 +18,8 @@ namespace {
 
 using testing::AddChild;
 using testing::LoadBytes;
+using testing::TempDir;
+using testing::WriteFile;
 
 struct ReaderCase {
   const char* name;
@@ -422,6 +424,25 @@ TEST(ReaderTextBuffer, GrowthLinesAndNote) {
   ::testing::internal::CaptureStdout();
   ASSERT_EQ(LoadBytes("<R><A>" + std::string(98304, 'q') + "</A></R>", again.item), 0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Enlarging text buffer to 131072 bytes @6.\n");
+}
+
+// A load given a sink of its own prints nothing: the same lines are kept,
+// each growth line and the note an entry of its own.
+TEST(ReaderTextBuffer, LinesGivenToASinkAreNotPrinted) {
+  ResetTextBufferForTesting();
+  TempDir dir("sink");
+  const std::string path = dir.File("dataset.xml");
+  WriteFile(path, "<R><A>" + std::string(40000, 'x') + "</A></R>");
+  RootItem root;
+  CollectingDiagnostics lines;
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(LoadDataset(path, root.item, false, lines), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(lines.ConsoleText(),
+            "Enlarging text buffer to 32768 bytes @6.\n"
+            "Enlarging text buffer to 65536 bytes @6.\n" +
+                std::string(kLatexNote));
+  EXPECT_EQ(lines.TextsOf(DiagnosticKind::kProgress).size(), 3u);
 }
 
 TEST(ReaderTextBuffer, FirstTextOfRunAlwaysGrowsAndTruncatedTextStillCounts) {

@@ -15,6 +15,7 @@
 
 #include "dataset/dataset_reader.h"
 #include "docgen/build_documents.h"
+#include "interfaces/diagnostics.h"
 #include "tests/docgen/docgen_test_util.h"
 #include "tests/support/docbook_validation.h"
 #include "tests/support/test_files.h"
@@ -78,6 +79,11 @@ CaseOptions ReadOptions(const std::string& path) {
 
 class ExactOutput : public ::testing::TestWithParam<std::string> {};
 
+std::string WithOutFolderNamedOut(std::string text, const std::string& out) {
+  for (size_t at; (at = text.find(out)) != std::string::npos;) text.replace(at, out.size(), "OUT");
+  return text;
+}
+
 TEST_P(ExactOutput, BuildMatchesExpectedFiles) {
   const std::string folder = std::string(RURIRUD_DOCGEN_CASES) + "/" + GetParam();
   const CaseOptions options = ReadOptions(folder + "/options");
@@ -123,6 +129,38 @@ TEST_P(ExactOutput, BuildMatchesExpectedFiles) {
   if (options.validate) {
     EXPECT_EQ("", ValidateDocbookDirectory(out.path()));
   }
+}
+
+// Builds the case into `out`, giving the build's lines to `diagnostics`;
+// gives what the process printed meanwhile, the output folder named OUT.
+std::string BuildCaseWith(const std::string& name, Diagnostics& diagnostics, const TempDir& out) {
+  const std::string folder = std::string(RURIRUD_DOCGEN_CASES) + "/" + name;
+  const CaseOptions options = ReadOptions(folder + "/options");
+  const std::string dataset_path = folder + "/" + options.dataset;
+  RootItem root;
+  EXPECT_EQ(0, LoadDataset(dataset_path, root.item, options.settings.do254_mode));
+  char previous[4096];
+  EXPECT_NE(nullptr, getcwd(previous, sizeof previous));
+  EXPECT_EQ(0, chdir(dataset_path.substr(0, dataset_path.rfind('/')).c_str()));
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(0, WriteDocumentSet(root.item, out.path() + "/", options.settings, diagnostics));
+  std::fflush(stdout);
+  const std::string printed = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(0, chdir(previous));
+  return WithOutFolderNamedOut(printed, out.path());
+}
+
+// A build that collects its lines prints nothing, and keeps what the
+// console build prints, in the same order.
+TEST_P(ExactOutput, CollectedLinesAreWhatTheConsoleBuildPrints) {
+  TempDir console_out("console-" + GetParam());
+  const std::string printed = BuildCaseWith(GetParam(), ConsoleDiagnostics(), console_out);
+  TempDir collected_out("collected-" + GetParam());
+  CollectingDiagnostics lines;
+  EXPECT_EQ("", BuildCaseWith(GetParam(), lines, collected_out));
+  EXPECT_EQ(printed, WithOutFolderNamedOut(lines.ConsoleText(), collected_out.path()));
+  EXPECT_FALSE(lines.TextsOf(DiagnosticKind::kProgress).empty());  // the identifier lines at least
 }
 
 std::vector<std::string> CaseNames() {
