@@ -186,8 +186,8 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
   GenerationContext context{
       settings, OutputFormatFor(settings), output_directory, dataset_directory, {}, {}, {}, {}, {}, diagnostics};
   // The snapshot and the log give no line until the end and only read the
-  // tree, so they are written beside the documents instead of before them. The snapshot reads no section number: it
-  // starts before the numbering.
+  // tree, so they are written beside the documents instead of before them.
+  // The snapshot reads no section number: it starts before the numbering.
   RecordWarnings warnings(output_directory, diagnostics);
   BesideTheDocuments snapshot([&] {
     try {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "base/byte_class.h"
+#include "base/byte_class.h"  // with SSE2, includes emmintrin.h
 #include "base/format.h"
 #include "docgen/block_check.h"
 #include "docgen/entity_table.h"
@@ -48,11 +48,44 @@ bool IsCopiedAscii(char c) {
   return u < 0x80 && !IsForbiddenControl(u);
 }
 
+#ifdef RURIRUD_SSE2_SCAN
+// End of the run of ordinary bytes that starts at `pos`, sixteen bytes at a
+// time: a byte below 0x20 or from DEL on, or one of "<", ">" and "&", may
+// end it; a tab, the one such byte that is ordinary, is stepped over. That
+// is five compares a block; the shared scan's five ranges of this class
+// take eleven operations, which slows the whole build by a tenth.
+size_t OrdinaryRunEnd(std::string_view text, size_t pos) {
+  const size_t size = text.size();
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F);
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i greater = _mm_set1_epi8('>');
+  const __m128i ampersand = _mm_set1_epi8('&');
+  while (pos + 16 <= size) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+    // As signed bytes, those from 0x80 on are below 0x20 too.
+    const __m128i low_or_high = _mm_or_si128(_mm_cmplt_epi8(block, space), _mm_cmpeq_epi8(block, del));
+    const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, less), _mm_cmpeq_epi8(block, greater)),
+                                        _mm_cmpeq_epi8(block, ampersand));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low_or_high, markup)));
+    if (mask == 0) {
+      pos += 16;
+      continue;
+    }
+    pos += static_cast<size_t>(__builtin_ctz(mask));
+    if (!IsOrdinary(text[pos])) return pos;
+    ++pos;  // a tab
+  }
+  while (pos < size && IsOrdinary(text[pos])) ++pos;
+  return pos;
+}
+#else
 // End of the run of ordinary bytes that starts at `pos`.
 size_t OrdinaryRunEnd(std::string_view text, size_t pos) {
   const char* begin = text.data();
   return static_cast<size_t>(FindByteOfClass<ByteClass::kNotPlainText>(begin + pos, begin + text.size()) - begin);
 }
+#endif
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
