@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "docgen/front_matter.h"
 #include "docgen/generation_context.h"
 #include "docgen/output_file.h"
+#include "docgen/section_ids.h"
 #include "docgen/section_log.h"
 #include "docgen/sections.h"
 
@@ -136,7 +138,7 @@ int Fail(bool batch, Dialogs& dialogs, Diagnostics& diagnostics, const std::stri
 
 // Writes one document; 0 or the error code.
 int WriteDocument(int index, DataItem& root, const std::vector<SectionIndexEntry>& sections,
-                  const GenerationContext& context) {
+                  const GenerationContext& context, GenerationReport* report) {
   const AppSettings& settings = context.settings;
   const DocumentNames names = DocumentNamesFor(index, settings);
   if (!names.written) return 0;
@@ -147,8 +149,13 @@ int WriteDocument(int index, DataItem& root, const std::vector<SectionIndexEntry
   if (!out.Open(path)) return kCannotOpen;
   if (!WriteFrontMatter(out, root, names.title, names.code, names.identifier_key, context)) return kWriteFailed;
   if (!out.Write("\n")) return kWriteFailed;
+  WrittenDocument* written = nullptr;
+  if (report != nullptr) {
+    report->documents.push_back(WrittenDocument{index, names.file_code, !context.format.xml, {}, 0, {}});
+    written = &report->documents.back();
+  }
   const unsigned long long body_start = out.written();
-  WriteSections(out, 1, index, sections, context);
+  WriteSections(out, 1, index, sections, context, written);
   // DocBook allows no article without a section or paragraph.
   if (out.written() == body_start) out.Write("  <para>(TBD)</para>\n");
   if (!out.Write("\n</article>\n")) return kWriteFailed;
@@ -177,14 +184,22 @@ std::string DatasetDirectoryOf(const std::string& path) {
 }
 
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
-                     const std::string& dataset_directory, bool* snapshot_failed) {
-  return WriteDocumentSet(root, output_directory, settings, ConsoleDiagnostics(), dataset_directory, snapshot_failed);
+                     const std::string& dataset_directory, bool* snapshot_failed, GenerationReport* report) {
+  return WriteDocumentSet(root, output_directory, settings, ConsoleDiagnostics(), dataset_directory, snapshot_failed,
+                          report);
 }
 
 int WriteDocumentSet(DataItem& root, const std::string& output_directory, const AppSettings& settings,
-                     Diagnostics& diagnostics, const std::string& dataset_directory, bool* snapshot_failed) {
+                     Diagnostics& diagnostics, const std::string& dataset_directory, bool* snapshot_failed,
+                     GenerationReport* report) {
   GenerationContext context{
       settings, OutputFormatFor(settings), output_directory, dataset_directory, {}, {}, {}, {}, {}, diagnostics};
+  std::optional<SectionAddressing> addressing;
+  if (report != nullptr) {
+    report->documents.clear();
+    addressing.emplace(settings, !context.format.xml);
+    context.addressing = &*addressing;
+  }
   // The snapshot and the log give no line until the end and only read the
   // tree, so they are written beside the documents instead of before them.
   // The snapshot reads no section number: it starts before the numbering.
@@ -207,7 +222,7 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
   });
   int result = 0;
   for (int index = 0; index < kDocumentCount && result == 0; ++index) {
-    int code = WriteDocument(index, root, sections, context);
+    int code = WriteDocument(index, root, sections, context, report);
     if (code != 0) result = index * 256 + code;
   }
   log.Join();
@@ -218,12 +233,12 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
 }
 
 int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs,
-                   bool* snapshot_failed) {
-  return BuildDocuments(batch, dataset, settings, dialogs, ConsoleDiagnostics(), snapshot_failed);
+                   bool* snapshot_failed, GenerationReport* report) {
+  return BuildDocuments(batch, dataset, settings, dialogs, ConsoleDiagnostics(), snapshot_failed, report);
 }
 
 int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& settings, Dialogs& dialogs,
-                   Diagnostics& diagnostics, bool* snapshot_failed) {
+                   Diagnostics& diagnostics, bool* snapshot_failed, GenerationReport* report) {
   const std::string directory = OutputDirectoryFor(dataset.path, settings.undated_output_directory);
   if (directory.empty()) return Fail(batch, dialogs, diagnostics, kNotXmlMessage);
   struct stat info;
@@ -242,7 +257,7 @@ int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& setti
   int result = 0;
   try {
     result = WriteDocumentSet(dataset.root.item, with_slash, settings, diagnostics, DatasetDirectoryOf(dataset.path),
-                              snapshot_failed);
+                              snapshot_failed, report);
   } catch (const std::bad_alloc&) {
     return Fail(batch, dialogs, diagnostics, kOutOfMemoryMessage);
   }

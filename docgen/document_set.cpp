@@ -65,6 +65,13 @@ DocumentNames DocumentNamesFor(int index, const AppSettings& settings) {
   return names;
 }
 
+unsigned DocumentMembers(int index, const AppSettings& settings) {
+  unsigned mask = 1u << index;
+  if (settings.combine_srd_sdd && index == kRequirementsIndex) mask |= 1u << kDesignIndex;
+  if (settings.combine_srd_sdd && index == kDesignIndex) mask |= 1u << kRequirementsIndex;
+  return mask;
+}
+
 const char* DocumentExtension(const AppSettings& settings) { return settings.docbook_xml ? "xml" : "sgml"; }
 
 }  // namespace rurirud

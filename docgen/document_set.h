@@ -17,6 +17,12 @@ struct DocumentNames {
 
 DocumentNames DocumentNamesFor(int index, const AppSettings& settings);
 
+// The items document `index` writes: bit j set, it writes those that carry
+// flag j. The merged requirements and design document takes the design
+// document's items, and in DO-254 mode the design document, still written
+// beside it, takes the requirements document's.
+unsigned DocumentMembers(int index, const AppSettings& settings);
+
 // "sgml" or "xml".
 const char* DocumentExtension(const AppSettings& settings);
 

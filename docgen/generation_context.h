@@ -13,6 +13,7 @@
 namespace rurirud {
 
 class DocBookBlockCheck;
+struct SectionAddressing;
 
 struct OutputFormat {
   bool xml = false;            // DocBook XML, otherwise DocBook SGML 3.1
@@ -53,6 +54,9 @@ struct GenerationContext {
   mutable CheckedBlocks checked_legal_notice;
   // Where the build's lines go: identifier lines, graphics copied, warnings.
   Diagnostics& diagnostics = ConsoleDiagnostics();
+  // Set when the build reports what it wrote: sections then get ids and
+  // labels, and the references of traceability notes become links.
+  const SectionAddressing* addressing = nullptr;
 };
 
 }  // namespace rurirud

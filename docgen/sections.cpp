@@ -8,15 +8,13 @@
 #include "docgen/document_set.h"
 #include "docgen/graphic_lookup.h"
 #include "docgen/prefetch.h"
+#include "docgen/section_ids.h"
 #include "docgen/text_conversion.h"
 #include "docgen/trace_notes.h"
 
 namespace rurirud {
 
 namespace {
-
-constexpr int kRequirements = 8;
-constexpr int kDesign = 9;
 
 // Gives false when the line feed that ends the figure could not be written.
 bool WriteFigure(OutputFile& out, int indent, int document, const DataItem& figure, const GenerationContext& context) {
@@ -51,6 +49,49 @@ std::string PlaceOf(int document, const DataItem& item, const GenerationContext&
          item.title + "\"";
 }
 
+// Opens the section of `item` with its id and label, records it, and gives
+// the ids that anchors inside it carry.
+std::vector<SectionAnchor> OpenReportedSection(OutputFile& out, int document, const DataItem& item,
+                                               const SectionAddressing& addressing, WrittenDocument& written) {
+  const std::vector<ShownNumbering>& shown = addressing.shown[document];
+  std::vector<SectionAnchor> anchors = AnchorsOf(item, shown, addressing.sgml);
+  WrittenSection section{&item, {}, {}, {}};
+  out.Write("<section");
+  if (!anchors.empty()) {
+    const SectionAnchor& own = anchors.front();
+    section.number = own.number;
+    section.label = own.number;
+    // A number of the second numbering shows which one it is.
+    for (size_t k = 1; k < shown.size(); ++k) {
+      if (shown[k].numbers == own.numbers) section.label = shown[k].label + " " + own.number;
+    }
+    section.id = own.id;
+    if (!section.id.empty()) {
+      out.Write(" id=\"");
+      WriteAttributeValue(out, section.id);
+      out.Write("\"");
+    }
+    out.Write(" label=\"");
+    WriteAttributeValue(out, section.label);
+    out.Write("\"");
+    anchors.erase(anchors.begin());
+  }
+  out.Write(">\n");
+  written.sections.push_back(std::move(section));
+  return anchors;
+}
+
+// The further numbers of a section, as anchors after its title.
+void WriteAnchors(OutputFile& out, int indent, const std::vector<SectionAnchor>& anchors, bool sgml) {
+  for (const SectionAnchor& anchor : anchors) {
+    if (anchor.id.empty()) continue;
+    out.Spaces(indent);
+    out.Write("<anchor id=\"");
+    WriteAttributeValue(out, anchor.id);
+    out.Write(sgml ? "\">\n" : "\"/>\n");  // EMPTY in SGML: no end tag
+  }
+}
+
 }  // namespace
 
 int WriteSections(OutputFile& out, int indent, int document, const DataItem& parent, const GenerationContext& context) {
@@ -58,13 +99,10 @@ int WriteSections(OutputFile& out, int indent, int document, const DataItem& par
 }
 
 int WriteSections(OutputFile& out, int indent, int document, const std::vector<SectionIndexEntry>& index,
-                  const GenerationContext& context) {
-  const bool combine = context.settings.combine_srd_sdd;
+                  const GenerationContext& context, WrittenDocument* written) {
   const bool notes = !context.settings.no_trace;
-  // With the merged document, the requirements and the design document take each other's items.
-  unsigned mask = 1u << document;
-  if (combine && document == kRequirements) mask |= 1u << kDesign;
-  if (combine && document == kDesign) mask |= 1u << kRequirements;
+  const unsigned mask = DocumentMembers(document, context.settings);
+  const SectionAddressing* addressing = written != nullptr ? context.addressing : nullptr;
   // Open sections: where each one's subtree ends, and the bytes written when its body began.
   struct Open {
     uint32_t end;
@@ -114,7 +152,12 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     }
     const DataItem& item = *entry.item;
     out.Spaces(at);
-    out.Write("<section>\n");
+    std::vector<SectionAnchor> anchors;
+    if (addressing == nullptr) {
+      out.Write("<section>\n");
+    } else {
+      anchors = OpenReportedSection(out, document, item, *addressing, *written);
+    }
     out.Spaces(at + 1);
     out.Write("<title>");
     // Where a tag written as text is, for its warning: named only when there is one.
@@ -122,8 +165,10 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     const WarningPlace where = WarningPlace::Made(place);
     WriteInlineText(out, item.title, context.format, context.diagnostics, where);
     out.Write("</title>\n");
+    if (!anchors.empty()) WriteAnchors(out, at + 1, anchors, addressing->sgml);
     const unsigned long long body_start = out.written();
-    if (notes && entry.traceable) WriteTraceabilityNote(out, at, document, item, context);
+    if (notes && entry.traceable)
+      WriteTraceabilityNote(out, at, document, item, context, addressing ? written : nullptr);
     ConvertItemText(out, at, item.text, context, where, entry.may_hold_block,
                     entry.may_hold_block ? &context.checked_sections[i] : nullptr);
     open.push_back(Open{entry.end, body_start});

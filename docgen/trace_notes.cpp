@@ -1,8 +1,10 @@
 #include "docgen/trace_notes.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "docgen/section_ids.h"
 #include "docgen/text_conversion.h"
 
 namespace rurirud {
@@ -38,35 +40,75 @@ struct Labels {
 constexpr Labels kDo178bLabels{"SRD", "SDD", "SVCP", "SAS", "SRD/SDD"};
 constexpr Labels kDo254Labels{"HRD", "HDRD", "HTPR", "HAS", "HRD/HDRD"};
 
+// A section a note line names: the label it prints, the number, and the
+// document whose file holds that section.
+struct Reference {
+  const char* label;
+  const std::string* number;
+  int document;
+};
+
 // One line of a traceability note.
 struct NoteLine {
   enum Kind { SectionToSection, SectionToTrace, TraceToSection } kind;
-  const char* from_label;
-  const std::string* from_number;
-  const char* to_label;
-  const std::string* to_number;
+  Reference from;
+  Reference to;
 };
 
+// How the references of one document's notes become links; null when they stay text.
+struct NoteLinks {
+  const SectionAddressing& addressing;
+  int document;  // the document the note stands in
+  WrittenDocument& written;
+};
+
+// "LABEL section NUMBER", as a link to the section when there is one to go to.
+void WriteReference(OutputFile& out, const Reference& reference, const GenerationContext& context,
+                    NoteLinks* links) {
+  const OutputFormat& format = context.format;
+  std::string id;
+  if (links != nullptr) {
+    const std::string& file_code = links->addressing.file_codes[reference.document];
+    if (reference.number->empty()) {
+      links->written.unlinked.push_back(std::string(reference.label) + " section ");
+    } else if (!file_code.empty()) {
+      id = SectionId(reference.label, *reference.number);
+      if (!SectionIdFits(id, links->addressing.sgml)) id.clear();
+    }
+    if (!id.empty()) {
+      ++links->written.links;
+      if (reference.document == links->document) {
+        out.Write("<link linkend=\"");
+        WriteAttributeValue(out, id);
+      } else {
+        out.Write("<ulink url=\"");
+        WriteAttributeValue(out, file_code + kSectionLinkEnding + id);
+        out.Write("\" role=\"");
+        out.Write(kSectionLinkRole);
+      }
+      out.Write("\">");
+    }
+  }
+  out.Write(reference.label);
+  out.Write(" section ");
+  WriteInlineText(out, *reference.number, format, context.diagnostics);
+  if (!id.empty()) out.Write(reference.document == links->document ? "</link>" : "</ulink>");
+}
+
 void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace, const GenerationContext& context,
-                   std::string_view where) {
+                   std::string_view where, NoteLinks* links) {
   const OutputFormat& format = context.format;
   Diagnostics& diagnostics = context.diagnostics;
   out.Write("<para>");
   switch (line.kind) {
     case NoteLine::SectionToSection:
-      out.Write(line.from_label);
-      out.Write(" section ");
-      WriteInlineText(out, *line.from_number, format, diagnostics);
+      WriteReference(out, line.from, context, links);
       out.Write(" &rarr; ");
-      out.Write(line.to_label);
-      out.Write(" section ");
-      WriteInlineText(out, *line.to_number, format, diagnostics);
+      WriteReference(out, line.to, context, links);
       out.Write(".</para>");
       break;
     case NoteLine::SectionToTrace:
-      out.Write(line.from_label);
-      out.Write(" section ");
-      WriteInlineText(out, *line.from_number, format, diagnostics);
+      WriteReference(out, line.from, context, links);
       out.Write(" &rarr; ");
       WriteInlineText(out, trace, format, diagnostics, where);
       out.Write(".</para>");
@@ -74,9 +116,7 @@ void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace
     case NoteLine::TraceToSection:
       WriteInlineText(out, trace, format, diagnostics, where);
       out.Write(" &rarr; ");
-      out.Write(line.to_label);
-      out.Write(" section ");
-      WriteInlineText(out, *line.to_number, format, diagnostics);
+      WriteReference(out, line.to, context, links);
       out.Write("</para>");
       break;
   }
@@ -84,7 +124,8 @@ void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace
 
 }  // namespace
 
-void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& item, const GenerationContext& context) {
+void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& item, const GenerationContext& context,
+                           WrittenDocument* written) {
   if (j != kRequirements && j != kDesign && j != kVerification && j != kSummary) return;
   const AppSettings& settings = context.settings;
   const bool combine = settings.combine_srd_sdd;
@@ -103,37 +144,42 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
   const bool has_trace = TraceText(item.text, trace);
   const bool merged_document = combine && (j == kRequirements || (do254 && j == kDesign));
 
+  // The sections a line can name; the merged label prints the design numbers, in the merged file.
+  const Reference requirements{label.requirements, &n8, kRequirements};
+  const Reference design{label.design, &n9, kDesign};
+  const Reference merged{label.merged, &n9, kRequirements};
+  const Reference verification{label.verification, &n10, kVerification};
+  const Reference summary{label.summary, &n13, kSummary};
   std::vector<NoteLine> lines;
-  auto add = [&lines](NoteLine::Kind kind, const char* from, const std::string& from_number, const char* to,
-                      const std::string& to_number) {
-    lines.push_back(NoteLine{kind, from, &from_number, to, &to_number});
+  auto add = [&lines](NoteLine::Kind kind, const Reference& from, const Reference& to) {
+    lines.push_back(NoteLine{kind, from, to});
   };
 
   // Test-case line.
   if (j == kVerification && item.type == "TBD_Test_Case" && has_trace && forward) {
-    add(NoteLine::SectionToTrace, label.verification, n10, nullptr, n10);
+    add(NoteLine::SectionToTrace, verification, verification);
   }
   // Verification line.
   if (V) {
     if (j == kVerification) {
       if (D || (combine && R)) {
-        add(NoteLine::SectionToSection, combine ? label.merged : label.design, n9, label.verification, n10);
+        add(NoteLine::SectionToSection, combine ? merged : design, verification);
       } else if (R) {
-        add(NoteLine::SectionToSection, label.requirements, n8, label.verification, n10);
+        add(NoteLine::SectionToSection, requirements, verification);
       } else if (A && forward) {
-        add(NoteLine::SectionToSection, label.summary, n13, label.verification, n10);
+        add(NoteLine::SectionToSection, summary, verification);
       }
     } else if (merged_document) {
-      if (forward) add(NoteLine::SectionToSection, label.merged, n9, label.verification, n10);
+      if (forward) add(NoteLine::SectionToSection, merged, verification);
     } else if (j == kRequirements && !combine) {
-      if (forward) add(NoteLine::SectionToSection, label.requirements, n8, label.verification, n10);
+      if (forward) add(NoteLine::SectionToSection, requirements, verification);
     } else if (j == kDesign && !combine) {
       if (forward) {
-        add(NoteLine::SectionToSection, label.design, n9, label.verification, n10);
-        if (has_trace && !R) add(NoteLine::SectionToTrace, label.design, n9, nullptr, n9);
+        add(NoteLine::SectionToSection, design, verification);
+        if (has_trace && !R) add(NoteLine::SectionToTrace, design, design);
       }
     } else if (j == kSummary) {
-      if (!R && !D) add(NoteLine::SectionToSection, label.summary, n13, label.verification, n10);
+      if (!R && !D) add(NoteLine::SectionToSection, summary, verification);
     }
   }
   // Requirements-design line.
@@ -144,11 +190,11 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
       write = j == kDesign || (j == kRequirements && forward);
     else if (do254)
       write = j == kRequirements || j == kDesign;
-    if (write) add(NoteLine::SectionToSection, label.requirements, n8, label.design, n9);
+    if (write) add(NoteLine::SectionToSection, requirements, design);
   }
   // Trace line.
   if (both && has_trace && (j == kRequirements || (combine && do254 && j == kDesign))) {
-    add(NoteLine::TraceToSection, nullptr, n8, label.requirements, n8);
+    add(NoteLine::TraceToSection, requirements, requirements);
   }
 
   if (lines.empty()) return;
@@ -157,7 +203,9 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
   // Where a tag of the trace text written as text is, for its warning.
   const std::string where =
       trace.find('<') == std::string_view::npos ? std::string() : "the trace text of \"" + item.title + "\"";
-  for (const NoteLine& line : lines) WriteNoteLine(out, line, trace, context, where);
+  std::optional<NoteLinks> links;
+  if (written != nullptr && context.addressing != nullptr) links.emplace(NoteLinks{*context.addressing, j, *written});
+  for (const NoteLine& line : lines) WriteNoteLine(out, line, trace, context, where, links ? &*links : nullptr);
   out.Write("</note>\n");
 }
 

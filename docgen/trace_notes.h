@@ -6,6 +6,7 @@
 
 #include "dataset/data_item.h"
 #include "docgen/generation_context.h"
+#include "docgen/generation_report.h"
 #include "docgen/output_file.h"
 
 namespace rurirud {
@@ -15,8 +16,10 @@ namespace rurirud {
 bool TraceText(std::string_view text, std::string_view& trace);
 
 // Writes the note of a traceable item for document `document` at indent + 1,
-// when it gets at least one line.
+// when it gets at least one line. With `written` given (and the context's
+// addressing set) every "LABEL section NUMBER" of a section that was written
+// becomes a link to it: a link inside the document, a ulink to another one.
 void WriteTraceabilityNote(OutputFile& out, int indent, int document, const DataItem& item,
-                           const GenerationContext& context);
+                           const GenerationContext& context, WrittenDocument* written = nullptr);
 
 }  // namespace rurirud

@@ -1,14 +1,13 @@
 // The change list page: a comparison of baselines in the site's DocBook.
 #include "publish/changes_page.h"
 
-#include <map>
 #include <memory>
 
 #include "base/markup.h"
 #include "baseline/baseline.h"
 #include "baseline/changes.h"
 #include "baseline/reports.h"
-#include "publish/reference_keys.h"
+#include "docgen/generation_report.h"
 
 namespace rurirud::publish {
 
@@ -50,16 +49,10 @@ ExtraPageSource ChangesPageSource(const std::string& old_baseline, const std::st
       return std::vector<ExtraPage>{page};
     }
     const Comparison comparison = Compare(old_side, *new_side.baseline, {});
-    std::map<int, std::string> file_codes;
-    for (const GeneratedDocument& document : set.documents) file_codes[document.index] = document.names.file_code;
-    const std::vector<ReferenceKey> keys = ReferenceKeysFor(settings);
-    // The first key that prints a document's numbers names the anchor, as the section labels do.
-    const SectionHref href = [keys, file_codes](int document, std::string_view number) {
-      for (const ReferenceKey& key : keys) {
-        if (key.number_index != document || file_codes.count(key.document) == 0) continue;
-        return file_codes.at(key.document) + ".html#" + AnchorId(key.label, std::string(number));
-      }
-      return std::string();
+    const SectionPlaces places(set.report, settings);
+    const SectionHref href = [&places](int document, std::string_view number) {
+      const SectionPlaces::Place* place = places.Find(document, number);
+      return place == nullptr ? std::string() : place->file_code + ".html#" + place->id;
     };
     page.docbook = DocbookReport(comparison, page.title, href);
     return std::vector<ExtraPage>{page};

@@ -1,11 +1,11 @@
 #include "publish/compliance_page.h"
 
-#include <map>
+#include <memory>
 
 #include "base/markup.h"
+#include "docgen/generation_report.h"
 #include "objectives/compliance_writers.h"
 #include "objectives/status_run.h"
-#include "publish/reference_keys.h"
 
 namespace rurirud::publish {
 
@@ -43,22 +43,15 @@ ExtraPageSource CompliancePageSource(char level, const std::string& program_dire
     }
     const ComplianceReport report =
         ComputeCompliance(root, framework.template_root.item, framework.table, level, settings.do254_mode);
-    std::map<int, std::string> file_codes;
-    for (const GeneratedDocument& document : set.documents) file_codes[document.index] = document.names.file_code;
-    const std::vector<ReferenceKey> keys = ReferenceKeysFor(settings);
+    auto places = std::make_shared<const SectionPlaces>(set.report, settings);
     ComplianceContext context;
     context.project = set.product;
     context.standard = standard->name;
-    // The first key that prints a document's numbers names the anchor, as the section labels do.
     // A PDF viewer finds a named destination of another file through "#dest=".
-    auto linking = [keys, file_codes](const std::string& ending) {
-      return [keys, file_codes, ending](const DataItem& item, int document) {
-        for (const ReferenceKey& key : keys) {
-          if (key.number_index != document || file_codes.count(key.document) == 0) continue;
-          const std::string& number = item.section_numbers[static_cast<size_t>(document)];
-          return file_codes.at(key.document) + ending + AnchorId(key.label, number);
-        }
-        return std::string();
+    auto linking = [places](const std::string& ending) {
+      return [places, ending](const DataItem& item, int document) {
+        const SectionPlaces::Place* place = places->Find(document, item.section_numbers[static_cast<size_t>(document)]);
+        return place == nullptr ? std::string() : place->file_code + ending + place->id;
       };
     };
     context.section_url = linking(".html#");

@@ -53,7 +53,7 @@ bool Generate(const std::string& dataset_path, const AppSettings& settings, cons
   // Generation names its folder after the dataset path; here that path lies in the scratch folder.
   dataset.path = folder + "/" + BaseName(dataset_path);
   BatchDialogs dialogs;
-  const int result = BuildDocuments(true, dataset, settings, dialogs, lines);
+  const int result = BuildDocuments(true, dataset, settings, dialogs, lines, nullptr, &set.report);
   const std::string documents_folder = dataset.path.substr(0, dataset.path.size() - 4) + ".documents/";
   dataset.path = dataset_path;
   if (result != 0) {

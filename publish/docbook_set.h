@@ -6,6 +6,7 @@
 
 #include "dataset/data_item.h"
 #include "docgen/document_set.h"
+#include "docgen/generation_report.h"
 #include "interfaces/settings.h"
 
 namespace rurirud::publish {
@@ -30,6 +31,9 @@ struct DocbookSet {
   // Its graphics lines are not among them: publishing looks graphics up
   // itself and names each one it cannot show.
   std::vector<std::string> generation_warnings;
+  // What generation wrote: each section's number, label and id (the
+  // documents carry them, and their trace notes the links).
+  GenerationReport report;
 };
 
 // The settings generation runs with: the shaping switches of `shaping`,
@@ -38,7 +42,8 @@ AppSettings GenerationSettings(const AppSettings& shaping);
 
 // Loads the dataset at `dataset_path` into `dataset` and builds its
 // documents (numbering its sections) into the folder NAME.documents inside
-// `folder`, NAME being the dataset's file name without ".xml". The reader's
+// `folder`, NAME being the dataset's file name without ".xml", with the
+// sections' ids, labels and links and their report in `set`. The reader's
 // and generation's own lines are written to folder/generation.log as the
 // console shows them. False with `error` set when the dataset does not load
 // or generation fails.

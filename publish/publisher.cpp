@@ -22,8 +22,6 @@
 #include "publish/memory_budget.h"
 #include "publish/output_folder.h"
 #include "publish/parallel.h"
-#include "publish/reference_keys.h"
-#include "publish/section_anchors.h"
 #include "publish/stylesheet.h"
 #include "publish/trace_links.h"
 
@@ -178,14 +176,11 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   const std::vector<GeneratedDocument>& documents = set.documents;
   const size_t count = documents.size();
 
-  // Every document read once for the anchors of its sections, which links
-  // from the other documents need; each is read again when it is rendered,
-  // so that only the documents being worked on are held in memory.
-  const std::vector<ReferenceKey> keys = ReferenceKeysFor(settings);
+  // Every document read once, for what it cannot carry into the site; each
+  // is read again when it is rendered, so that only the documents being
+  // worked on are held in memory.
   std::vector<char> readable(count, 0);
   std::vector<std::string> parse_errors(count);
-  std::vector<std::set<std::string>> anchors(kDocumentCount);
-  std::vector<AnchorReport> anchor_reports(count);
   std::vector<std::vector<std::string>> taken_out(count);
   const unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
   std::error_code ec;
@@ -202,17 +197,10 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     XmlDocument doc = ReadDocbook(documents[i].source_path, parse_errors[i]);
     if (!doc) return;
     taken_out[i] = RemoveActiveContent(doc.get(), documents[i].names.file_code);
-    anchor_reports[i] = AnchorSections(doc.get(), documents[i].index, dataset.root.item, settings, keys);
     readable[i] = 1;
   });
-  int unmatched = 0;
   for (size_t i = 0; i < count; ++i) {
-    anchors[documents[i].index] = anchor_reports[i].anchors;
-    unmatched += anchor_reports[i].unmatched;
     for (const std::string& line : taken_out[i]) outcome.warnings.push_back(line);
-  }
-  if (unmatched > 0) {
-    outcome.warnings.push_back(std::to_string(unmatched) + " generated sections were not found in the DocBook output");
   }
 
   std::vector<ExtraPage> extra;
@@ -227,8 +215,6 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   Progress progress(progress_out, total);
   Failures failures;
   std::vector<char> page_done(count, 0), pdf_done(count, 0);  // written from several threads
-  std::mutex report_mutex;
-  std::vector<std::string> unresolved;
   const std::string html_folder = folder.path() + "/html";
   const std::string pdf_folder = folder.path() + "/pdf";
   if (request.html && !MakeFolder(html_folder, error)) return fail(error);
@@ -239,8 +225,8 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   const ConversionPlace conversion{work, request.figure_time_limit_s};
   FigurePlacer html_figures(search, html_folder + "/figures", "figures/", conversion);
   FigurePlacer pdf_figures(search, work + "/figures", Absolute(work + "/figures") + "/", conversion);
-  std::map<int, std::string> file_codes;
-  for (const GeneratedDocument& document : documents) file_codes[document.index] = document.names.file_code;
+  std::set<std::string> file_codes;
+  for (const GeneratedDocument& document : documents) file_codes.insert(document.names.file_code);
 
   // One task per output: the HTML pages first, then the PDF files.
   struct Task {
@@ -265,27 +251,16 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   unsigned fop_running = 0;
   const unsigned fop_limit = std::max(1u, std::min(jobs, kMostFopAtOnce));
 
-  // The document of one output with its links and figures; counts the
-  // trace links of the pages.
-  auto prepare = [&](size_t i, bool pdf, bool count = true) {
+  // The document of one output with its figures, its links to other
+  // documents pointed at their PDF files for a PDF.
+  auto prepare = [&](size_t i, bool pdf) {
     const GeneratedDocument& document = documents[i];
     std::string why;
     XmlDocument doc = ReadDocbook(document.source_path, why);
     if (!doc) return doc;
     RemoveActiveContent(doc.get(), document.names.file_code);  // warned of when first read
-    AnchorSections(doc.get(), document.index, dataset.root.item, settings, keys);
-    const std::string link_ending = pdf ? ".pdf#dest=" : ".html#";
-    TraceLinkReport links = LinkTraceReferences(doc.get(), document.index, keys, anchors, [&](int target) {
-      return file_codes.count(target) ? file_codes.at(target) + link_ending : std::string();
-    });
+    if (pdf) PointSectionLinksAtPdf(doc.get(), file_codes);
     PlaceFigures(doc.get(), pdf ? pdf_figures : html_figures);
-    if (!pdf && count) {
-      std::lock_guard<std::mutex> lock(report_mutex);
-      outcome.trace_links += links.linked;
-      for (const std::string& text : links.unresolved) {
-        unresolved.push_back("\"" + text + "\" in " + document.names.file_code);
-      }
-    }
     return doc;
   };
   auto render_page = [&](size_t i, xmlDoc* doc, bool link_pdf, std::string& why) {
@@ -379,7 +354,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   for (size_t i = 0; i < count && request.html && request.pdf; ++i) {
     if (!page_done[i] || pdf_done[i]) continue;
     std::string why;
-    XmlDocument doc = prepare(i, false, false);
+    XmlDocument doc = prepare(i, false);
     if (!doc || !render_page(i, doc.get(), false, why)) {
       failures.Add(documents[i].names.file_code + ".html: " + (doc ? why : "the document could not be read again"));
     }
@@ -421,6 +396,13 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     if (ec) failures.Add(std::string(kSiteCss) + ": " + ec.message());
   }
 
+  // Generation linked every trace reference that names a section; those it printed without a number stay text.
+  std::vector<std::string> unresolved;
+  for (const WrittenDocument& written : set.report.documents) {
+    if (!request.html) break;  // counted for the pages
+    outcome.trace_links += written.links;
+    for (const std::string& text : written.unlinked) unresolved.push_back("\"" + text + "\" in " + written.file_code);
+  }
   if (!unresolved.empty()) {
     outcome.warnings.push_back(
         std::to_string(unresolved.size()) +

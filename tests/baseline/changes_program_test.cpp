@@ -224,7 +224,7 @@ TEST_F(ExampleBuilds, ThePublishedSiteListsTheChangesWithLinksToTheSections) {
   EXPECT_NE(std::string::npos, page.find("TC-002 Attitude Compensation, via SR2")) << page;
   // The new requirement's number links to its section in the SRD page.
   const std::string srd = ReadFile(dir_.File("site/html/SRD.html"));
-  const size_t link = page.find("href=\"SRD.html#SRD_");
+  const size_t link = page.find("href=\"SRD.html#SRD-");
   ASSERT_NE(std::string::npos, link) << page;
   const size_t start = link + std::string("href=\"SRD.html#").size();
   const std::string anchor = page.substr(start, page.find('"', start) - start);

@@ -128,7 +128,7 @@ TEST(PublishPdf, EachDocumentOpensWithTitlePageSectionsPagesAndLinks) {
       const std::string label = reference.substr(0, reference.find(" section "));
       const std::string number = reference.substr(reference.find(" section ") + 9);
       if (label == code) continue;
-      EXPECT_TRUE(remote_names.count(label + ".pdf#" + label + "_" + number)) << reference;
+      EXPECT_TRUE(remote_names.count(label + ".pdf#" + label + "-" + number)) << reference;
     }
   }
 }

@@ -40,7 +40,7 @@ const PublishCase kSiteCases[] = {
 std::string AnchorFor(const std::string& label, const std::string& number) {
   std::string id = label;
   std::replace(id.begin(), id.end(), '/', '-');
-  return id + "_" + number;
+  return id + "-" + number;
 }
 
 bool IsFile(const std::string& path) { return std::filesystem::is_regular_file(path); }
@@ -104,7 +104,7 @@ TEST_P(PublishedSite, IsLinkedLabelledAndShowsItsFigures) {
     }
   }
   const std::string primary_pattern =
-      c.do254 ? "^(HRD-HDRD|HRD|HDRD|HTPR|HAS)_(.*)$" : "^(SRD-SDD|SRD|SDD|SVCP|SAS)_(.*)$";
+      c.do254 ? "^(HRD-HDRD|HRD|HDRD|HTPR|HAS)-([0-9].*)$" : "^(SRD-SDD|SRD|SDD|SVCP|SAS)-([0-9].*)$";
   for (const auto& [page, anchors] : expected_anchors) {
     ASSERT_TRUE(site.count(page + ".html")) << page;
     const SitePage& shown = site.at(page + ".html");
