@@ -40,6 +40,8 @@ const ReportCase kReportCases[] = {
     {"NotesDo254Combined", kNotes, "4.5", true, true},
     {"NotesDo254CombinedNoForward", kNotes, "", true, true, true},
     {"NotesXml412", kNotes, "4.1.2"},
+    {"NotesXml43Combined", kNotes, "4.3", false, true},
+    {"NotesDo254Xml44", kNotes, "4.4", true},
     {"EverythingXml45", kEverything, "4.5"},
     {"EverythingSgmlCombined", kEverything, "", false, true},
     {"EverythingDo254Xml42Combined", kEverything, "4.2", true, true},
