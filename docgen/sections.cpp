@@ -129,6 +129,7 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
   constexpr uint32_t kItemsAhead = 24;
   constexpr uint32_t kTextsAhead = 8;
   constexpr size_t kTextStart = 512;
+  std::vector<SectionAnchor> anchors;  // the further ids of the section being opened, when reported
   for (uint32_t i = 0; i < count;) {
     if (i + kItemsAhead < count && (index[i + kItemsAhead].documents & mask) != 0) {
       PrefetchBytes(index[i + kItemsAhead].item, kItemHead);
@@ -152,7 +153,6 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     }
     const DataItem& item = *entry.item;
     out.Spaces(at);
-    std::vector<SectionAnchor> anchors;
     if (addressing == nullptr) {
       out.Write("<section>\n");
     } else {

@@ -62,37 +62,45 @@ struct NoteLinks {
   WrittenDocument& written;
 };
 
-// "LABEL section NUMBER", as a link to the section when there is one to go to.
-void WriteReference(OutputFile& out, const Reference& reference, const GenerationContext& context,
-                    NoteLinks* links) {
-  const OutputFormat& format = context.format;
-  std::string id;
-  if (links != nullptr) {
-    const std::string& file_code = links->addressing.file_codes[reference.document];
-    if (reference.number->empty()) {
-      links->written.unlinked.push_back(std::string(reference.label) + " section ");
-    } else if (!file_code.empty()) {
-      id = SectionId(reference.label, *reference.number);
-      if (!SectionIdFits(id, links->addressing.sgml)) id.clear();
-    }
-    if (!id.empty()) {
-      ++links->written.links;
-      if (reference.document == links->document) {
-        out.Write("<link linkend=\"");
-        WriteAttributeValue(out, id);
-      } else {
-        out.Write("<ulink url=\"");
-        WriteAttributeValue(out, file_code + kSectionLinkEnding + id);
-        out.Write("\" role=\"");
-        out.Write(kSectionLinkRole);
-      }
-      out.Write("\">");
-    }
-  }
+// "LABEL section NUMBER".
+void WritePlainReference(OutputFile& out, const Reference& reference, const GenerationContext& context) {
   out.Write(reference.label);
   out.Write(" section ");
-  WriteInlineText(out, *reference.number, format, context.diagnostics);
-  if (!id.empty()) out.Write(reference.document == links->document ? "</link>" : "</ulink>");
+  WriteInlineText(out, *reference.number, context.format, context.diagnostics);
+}
+
+// The reference as a link to the section when there is one to go to.
+void WriteLinkedReference(OutputFile& out, const Reference& reference, const GenerationContext& context,
+                          NoteLinks& links) {
+  const std::string& file_code = links.addressing.file_codes[reference.document];
+  std::string id;
+  if (reference.number->empty()) {
+    links.written.unlinked.push_back(std::string(reference.label) + " section ");
+  } else if (!file_code.empty()) {
+    id = SectionId(reference.label, *reference.number);
+    if (!SectionIdFits(id, links.addressing.sgml)) id.clear();
+  }
+  if (id.empty()) return WritePlainReference(out, reference, context);
+  ++links.written.links;
+  const bool inside = reference.document == links.document;
+  if (inside) {
+    out.Write("<link linkend=\"");
+    WriteAttributeValue(out, id);
+  } else {
+    out.Write("<ulink url=\"");
+    WriteAttributeValue(out, file_code + kSectionLinkEnding + id);
+    out.Write("\" role=\"");
+    out.Write(kSectionLinkRole);
+  }
+  out.Write("\">");
+  WritePlainReference(out, reference, context);
+  out.Write(inside ? "</link>" : "</ulink>");
+}
+
+void WriteReference(OutputFile& out, const Reference& reference, const GenerationContext& context,
+                    NoteLinks* links) {
+  if (links == nullptr) return WritePlainReference(out, reference, context);
+  WriteLinkedReference(out, reference, context, *links);
 }
 
 void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace, const GenerationContext& context,
