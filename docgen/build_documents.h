@@ -4,8 +4,8 @@
 #include <string>
 
 #include "dataset/data_item.h"
-#include "interfaces/diagnostics.h"
 #include "docgen/generation_report.h"
+#include "interfaces/diagnostics.h"
 #include "interfaces/dialogs.h"
 #include "interfaces/settings.h"
 

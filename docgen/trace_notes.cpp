@@ -97,8 +97,7 @@ void WriteLinkedReference(OutputFile& out, const Reference& reference, const Gen
   out.Write(inside ? "</link>" : "</ulink>");
 }
 
-void WriteReference(OutputFile& out, const Reference& reference, const GenerationContext& context,
-                    NoteLinks* links) {
+void WriteReference(OutputFile& out, const Reference& reference, const GenerationContext& context, NoteLinks* links) {
   if (links == nullptr) return WritePlainReference(out, reference, context);
   WriteLinkedReference(out, reference, context, *links);
 }
