@@ -5,13 +5,11 @@
 #include <set>
 #include <utility>
 
+#include "dataset/data_item.h"
+
 namespace rurirud {
 
 namespace {
-
-constexpr int kRequirements = 8;
-constexpr int kDesign = 9;
-constexpr int kVerification = 10;
 
 const IndexRun<int> kNoItems;
 

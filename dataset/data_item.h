@@ -84,12 +84,34 @@ struct Framework {
   RootItem root;
 };
 
+// The index of each document in the document table: the position of its
+// flag, section number and depth. The names follow the DO-178B set; the
+// comments give the DO-254 document of the same index where its role differs.
+enum DocumentId : int {
+  kCertificationPlan,            // PSAC, PHAC
+  kDevelopmentPlan,              // SDP, HDP
+  kVerificationPlan,             // SVP, HVVP
+  kConfigurationManagementPlan,  // SCMP, HCMP
+  kAssurancePlan,                // SQAP, HPAP
+  kRequirementsStandards,        // SRS, RS
+  kDesignStandards,              // SDS, HDS
+  kCodeStandards,                // SCS; DO-254: VVS, validation and verification standards
+  kRequirements,                 // SRD, HRD
+  kDesign,                       // SDD (file attribute "DD"), HDRD
+  kVerification,                 // SVCP, HTPR
+  kEnvironmentIndex,             // SECI; DO-254: HATC, acceptance test criteria
+  kConfigurationIndex,           // SCI; DO-254: HARS, archive standards
+  kSummary,                      // SAS, HAS
+};
+static_assert(kSummary + 1 == kDocumentCount, "one id per document");
+
 struct DocumentKind {
   const char* file_attribute;  // name of the flag in the dataset file
   const char* do178b_code;
   const char* do254_code;
 };
 
+// By DocumentId.
 extern const std::array<DocumentKind, kDocumentCount> kDocumentKinds;
 extern const std::array<const char*, kApplicabilityCount> kApplicabilityAttributes;
 

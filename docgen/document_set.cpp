@@ -40,9 +40,6 @@ constexpr const char* kDo254Titles[kDocumentCount] = {
     "Hardware Accomplishment Summary",
 };
 
-constexpr int kRequirementsIndex = 8;
-constexpr int kDesignIndex = 9;
-
 }  // namespace
 
 DocumentNames DocumentNamesFor(int index, const AppSettings& settings) {
@@ -53,12 +50,12 @@ DocumentNames DocumentNamesFor(int index, const AppSettings& settings) {
   names.identifier_key = names.code;
   names.title = do254 ? kDo254Titles[index] : kDo178bTitles[index];
   if (settings.combine_srd_sdd) {
-    if (index == kRequirementsIndex) {
+    if (index == kRequirements) {
       names.code = do254 ? "HRD/HDRD" : "SRD/SDD";
       names.file_code = do254 ? "HRD-HDRD" : "SRD-SDD";
       names.identifier_key = do254 ? "HRD&#47;HDRD" : "SRD&#47;SDD";
       names.title = do254 ? "Hardware Requirements and Design Data" : "Software Requirements and Design Data";
-    } else if (index == kDesignIndex && !do254) {
+    } else if (index == kDesign && !do254) {
       names.written = false;
     }
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/data_item.h"
 #include "docgen/document_set.h"
 #include "docgen/graphic_lookup.h"
 #include "docgen/prefetch.h"

@@ -4,19 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "dataset/data_item.h"
 #include "docgen/section_ids.h"
 #include "docgen/text_conversion.h"
 
 namespace rurirud {
-
-namespace {
-
-constexpr int kRequirements = 8;
-constexpr int kDesign = 9;
-constexpr int kVerification = 10;
-constexpr int kSummary = 13;
-
-}  // namespace
 
 bool TraceText(std::string_view text, std::string_view& trace) {
   size_t open = text.find("<trace>");

@@ -22,8 +22,6 @@
 namespace rurirud::testing {
 namespace {
 
-constexpr int kRequirements = 8, kDesign = 9, kVerification = 10;
-
 struct MatrixCase {
   const char* name;  // folder and file stem under examples/
   bool do254;

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 namespace rurirud::testing {
 namespace {
 
-constexpr int kSrd = 8, kDd = 9, kSvcp = 10;
-
 DataItem* AddItem(DataItem& parent, const std::string& title, std::initializer_list<int> documents,
                   const std::string& text) {
   auto* item = new DataItem;
@@ -53,7 +51,7 @@ std::vector<std::string> ExpectedDisplay(const DataItem& root) {
     std::vector<int> numbers{0};
   };
   Block blocks[3];
-  const int documents[3] = {kSrd, kDd, kSvcp};
+  const int documents[3] = {kRequirements, kDesign, kVerification};
   const char* names[3] = {"SRD", "DD", "SVCP"};
   std::function<void(const DataItem&, int)> walk = [&](const DataItem& item, int level) {
     for (const DataItem* it = &item; it != nullptr; it = it->next) {
@@ -97,11 +95,12 @@ TEST(UtilityOnWrittenDataset, DecodesTitlesAndNumbersAsTheItemTree) {
   RootItem root;
   root.item.title = "Fuel Quantity";
   root.item.type = "Fuel_Quantity";
-  DataItem* reqs = AddItem(root.item, "3 Requirements (SRD)", {kSrd}, "<trace>SYS-1, SYS-2</trace>\nThe gauge [SR1].");
-  AddItem(*reqs, "Tom's gauge: 1/2 full, ok!", {kSrd, kSvcp}, "<TRACE>{[SR3]}SYS-3</TRACE> and [SR4]");
-  AddItem(*reqs, "under_score \"quoted\" title", {kSrd}, "<trace>A & B</trace> it shall read.");
-  DataItem* design = AddItem(root.item, "Design", {kDd}, "");
-  AddItem(*design, "Filter", {kDd, kSrd}, "[SL1]");
+  DataItem* reqs =
+      AddItem(root.item, "3 Requirements (SRD)", {kRequirements}, "<trace>SYS-1, SYS-2</trace>\nThe gauge [SR1].");
+  AddItem(*reqs, "Tom's gauge: 1/2 full, ok!", {kRequirements, kVerification}, "<TRACE>{[SR3]}SYS-3</TRACE> and [SR4]");
+  AddItem(*reqs, "under_score \"quoted\" title", {kRequirements}, "<trace>A & B</trace> it shall read.");
+  DataItem* design = AddItem(root.item, "Design", {kDesign}, "");
+  AddItem(*design, "Filter", {kDesign, kRequirements}, "[SL1]");
   ASSERT_EQ(SafeSave(dir.File("fuel quantity.xml"), root.item), 0);
 
   RunResult run =
