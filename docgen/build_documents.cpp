@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "docgen/dataset_folder_name.h"
 #include "docgen/document_set.h"
 #include "docgen/front_matter.h"
 #include "docgen/generation_context.h"
@@ -45,24 +46,13 @@ constexpr char kDo254DoneFormat[] =
     "The DO-254 documents have been created, in\n%*s%s.\nThey are DocBook files with names like PHAC.%s,\n"
     "HDP.%s, HVVP.%s, HCMP.%s, and so on.";
 constexpr char kIdentifierLineFormat[] = "XxxxIdentifier \"%s\"";
-constexpr char kDatedEndingFormat[] = "-%04d%02d%02d.documents";
-constexpr char kUndatedEnding[] = ".documents";
+constexpr char kDocumentsEnding[] = ".documents";
 
 // The output directory beside the dataset file, without its trailing "/";
 // empty when the dataset name does not end in ".xml".
 std::string OutputDirectoryFor(const std::string& dataset_path, bool undated) {
-  size_t at = dataset_path.find(".xml");
-  if (at == std::string::npos || at + 4 != dataset_path.size()) return {};
-  std::string ending = kUndatedEnding;
-  if (!undated) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char date[64];
-    std::snprintf(date, sizeof date, kDatedEndingFormat, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    ending = date;
-  }
-  return dataset_path.substr(0, at) + ending;
+  const std::tm today = LocalDateNow();
+  return FolderBesideDataset(dataset_path, kDocumentsEnding, undated ? nullptr : &today);
 }
 
 // Runs `work` in a thread of its own beside the documents, or at once when

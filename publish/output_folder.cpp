@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "docgen/dataset_folder_name.h"
 #include "publish/site_marker.h"
 
 namespace rurirud::publish {
@@ -136,9 +137,8 @@ void RemoveLeftovers(const std::string& final_path, std::vector<std::string>& no
 }  // namespace
 
 std::string DefaultPublishFolder(const std::string& dataset_path) {
-  const size_t at = dataset_path.find(".xml");
-  if (at == std::string::npos || at + 4 != dataset_path.size()) return "";
-  return dataset_path.substr(0, at) + "-" + Stamp("%Y%m%d") + ".published";
+  const std::tm today = LocalDateNow();
+  return FolderBesideDataset(dataset_path, ".published", &today);
 }
 
 void RemoveTree(const std::string& path) {

@@ -50,9 +50,9 @@ void InDirectory(const std::string& dir, F body) {
   ASSERT_EQ(0, chdir(previous));
 }
 
-TEST(BuildDocuments, RefusesNamesWhoseFirstXmlIsNotTheEnd) {
+TEST(BuildDocuments, RefusesNamesThatDoNotEndInXml) {
   TempDir dir("refuse");
-  for (const std::string name : {"a.XML", "a.xml.xml", "old.xmlfiles/a.xml", "a.xm", "axml"}) {
+  for (const std::string name : {"a.XML", "a.xml.bak", "a.xm", "axml", "a.xml/"}) {
     ProjectDataset dataset;
     FillDataset(dataset, dir.File(name));
     AppSettings settings = SettingsFor();
