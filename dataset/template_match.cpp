@@ -1,5 +1,7 @@
 #include "dataset/template_match.h"
 
+#include <vector>
+
 namespace rurirud {
 
 const DataItem* FindTemplateMatch(const DataItem& item, const DataItem& template_root) {
@@ -25,6 +27,20 @@ const DataItem* FindTemplateMatch(const DataItem& item, const DataItem& template
     candidates = found->child;
   }
   return nullptr;
+}
+
+long MatchedItems(const DataItem& dataset_root, const DataItem& template_root) {
+  long matched = 0;
+  std::vector<const DataItem*> stack;
+  for (const DataItem* c = dataset_root.child; c != nullptr; c = c->next) stack.push_back(c);
+  while (!stack.empty()) {
+    const DataItem* item = stack.back();
+    stack.pop_back();
+    if (FindTemplateMatch(*item, template_root) == nullptr) continue;  // nothing below can match
+    ++matched;
+    for (const DataItem* c = item->child; c != nullptr; c = c->next) stack.push_back(c);
+  }
+  return matched;
 }
 
 }  // namespace rurirud

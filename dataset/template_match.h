@@ -14,4 +14,7 @@ constexpr int kMaxTemplateChain = 32;
 // some type has no counterpart.
 const DataItem* FindTemplateMatch(const DataItem& item, const DataItem& template_root);
 
+// How many items of `dataset_root` have a template match in `template_root`.
+long MatchedItems(const DataItem& dataset_root, const DataItem& template_root);
+
 }  // namespace rurirud

@@ -1,6 +1,7 @@
 #include "objectives/status_run.h"
 
 #include "dataset/load_outcome.h"
+#include "dataset/template_match.h"
 #include "docgen/section_numbering.h"
 
 namespace rurirud {
