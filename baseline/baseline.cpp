@@ -59,11 +59,14 @@ std::pair<std::string, std::string> FolderSnapshots(const std::string& folder) {
   return {latest + ".bak", latest};
 }
 
-void PrepareBaseline(Baseline& baseline) {
-  baseline.standard = DetectStandard(baseline.root.item);
+void PrepareBaseline(Baseline& baseline, FrameworkTemplates* templates) {
+  // The tree holds the file's markings: it was read as DO-178B reads it.
+  baseline.standard = DetectStandard(baseline.root.item, CountMarkings(baseline.root.item), templates).standard;
   // DO-254 mode keeps no objective values below the root; compare what
   // that mode would see.
-  if (baseline.standard == Standard::Do254) PropagateApplicability(baseline.root.item, true);
+  if (baseline.standard != nullptr && baseline.standard->do254_mode) {
+    PropagateApplicability(baseline.root.item, true);
+  }
   std::vector<SectionIndexEntry> index;
   NumberSections(baseline.root.item, &index);
   baseline.items.clear();
@@ -71,7 +74,7 @@ void PrepareBaseline(Baseline& baseline) {
   LayOutFlat(baseline, index);
 }
 
-LoadOutcome LoadBaseline(const std::string& given, const std::string& file) {
+LoadOutcome LoadBaseline(const std::string& given, const std::string& file, FrameworkTemplates* templates) {
   LoadOutcome outcome;
   try {
     auto baseline = std::make_unique<Baseline>();
@@ -84,7 +87,7 @@ LoadOutcome LoadBaseline(const std::string& given, const std::string& file) {
       outcome.error = loaded.message;
       return outcome;
     }
-    PrepareBaseline(*baseline);
+    PrepareBaseline(*baseline, templates);
     outcome.baseline = std::move(baseline);
   } catch (const std::bad_alloc&) {
     outcome.baseline.reset();

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "baseline/standard.h"
 #include "dataset/data_item.h"
+#include "dataset/standards.h"
 
 namespace rurirud {
 
@@ -17,9 +17,9 @@ namespace rurirud {
 extern const char kSnapshotName[];  // "Sections.xml"
 
 struct Baseline {
-  std::string given;  // as named on the command line
-  std::string file;   // the file that was loaded
-  Standard standard = Standard::Unknown;
+  std::string given;                   // as named on the command line
+  std::string file;                    // the file that was loaded
+  const Standard* standard = nullptr;  // nullptr: nothing tells
   RootItem root;
   // Every item in writing order; items[0] is the root. parent[i] is an
   // index into items (-1 for the root).
@@ -45,15 +45,15 @@ struct LoadOutcome {
   std::vector<std::string> warnings;   // what the load noticed, each naming the file
 };
 
-// Loads `file` (shown as `given`), tells its standard, reloads the
-// applicability as DO-254 mode sees it where that is the standard, numbers
-// its sections in all fourteen documents and lays it out flat. The
-// reader's progress lines are kept off standard output, which carries the
-// report.
-LoadOutcome LoadBaseline(const std::string& given, const std::string& file);
+// Loads `file` (shown as `given`), tells its standard (with `templates` as
+// the tie-breaker, none when null), reloads the applicability as DO-254 mode
+// sees it where that is the standard, numbers its sections in all fourteen
+// documents and lays it out flat. The reader's progress lines are kept off
+// standard output, which carries the report.
+LoadOutcome LoadBaseline(const std::string& given, const std::string& file, FrameworkTemplates* templates = nullptr);
 
 // The part of LoadBaseline after the reader: tells the standard, numbers the
 // sections and lays the tree out flat (afresh, if it was laid out before).
-void PrepareBaseline(Baseline& baseline);
+void PrepareBaseline(Baseline& baseline, FrameworkTemplates* templates = nullptr);
 
 }  // namespace rurirud

@@ -58,7 +58,7 @@ struct Entry {
 class Comparer {
  public:
   Comparer(const Baseline& old_b, const Baseline& new_b, Comparison& out) : old_(old_b), new_(new_b), out_(out) {
-    settings_.do254_mode = out.standard == Standard::Do254;
+    settings_.do254_mode = out.standard != nullptr && out.standard->do254_mode;
     // For every old item, the new item that its nearest matched
     // predecessor (itself, if matched) became.
     anchor_of_old_.resize(old_b.items.size());
@@ -255,7 +255,7 @@ Comparison Compare(const Baseline& old_baseline, const Baseline& new_baseline, c
   Comparison out;
   out.old_baseline = &old_baseline;
   out.new_baseline = &new_baseline;
-  out.standard = new_baseline.standard != Standard::Unknown ? new_baseline.standard : old_baseline.standard;
+  out.standard = new_baseline.standard != nullptr ? new_baseline.standard : old_baseline.standard;
   out.match = MatchItems(old_baseline, new_baseline);
   Comparer comparer(old_baseline, new_baseline, out);
   if (options.documents.empty()) {

@@ -71,7 +71,7 @@ struct CompareOptions {
 struct Comparison {
   const Baseline* old_baseline = nullptr;
   const Baseline* new_baseline = nullptr;
-  Standard standard = Standard::Unknown;
+  const Standard* standard = nullptr;  // nullptr: neither baseline tells
   ItemMatch match;
   std::vector<DocumentChanges> documents;  // those with changes, in the table's order
   std::vector<TraceImpact> impact;         // per changed traced item, in report order

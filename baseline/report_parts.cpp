@@ -8,7 +8,7 @@ namespace rurirud {
 
 namespace {
 
-bool Do254(const Comparison& comparison) { return comparison.standard == Standard::Do254; }
+bool Do254(const Comparison& comparison) { return comparison.standard != nullptr && comparison.standard->do254_mode; }
 
 std::string Code(const Comparison& comparison, int document) {
   return Do254(comparison) ? kDocumentKinds[document].do254_code : kDocumentKinds[document].do178b_code;

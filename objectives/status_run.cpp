@@ -1,27 +1,9 @@
 #include "objectives/status_run.h"
 
 #include "dataset/load_outcome.h"
-#include "dataset/template_match.h"
 #include "docgen/section_numbering.h"
 
 namespace rurirud {
-
-const Standard* DetectStandard(const DataItem& dataset_root, const std::string& program_directory) {
-  const Standard* best = nullptr;
-  long best_matches = 0;
-  for (const Standard& standard : Standards()) {
-    RootItem framework;
-    if (!LoadDatasetFile(program_directory + "/" + standard.template_file, framework.item, standard.do254_mode).ok()) {
-      continue;
-    }
-    const long matches = MatchedItems(dataset_root, framework.item);
-    if (matches > best_matches) {  // a tie keeps the earlier standard
-      best = &standard;
-      best_matches = matches;
-    }
-  }
-  return best;
-}
 
 bool RunStatus(const std::string& dataset_path, const std::string& standard_name, const std::string& program_directory,
                char level, StatusRun& run, std::string& error) {
@@ -39,12 +21,16 @@ bool RunStatus(const std::string& dataset_path, const std::string& standard_name
     return false;
   }
   if (standard == nullptr) {
-    standard = DetectStandard(run.dataset.item, program_directory);
-    if (standard == nullptr) {
+    FrameworkTemplates templates(program_directory);
+    const StandardDetection found = DetectStandard(run.dataset.item, loaded.markings, &templates);
+    // The objectives of an item come through its template match: a
+    // dataset that no framework of its mode matches has none to check.
+    if (found.basis == StandardBasis::Untold || found.basis == StandardBasis::ModeOnly) {
       error = dataset_path + ": no framework template in " + program_directory +
               " matches the dataset; name one with --standard";
       return false;
     }
+    standard = found.standard;
     if (standard->do254_mode) {  // DO-254 mode reads applicability differently
       loaded = LoadDatasetFile(dataset_path, run.dataset.item, true);
       if (!loaded.ok()) {

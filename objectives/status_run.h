@@ -18,14 +18,10 @@ struct StatusRun {
 };
 
 // Loads `dataset_path` and the framework of `standard_name` (empty: the
-// standard whose template the dataset matches best) from `program_directory`,
+// standard DetectStandard tells, with the templates of `program_directory`),
 // numbers the dataset's sections and computes the status at `level`. False
 // with `error` naming the file and the cause.
 bool RunStatus(const std::string& dataset_path, const std::string& standard_name, const std::string& program_directory,
                char level, StatusRun& run, std::string& error);
-
-// The standard whose template matches most items of the dataset, among
-// those whose files lie in `program_directory`; nullptr when none does.
-const Standard* DetectStandard(const DataItem& dataset_root, const std::string& program_directory);
 
 }  // namespace rurirud

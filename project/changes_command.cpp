@@ -114,15 +114,17 @@ int RunChanges(const std::vector<std::string>& args) {
   // Progress only on a terminal, as git shows it: scripts read the report.
   const bool progress = ::isatty(2) != 0;
   if (progress) std::cerr << "Loading " << old_file << "\n";
-  LoadOutcome old_side = LoadBaseline(old_given, old_file);
+  // The framework templates tell DO-178B from DO-178C, as status tells them.
+  FrameworkTemplates templates(ProgramDirectory());
+  LoadOutcome old_side = LoadBaseline(old_given, old_file, &templates);
   PrintWarnings(self, old_side.warnings);
   if (!old_side.baseline) return Trouble(old_side.error);
   if (progress) std::cerr << "Loading " << new_file << "\n";
-  LoadOutcome new_side = LoadBaseline(new_given, new_file);
+  LoadOutcome new_side = LoadBaseline(new_given, new_file, &templates);
   PrintWarnings(self, new_side.warnings);
   if (!new_side.baseline) return Trouble(new_side.error);
-  const Standard old_standard = old_side.baseline->standard;
-  const Standard new_standard = new_side.baseline->standard;
+  const Standard* old_standard = old_side.baseline->standard;
+  const Standard* new_standard = new_side.baseline->standard;
   if (!StandardsComparable(old_standard, new_standard)) {
     return Trouble(old_file + " is a " + StandardName(old_standard) + " dataset and " + new_file + " a " +
                    StandardName(new_standard) + " one: baselines of different standards are not compared");

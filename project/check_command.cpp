@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "baseline/standard.h"
 #include "check/check_rules.h"
 #include "check/finding_reports.h"
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/item_lines.h"
 #include "dataset/load_error_text.h"
+#include "dataset/standards.h"
 #include "docgen/section_numbering.h"
 #include "project/command_line.h"
 #include "project/subcommand.h"
@@ -120,14 +120,17 @@ int RunCheck(const std::vector<std::string>& args) {
   RootItem root;
   ClearLoadError();
   CollectingDiagnostics reader_lines;  // of its text buffer, and of a failure the message names already
-  const int loaded = LoadDataset(dataset_path, root.item, options.do254_mode, reader_lines);
+  ApplicabilityMarkings markings;
+  const int loaded = LoadDataset(dataset_path, root.item, options.do254_mode, reader_lines, &markings);
   if (loaded != 0) return Trouble(self, LoadFailureMessage(dataset_path, loaded));
   FindingPlaces places;
   places.file = dataset_path;
   std::string error;
   if (!ItemStartLines(dataset_path, places.lines, error)) return Trouble(self, error);
   NumberSections(root.item);
-  options.dataset_is_do254 = DetectStandard(root.item) == Standard::Do254;
+  FrameworkTemplates templates(ProgramDirectory());
+  const Standard* standard = DetectStandard(root.item, markings, &templates).standard;
+  options.dataset_is_do254 = standard != nullptr && standard->do254_mode;
 
   std::vector<Finding> findings;
   {

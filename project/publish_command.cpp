@@ -115,7 +115,7 @@ int RunPublish(const std::vector<std::string>& args) {
     // A baseline that does not load fails the publish before anything is written.
     std::string error;
     publish::ExtraPageSource changes =
-        publish::ChangesPageSource(old_baseline, request.dataset_path, request.shaping, error);
+        publish::ChangesPageSource(old_baseline, request.dataset_path, ProgramDirectory(), request.shaping, error);
     if (!changes) {
       return Failure(self, "--changes-since: " + error);
     }

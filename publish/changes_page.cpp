@@ -25,20 +25,23 @@ std::string ProblemArticle(const std::string& title, const std::string& problem)
 }  // namespace
 
 ExtraPageSource ChangesPageSource(const std::string& old_baseline, const std::string& dataset_path,
-                                  const AppSettings& settings, std::string& error) {
-  LoadOutcome loaded = LoadBaseline(old_baseline, BaselineFile(old_baseline));
+                                  const std::string& program_directory, const AppSettings& settings,
+                                  std::string& error) {
+  // One reading of the templates serves both sides; the page is made once, after this.
+  auto frameworks = std::make_shared<FrameworkTemplates>(program_directory);
+  LoadOutcome loaded = LoadBaseline(old_baseline, BaselineFile(old_baseline), frameworks.get());
   if (!loaded.baseline) {
     error = loaded.error;
     return nullptr;
   }
-  std::shared_ptr<const Baseline> old_baseline_loaded(std::move(loaded.baseline));
-  return [old_baseline, dataset_path, settings, old_baseline_loaded](const DocbookSet& set, const DataItem&) {
+  std::shared_ptr<const Baseline> old_loaded(std::move(loaded.baseline));
+  return [old_baseline, dataset_path, settings, old_loaded, frameworks](const DocbookSet& set, const DataItem&) {
     ExtraPage page;
     page.name = "changes";
     page.title = "Changes since " + old_baseline;
-    const Baseline& old_side = *old_baseline_loaded;
+    const Baseline& old_side = *old_loaded;
     // The dataset as it is published, numbered as the build numbered it.
-    const LoadOutcome new_side = LoadBaseline(dataset_path, dataset_path);
+    const LoadOutcome new_side = LoadBaseline(dataset_path, dataset_path, frameworks.get());
     if (!new_side.baseline) {
       page.docbook = ProblemArticle(page.title, new_side.error);
       return std::vector<ExtraPage>{page};

@@ -13,8 +13,9 @@ namespace rurirud::publish {
 // sections linked to their anchors. The old baseline is loaded at once: when
 // it cannot be, the source is empty and `error` names the file and the
 // cause. When the published dataset cannot be compared with it (another
-// standard), the page says so.
+// standard, told with the templates of `program_directory`), the page says so.
 ExtraPageSource ChangesPageSource(const std::string& old_baseline, const std::string& dataset_path,
-                                  const AppSettings& settings, std::string& error);
+                                  const std::string& program_directory, const AppSettings& settings,
+                                  std::string& error);
 
 }  // namespace rurirud::publish

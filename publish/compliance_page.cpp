@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "base/markup.h"
+#include "dataset/standards.h"
 #include "docgen/generation_report.h"
+#include "objectives/compliance.h"
 #include "objectives/compliance_writers.h"
-#include "objectives/status_run.h"
+#include "objectives/standards.h"
 
 namespace rurirud::publish {
 
@@ -29,10 +31,12 @@ ExtraPageSource CompliancePageSource(char level, const std::string& program_dire
     page.name = std::string("compliance-") + level;
     page.title = std::string("Objective compliance matrix, level ") + level;
     page.pdf = true;
-    const Standard* standard = DetectStandard(root, program_directory);
+    FrameworkTemplates templates(program_directory);
+    const StandardDetection found = DetectStandard(root, set.markings, &templates);
+    const Standard* standard = found.standard;
     FrameworkObjectives framework;
     std::string error;
-    if (standard == nullptr) {
+    if (found.basis == StandardBasis::Untold || found.basis == StandardBasis::ModeOnly) {
       error = "no framework template in " + program_directory + " matches the dataset";
     } else if (standard->do254_mode != settings.do254_mode) {
       error = std::string("the dataset looks like a ") + standard->name + " project, published in the other mode";

@@ -10,8 +10,9 @@ namespace rurirud::publish {
 
 // A page "compliance-X" (HTML and PDF) with the matrix at `level` ('A'..'D'), computed on
 // the numbered dataset of the build, its sections linked to their anchors.
-// The framework is the one in `program_directory` that the dataset matches
-// best. When it or its objective table cannot be read, the page says so.
+// The framework is that of the standard DetectStandard tells, with the
+// templates of `program_directory`. When it or its objective table cannot be
+// read, the page says so.
 ExtraPageSource CompliancePageSource(char level, const std::string& program_directory, const AppSettings& settings);
 
 }  // namespace rurirud::publish

@@ -46,6 +46,7 @@ bool Generate(const std::string& dataset_path, const AppSettings& settings, cons
   const LoadResult loaded = LoadDatasetFile(dataset_path, dataset.root.item, settings.do254_mode);
   for (const DiagnosticLine& line : loaded.reader_lines) lines.Line(line.kind, line.text);
   set.load_warnings = WarningMessages(loaded);
+  set.markings = loaded.markings;
   if (!loaded.ok()) {
     error = loaded.message;
     return false;

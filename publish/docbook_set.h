@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/applicability_markings.h"
 #include "dataset/data_item.h"
 #include "docgen/document_set.h"
 #include "docgen/generation_report.h"
@@ -34,6 +35,7 @@ struct DocbookSet {
   // What generation wrote: each section's number, label and id (the
   // documents carry them, and their trace notes the links).
   GenerationReport report;
+  ApplicabilityMarkings markings;          // as the dataset file held them, for telling its standard
 };
 
 // The settings generation runs with: the shaping switches of `shaping`,

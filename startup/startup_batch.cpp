@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dataset/applicability_markings.h"
+#include "dataset/standards.h"
 #include "docgen/build_documents.h"
 
 namespace rurirud {
@@ -13,15 +13,20 @@ const char kSuccess[] = "Success!\n";
 const char kBuildFailed[] = "There was an error building the documents.\n";
 
 // A dataset made for the other standard still builds, into documents of the
-// wrong set with the wrong levels: said once, before the build.
+// wrong set with the wrong levels: said once, before the build. The texts
+// name the applicability markings, so they are said only where the markings
+// tell the standard; the templates are not read for a warning.
 void WarnOfOtherStandard(const AppContext& context, std::ostream& err) {
-  const MarkedStandard marked = StandardOf(context.command_line_dataset_markings);
+  const StandardDetection found =
+      DetectStandard(context.dataset.root.item, context.command_line_dataset_markings, nullptr);
+  const bool other =
+      found.standard != nullptr && found.by_markings && found.standard->do254_mode != context.settings.do254_mode;
   const std::string& path = context.command_line_dataset_path;
-  if (!context.settings.do254_mode && marked == MarkedStandard::Do254) {
+  if (other && !context.settings.do254_mode) {
     err << "Warning: \"" << path
         << "\" holds DO-254 markings (control categories and no objective value), but the documents are built "
            "for DO-178B; give --DO-254 before the dataset to build its DO-254 documents.\n";
-  } else if (context.settings.do254_mode && marked == MarkedStandard::Do178) {
+  } else if (other) {
     err << "Warning: \"" << path
         << "\" holds DO-178B objective values, but the documents are built for DO-254 (--DO-254); leave "
            "--DO-254 out to build its DO-178B documents.\n";

@@ -34,23 +34,23 @@ TEST(BaselineLoading, AFolderStandsForItsSnapshot) {
 struct StandardCase {
   const char* name;
   const char* dataset;
-  Standard standard;
+  const char* standard;  // as StandardName gives it
 };
 
 const StandardCase kStandards[] = {
     {"Software",
      "<P>\n<Project_Overall_Information HINT=\"\"><PSAC_Identifier HINT=\"\">x</PSAC_Identifier>\n"
      "</Project_Overall_Information>\n</P>\n",
-     Standard::Do178b},
+     "DO-178B"},
     {"Hardware",
      "<P>\n<Project_Overall_Information HINT=\"\"><PHAC_Identifier HINT=\"\">x</PHAC_Identifier>\n"
      "</Project_Overall_Information>\n</P>\n",
-     Standard::Do254},
+     "DO-254"},
     {"SoftwareOfToday",
      "<DO-178C_Project>\n<Project_Overall_Information HINT=\"\"><PSAC_Identifier HINT=\"\">x"
      "</PSAC_Identifier>\n</Project_Overall_Information>\n</DO-178C_Project>\n",
-     Standard::Do178c},
-    {"Untold", "<P>\n<A HINT=\"\">x</A>\n</P>\n", Standard::Unknown},
+     "DO-178C"},
+    {"Untold", "<P>\n<A HINT=\"\">x</A>\n</P>\n", "unknown"},
 };
 
 void PrintTo(const StandardCase& c, std::ostream* os) { *os << c.name; }
@@ -62,7 +62,7 @@ TEST_P(BaselineStandard, IsToldFromTheItems) {
   WriteFile(dir.File("d.xml"), GetParam().dataset);
   const LoadOutcome loaded = LoadBaseline("d.xml", dir.File("d.xml"));
   ASSERT_TRUE(loaded.baseline) << loaded.error;
-  EXPECT_EQ(GetParam().standard, loaded.baseline->standard);
+  EXPECT_STREQ(GetParam().standard, StandardName(loaded.baseline->standard));
 }
 
 INSTANTIATE_TEST_SUITE_P(Datasets, BaselineStandard, ::testing::ValuesIn(kStandards),
@@ -71,10 +71,13 @@ INSTANTIATE_TEST_SUITE_P(Datasets, BaselineStandard, ::testing::ValuesIn(kStanda
                          });
 
 TEST(BaselineStandard, OnlyDifferentKnownStandardsAreRefused) {
-  EXPECT_FALSE(StandardsComparable(Standard::Do178b, Standard::Do254));
-  EXPECT_FALSE(StandardsComparable(Standard::Do178c, Standard::Do178b));
-  EXPECT_TRUE(StandardsComparable(Standard::Do254, Standard::Do254));
-  EXPECT_TRUE(StandardsComparable(Standard::Unknown, Standard::Do254));
+  const Standard* do178b = FindStandard("DO-178B");
+  const Standard* do178c = FindStandard("DO-178C");
+  const Standard* do254 = FindStandard("DO-254");
+  EXPECT_FALSE(StandardsComparable(do178b, do254));
+  EXPECT_FALSE(StandardsComparable(do178c, do178b));
+  EXPECT_TRUE(StandardsComparable(do254, do254));
+  EXPECT_TRUE(StandardsComparable(nullptr, do254));
 }
 
 }  // namespace

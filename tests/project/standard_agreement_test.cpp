@@ -1,0 +1,76 @@
+// Every program that names a dataset's standard names the same one: status,
+// changes, check, the compliance page of publish and the warning of a batch build.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/project/project_test_util.h"
+
+namespace rurirud {
+namespace {
+
+using testing::BinPath;
+using testing::CopyFile;
+using testing::ReadFile;
+using testing::RunProgram;
+using testing::RunProject;
+using testing::RunResult;
+using testing::SourcePath;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct Example {
+  const char* file;  // under examples/
+  const char* standard;
+};
+
+TEST(StandardAgreement, StatusChangesPublishAndTheBatchWarningNameOneStandard) {
+  const std::vector<Example> examples = {
+      {"fuel-quantity/fuel-quantity.xml", "DO-178B"},
+      {"pump-controller/pump-controller.xml", "DO-254"},
+      {"brake-temperature/brake-temperature.xml", "DO-178C"},
+  };
+  for (const Example& example : examples) {
+    SCOPED_TRACE(example.file);
+    const bool do254 = std::string(example.standard) == "DO-254";
+    TempDir dir("standard-agreement");
+    CopyFile(SourcePath(std::string("examples/") + example.file), dir.File("old.xml"));
+    std::string changed = ReadFile(dir.File("old.xml"));
+    const size_t text = changed.find(">TBD</", 5000);
+    ASSERT_NE(std::string::npos, text);
+    WriteFile(dir.File("new.xml"), changed.replace(text, 6, ">Written</"));
+    const std::string named = std::string("(") + example.standard + ")";
+
+    const RunResult status = RunProject({"status", "--level=C", "new.xml"}, dir.path());
+    EXPECT_EQ(0, status.status) << status.err;
+    EXPECT_NE(std::string::npos, status.out.find(named + " at level C:\n")) << status.out;
+
+    const RunResult changes = RunProject({"changes", "old.xml", "new.xml"}, dir.path());
+    EXPECT_EQ(1, changes.status) << changes.err;
+    EXPECT_EQ(0u, changes.out.find("Comparing old.xml with new.xml " + named + "\n")) << changes.out;
+
+    std::vector<std::string> publish{"publish", "--html", "--level=C", "--output=site", "new.xml"};
+    if (do254) publish.insert(publish.begin() + 1, "--DO-254");
+    const RunResult published = RunProject(publish, dir.path());
+    EXPECT_EQ(0, published.status) << published.err;
+    const std::string page = ReadFile(dir.File("site/html/compliance-C.html"));
+    EXPECT_NE(std::string::npos, page.find(std::string(", ") + example.standard + "</i>")) << page.substr(0, 2000);
+
+    // Checked in DO-178 mode, only the DO-254 dataset is named as one.
+    const RunResult checked = RunProject({"check", "new.xml"}, dir.path());
+    EXPECT_EQ(do254, checked.out.find("[do254-dataset-in-do178-mode]") != std::string::npos) << checked.out;
+
+    // Built in its own mode, a batch build says nothing of the standard; in the other it warns.
+    for (const bool other_mode : {false, true}) {
+      std::vector<std::string> batch{BinPath("Rurirud"), "-l=0", "-o", "--batch", "new.xml"};
+      if (do254 != other_mode) batch.insert(batch.begin() + 1, "--DO-254");
+      const RunResult built = RunProgram(batch, dir.path());
+      EXPECT_EQ(0, built.status) << built.err;
+      EXPECT_EQ(other_mode, built.err != "Success!\n") << built.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rurirud
