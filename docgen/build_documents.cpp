@@ -46,13 +46,12 @@ constexpr char kDo254DoneFormat[] =
     "The DO-254 documents have been created, in\n%*s%s.\nThey are DocBook files with names like PHAC.%s,\n"
     "HDP.%s, HVVP.%s, HCMP.%s, and so on.";
 constexpr char kIdentifierLineFormat[] = "XxxxIdentifier \"%s\"";
-constexpr char kDocumentsEnding[] = ".documents";
 
 // The output directory beside the dataset file, without its trailing "/";
 // empty when the dataset name does not end in ".xml".
 std::string OutputDirectoryFor(const std::string& dataset_path, bool undated) {
   const std::tm today = LocalDateNow();
-  return FolderBesideDataset(dataset_path, kDocumentsEnding, undated ? nullptr : &today);
+  return FolderBesideDataset(dataset_path, kDocumentsFolderEnding, undated ? nullptr : &today);
 }
 
 // Runs `work` in a thread of its own beside the documents, or at once when

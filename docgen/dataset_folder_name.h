@@ -6,6 +6,9 @@
 
 namespace rurirud {
 
+constexpr char kDocumentsFolderEnding[] = ".documents";  // a build's
+constexpr char kPublishedFolderEnding[] = ".published";  // a publish's
+
 // The local date of now.
 std::tm LocalDateNow();
 

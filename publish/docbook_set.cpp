@@ -9,6 +9,7 @@
 #include "dataset/dataset_reader.h"
 #include "dataset/load_outcome.h"
 #include "docgen/build_documents.h"
+#include "docgen/dataset_folder_name.h"
 #include "docgen/front_matter.h"
 #include "interfaces/diagnostics.h"
 #include "startup/startup_batch.h"
@@ -55,7 +56,7 @@ bool Generate(const std::string& dataset_path, const AppSettings& settings, cons
   dataset.path = folder + "/" + BaseName(dataset_path);
   BatchDialogs dialogs;
   const int result = BuildDocuments(true, dataset, settings, dialogs, lines, nullptr, &set.report);
-  const std::string documents_folder = dataset.path.substr(0, dataset.path.size() - 4) + ".documents/";
+  const std::string documents_folder = FolderBesideDataset(dataset.path, kDocumentsFolderEnding, nullptr) + "/";
   dataset.path = dataset_path;
   if (result != 0) {
     const std::string failure = Joined(PlainTexts(lines, DiagnosticKind::kFailure));

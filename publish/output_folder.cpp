@@ -138,7 +138,7 @@ void RemoveLeftovers(const std::string& final_path, std::vector<std::string>& no
 
 std::string DefaultPublishFolder(const std::string& dataset_path) {
   const std::tm today = LocalDateNow();
-  return FolderBesideDataset(dataset_path, ".published", &today);
+  return FolderBesideDataset(dataset_path, kPublishedFolderEnding, &today);
 }
 
 void RemoveTree(const std::string& path) {
