@@ -6,7 +6,7 @@
 
 #include "dataset/data_item.h"
 #include "objectives/compliance.h"
-#include "objectives/standards.h"
+#include "objectives/framework_objectives.h"
 
 namespace rurirud {
 

@@ -7,7 +7,7 @@
 #include "docgen/generation_report.h"
 #include "objectives/compliance.h"
 #include "objectives/compliance_writers.h"
-#include "objectives/standards.h"
+#include "objectives/framework_objectives.h"
 
 namespace rurirud::publish {
 

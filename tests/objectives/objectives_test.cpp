@@ -15,9 +15,9 @@
 #include "docgen/section_numbering.h"
 #include "objectives/compliance.h"
 #include "objectives/compliance_writers.h"
+#include "objectives/framework_objectives.h"
 #include "objectives/item_objectives.h"
 #include "objectives/objective_table.h"
-#include "objectives/standards.h"
 #include "tests/framework/dataset_build.h"
 #include "tests/support/test_files.h"
 

@@ -1,4 +1,4 @@
-#include "objectives/standards.h"
+#include "objectives/framework_objectives.h"
 
 #include "dataset/load_outcome.h"
 
