@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "dataset/load_outcome.h"
@@ -153,7 +154,9 @@ FrameworkTemplates::FrameworkTemplates(std::string directory) : directory_(std::
 FrameworkTemplates::~FrameworkTemplates() = default;
 
 long FrameworkTemplates::MatchedItems(const Standard& standard, const DataItem& dataset_root) {
-  const size_t slot = static_cast<size_t>(&standard - kStandards.data());
+  size_t slot = 0;
+  while (slot < kStandardCount && &kStandards[slot] != &standard) ++slot;
+  if (slot == kStandardCount) return 0;  // not an entry of the table
   if (!tried_[slot]) {
     tried_[slot] = true;
     auto root = std::make_unique<RootItem>();

@@ -42,7 +42,7 @@ class FrameworkTemplates {
   ~FrameworkTemplates();
   const std::string& directory() const { return directory_; }
   // How many items of `dataset_root` have a match in the template of
-  // `standard`; 0 when that template cannot be read.
+  // `standard` (an entry of kStandards); 0 when that template cannot be read.
   long MatchedItems(const Standard& standard, const DataItem& dataset_root);
 
  private:
