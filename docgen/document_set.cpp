@@ -64,8 +64,8 @@ DocumentNames DocumentNamesFor(int index, const AppSettings& settings) {
 
 unsigned DocumentMembers(int index, const AppSettings& settings) {
   unsigned mask = 1u << index;
-  if (settings.combine_srd_sdd && index == kRequirementsIndex) mask |= 1u << kDesignIndex;
-  if (settings.combine_srd_sdd && index == kDesignIndex) mask |= 1u << kRequirementsIndex;
+  if (settings.combine_srd_sdd && index == kRequirements) mask |= 1u << kDesign;
+  if (settings.combine_srd_sdd && index == kDesign) mask |= 1u << kRequirements;
   return mask;
 }
 

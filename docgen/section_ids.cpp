@@ -9,8 +9,6 @@ namespace rurirud {
 
 namespace {
 
-constexpr int kRequirements = 8;
-constexpr int kDesign = 9;
 constexpr size_t kSgmlNameLength = 44;
 
 std::string CodeOf(int index, const AppSettings& settings) {

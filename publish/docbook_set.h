@@ -35,7 +35,7 @@ struct DocbookSet {
   // What generation wrote: each section's number, label and id (the
   // documents carry them, and their trace notes the links).
   GenerationReport report;
-  ApplicabilityMarkings markings;          // as the dataset file held them, for telling its standard
+  ApplicabilityMarkings markings;  // as the dataset file held them, for telling its standard
 };
 
 // The settings generation runs with: the shaping switches of `shaping`,
