@@ -10,6 +10,7 @@ struct AppSettings {
   std::string template_file_name = ".template.xml";
   std::string program_directory;
   std::string project_directory = ".";
+  bool project_directory_given = false;  // by "-p="
   bool show_advisory = true;
   bool docbook_xml = false;
   std::string xml_public_version;  // e.g. "4.3"

@@ -42,7 +42,8 @@ int Failure(const Subcommand& command, const std::string& message);
 // Prints "Rurirud-project NAME: warning: MESSAGE" on standard error.
 void Warning(const Subcommand& command, const std::string& message);
 
-// The program's own folder (where the framework templates lie), set once by main().
+// The folder of the program's files (framework templates, objective tables,
+// publish/ stylesheets), set once by main().
 const std::string& ProgramDirectory();
 void SetProgramDirectory(const std::string& directory);
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/program_location.h"
 #include "project/command_line.h"
 #include "project/subcommand.h"
-#include "startup/cmdline.h"
 
 namespace {
 
@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
-  rurirud::project::SetProgramDirectory(rurirud::ProgramDirectoryOf(argc > 0 && argv[0] ? argv[0] : ""));
+  // The templates and stylesheets are found from the program's real file, so
+  // a start through PATH, a symbolic link or an install finds them too.
+  rurirud::project::SetProgramDirectory(rurirud::ProgramDataDirectory());
 
   if (words.empty()) {
     PrintProgramUsage(std::cerr);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/program_location.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/load_error_text.h"
 
@@ -237,6 +238,7 @@ void ApplyProjectDirectory(const std::string& dir, AppContext& context) {
     }
   }
   context.settings.project_directory = value;
+  context.settings.project_directory_given = true;
   context.settings.program_directory = value;
 }
 
@@ -247,10 +249,9 @@ const char* BuildDate() { return __DATE__; }
 std::string ProgramDirectoryOf(const std::string& program_path) {
   size_t slash = program_path.rfind('/');
   if (slash != std::string::npos) return program_path.substr(0, slash);
-  std::string cwd = CurrentDirectory();
-  if (cwd.empty()) return ".";
-  if (cwd.back() == '/') cwd.pop_back();
-  return cwd;
+  // A name without a folder was found through PATH: the working folder is
+  // no place of the program's, its real file is.
+  return ProgramDataDirectory();
 }
 
 void PrintUsage(std::ostream& out, const AppSettings& s) {

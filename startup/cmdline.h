@@ -29,8 +29,8 @@ struct StartDecision {
 const char* BuildDate();
 
 // The program directory derived from the program's own path: the part
-// before the last '/', or else the current working directory without one
-// trailing '/'.
+// before the last '/', or else (a program found through PATH) the folder of
+// the program's files found from its real file (ProgramDataDirectory).
 std::string ProgramDirectoryOf(const std::string& program_path);
 
 // Prints the usage text with the values `settings` hold now.

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/program_location.h"
 #include "dataset/dataset_reader.h"
 #include "startup/startup_batch.h"
 #include "tests/cmdline/cmdline_fixtures.h"
@@ -221,14 +223,44 @@ TEST(CommandLine, ProgramDirectory) {
   EXPECT_EQ(ProgramDirectoryOf("./Rurirud"), ".");
   EXPECT_EQ(ProgramDirectoryOf("build/bin/Rurirud"), "build/bin");
   EXPECT_EQ(ProgramDirectoryOf("/Rurirud"), "");
-  EXPECT_EQ(ProgramDirectoryOf("a\\b\\Rurirud"), Cwd());  // only '/' separates
 
+  // A name without '/' was found through PATH: the folder of the program's
+  // own files, wherever the working folder is.
+  const std::string own = ProgramDataDirectory();
+  ASSERT_FALSE(own.empty());
+  EXPECT_EQ(ProgramDirectoryOf("a\\b\\Rurirud"), own);  // only '/' separates
   TempDir dir("cmdline-progdir");
   WorkingDirectoryGuard guard;
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  EXPECT_EQ(ProgramDirectoryOf("Rurirud"), Cwd());
+  EXPECT_EQ(ProgramDirectoryOf("Rurirud"), own);
   ASSERT_EQ(chdir("/"), 0);
-  EXPECT_EQ(ProgramDirectoryOf("Rurirud"), "");  // "/" without its trailing '/'
+  EXPECT_EQ(ProgramDirectoryOf("Rurirud"), own);
+}
+
+// The program's files lie beside it in a build, in ../share/rurirud in an install.
+TEST(CommandLine, ProgramDataDirectory) {
+  TempDir dir("cmdline-datadir");
+  const struct {
+    const char* name;
+    bool template_beside;
+    bool share_folder;
+    const char* want;  // relative to the prefix
+  } cases[] = {
+      {"build tree", true, false, "bin"},
+      {"install", false, true, "share/rurirud"},
+      {"both: the files beside the program win", true, true, "bin"},
+      {"neither: beside the program", false, false, "bin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string prefix = dir.File(std::to_string(&c - cases));
+    std::filesystem::create_directories(prefix + "/bin");
+    if (c.template_beside) testing::WriteFile(prefix + "/bin/.template.xml", "<Framework/>\n");
+    if (c.share_folder) std::filesystem::create_directories(prefix + "/share/rurirud");
+    EXPECT_EQ(ProgramDataDirectoryFor(prefix + "/bin"), prefix + "/" + c.want);
+  }
+  // The running program's own folder, with links resolved.
+  EXPECT_EQ(RealProgramDirectory(), std::filesystem::canonical("/proc/self/exe").parent_path().string());
 }
 
 TEST(CommandLine, EmptyArgumentVectorDoesNotCrash) {
