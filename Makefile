@@ -5,7 +5,9 @@ CLANG_DIR ?= build-clang
 JOBS ?= $(shell nproc)
 CTEST_TIMEOUT ?= 900
 
-.PHONY: all deps build build-asan build-clang test run bench fuzz soak format format-check clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps build build-asan build-clang test run bench fuzz soak format format-check clean install package
 
 all: build
 
@@ -38,6 +40,16 @@ test:
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS) --timeout $(CTEST_TIMEOUT)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j$(JOBS) --timeout $(CTEST_TIMEOUT)
+
+# The four programs into PREFIX/bin, their libraries into PREFIX/lib/rurirud,
+# their files into PREFIX/share/rurirud and the man pages; DESTDIR stages it.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package (build/rurirud_VERSION_ARCH.deb), then inspected.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+	bash scripts/check-package.sh $$(ls -t $(BUILD_DIR)/rurirud_*.deb | head -n 1)
 
 run:
 	$(MAKE) deps

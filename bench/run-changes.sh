@@ -7,4 +7,4 @@ set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-data.sh"
-"$build/bin/changes_bench" "$data/dataset-10000.xml" "$data/dataset-100000.xml"
+"$build/bench/bin/changes_bench" "$data/dataset-10000.xml" "$data/dataset-100000.xml"

@@ -8,7 +8,7 @@ build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-data.sh"
 status=0
-"$build/bin/dataset_bench" "$data/dataset-10000.xml" "$data/dataset-100000.xml" || status=1
+"$build/bench/bin/dataset_bench" "$data/dataset-10000.xml" "$data/dataset-100000.xml" || status=1
 # The same load as the user meets it: a whole process, started afresh.
 python3 "$here/process_bench.py" load "$build" "$data/dataset-100000.xml" || status=1
 exit $status

@@ -7,8 +7,8 @@ set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-data.sh"
-if [ ! -x "$build/bin/editor_gui_bench" ]; then
+if [ ! -x "$build/bench/bin/editor_gui_bench" ]; then
   echo "editor_gui_bench was not built (no GUI in this build)"; exit 0
 fi
-bash "$here/../tests/support/with-xvfb.sh" "$build/bin/editor_gui_bench" \
+bash "$here/../tests/support/with-xvfb.sh" "$build/bench/bin/editor_gui_bench" \
   "$data/dataset-10000.xml" "$data/dataset-100000.xml"

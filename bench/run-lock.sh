@@ -4,7 +4,7 @@
 # over the slices), and the server's memory over a million requests.
 set -euo pipefail
 build=${1:-build}
-bench="$build/bin/lock_bench"
+bench="$build/bench/bin/lock_bench"
 [ -x "$bench" ] || { echo "lock_bench not built in $build"; exit 1; }
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT

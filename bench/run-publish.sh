@@ -7,4 +7,4 @@ set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-data.sh"
-"$build/bin/publish_bench" "$data/dataset-10000.xml" "$here/../examples/fuel-quantity/fuel-quantity.xml" "$data"
+"$build/bench/bin/publish_bench" "$data/dataset-10000.xml" "$here/../examples/fuel-quantity/fuel-quantity.xml" "$data"

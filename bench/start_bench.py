@@ -9,7 +9,7 @@ help:   the whole process `Rurirud -l=0 -h`. Floor: `/bin/true`, a process
 window: from the start of `Rurirud -c -l=0 -p=FOLDER` (FOLDER holds the
         build's DO-178B framework) to the moment its first window is mapped
         on the display named by DISPLAY (a private Xvfb in bench/run-start.sh).
-        Floor: the same for bin/first_window_floor, a frame of the toolkit in
+        Floor: the same for bench/bin/first_window_floor, a frame of the toolkit in
         a program that does nothing else. Target: at most 1.5.
 
 The program and its floor take turns, R times each, so both meet the same
@@ -185,7 +185,7 @@ def main():
     if not os.access(program, os.X_OK):
         sys.exit(f"start_bench: {program} was not built")
     met = bench_help(program, args.runs)
-    floor = os.path.join(bin_dir, "first_window_floor")
+    floor = os.path.join(os.path.abspath(args.build_dir), "bench", "bin", "first_window_floor")
     if not os.access(floor, os.X_OK):
         print("start to the first window: not measured (no window code in this build)")
         return 0 if met else 1

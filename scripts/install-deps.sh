@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core adwaita-icon-theme
   docbook docbook-xml opensp w3c-sgml-lib sgml-base xml-core
-  sed procps
+  sed procps help2man dpkg-dev
   clang llvm clang-format
   python3
   libxslt1-dev xsltproc docbook-xsl fop default-jre-headless chromium poppler-utils ghostscript librsvg2-bin nlohmann-json3-dev time

@@ -49,7 +49,7 @@ if [ "$steps" != 0 ]; then
   if cmake -S "$REPO" -B "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DRURIRUD_SANITIZE=ON -DRURIRUD_GUI=ON \
        -DRURIRUD_BENCH=OFF >/dev/null && cmake --build "$ASAN_BUILD" -j4 --target editor_soak >/dev/null; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$REPO/soak/lsan-suppressions.txt" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      bash "$REPO/tests/support/with-xvfb.sh" "$ASAN_BUILD/bin/editor_soak" \
+      bash "$REPO/tests/support/with-xvfb.sh" "$ASAN_BUILD/tests/bin/editor_soak" \
       "$REPO/examples/fuel-quantity/fuel-quantity.xml" "$WORK/editor" "$steps" "${EDITOR_SOAK_SEED:-1}" \
       >"$WORK/editor-diagnostics.log" || status=1  # the editor's diagnostic lines go to the log
   else
