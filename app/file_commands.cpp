@@ -7,6 +7,7 @@
 #include "dataset/dataset_reader.h"
 #include "dataset/dataset_writer.h"
 #include "dataset/load_error_text.h"
+#include "dataset/load_outcome.h"
 #include "lock/lock_client.h"
 
 namespace rurirud {
@@ -36,6 +37,12 @@ FileDialogSpec SaveUnderNewName(const std::string& default_file) {
   request.wildcard = "*.xml";
   request.overwrite_prompt = true;
   return request;
+}
+
+// "line 3, column 8, ...: the file ends ..." as a line of a message box.
+std::string AsSentence(std::string words) {
+  if (!words.empty() && words[0] >= 'a' && words[0] <= 'z') words[0] = static_cast<char>(words[0] - 'a' + 'A');
+  return words + ".";
 }
 
 }  // namespace
@@ -138,18 +145,15 @@ void RurirudFrame::OnOpen(wxCommandEvent&) {
   // The reader keeps an earlier failure's record through failures that never
   // reach the items (codes 101 to 107): start clear so that only this file's is shown.
   ClearLoadError();
-  int result = LoadDataset(dataset.path, dataset.root.item, context_.settings.do254_mode);
-  if (result != 0) {
-    LoadErrorRecord& record = LastLoadError();
-    // The record says #3, as for a refused allocation: the limit is told apart on a line of its own.
-    const std::string nesting = NestingLimitLine(result);
-    std::string text;
-    if (record.position >= 0) {
-      text = Format("Could not load the file.\nError code #%d@%ld", record.code, record.position) + nesting;
-      ClearLoadError();
-    } else {
-      text = Format("Could not load the file.\nError code #%d", result) + nesting;
-    }
+  const LoadResult loaded = LoadDatasetFile(dataset.path, dataset.root.item, context_.settings.do254_mode);
+  if (!loaded.ok()) {
+    // The code (and position) as always, then where the author must look:
+    // the line, the column, the item and the cause in words.
+    const LoadErrorRecord& record = loaded.record;
+    std::string text = record.position >= 0
+                           ? Format("Could not load the file.\nError code #%d@%ld", record.code, record.position)
+                           : Format("Could not load the file.\nError code #%d", loaded.code);
+    text += "\n" + AsSentence(loaded.place_and_cause);
     dialogs().Message(text, kErrorCaption, ErrorBox());
     ReleaseLock();
     dataset.path.clear();

@@ -115,8 +115,9 @@ LoadResult LoadDatasetFile(const std::string& path, DataItem& root, bool do254_m
   }
   if (!result.ok()) {
     const std::string where = WhereWords(result.place, result.item);
-    result.message = "cannot load " + path + ": " + (where.empty() ? "" : where + ": ") + result.cause +
-                     " (error code #" + std::to_string(result.code) + ")";
+    result.place_and_cause = (where.empty() ? "" : where + ": ") + result.cause;
+    result.message =
+        "cannot load " + path + ": " + result.place_and_cause + " (error code #" + std::to_string(result.code) + ")";
   }
   return result;
 }

@@ -27,6 +27,7 @@ struct LoadResult {
   ItemPath item;                   // the item being read there; empty: none, or the root
   std::string cause;               // the failure in words
   std::string message;             // "cannot load P: line L, column C, in item "T": CAUSE (error code #N)"
+  std::string place_and_cause;     // "line L, column C, in item "T": CAUSE", for messages that name P and N themselves
   ApplicabilityMarkings markings;  // as the file holds them (a successful load)
   std::vector<LoadWarning> warnings;
   // The reader's own lines (its text buffer's growth, "Out of memory."),

@@ -1,7 +1,9 @@
 #include "startup/cmdline.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -10,7 +12,7 @@
 
 #include "base/program_location.h"
 #include "dataset/dataset_reader.h"
-#include "dataset/load_error_text.h"
+#include "dataset/load_outcome.h"
 
 namespace rurirud {
 
@@ -100,6 +102,9 @@ const char kUnknownArgument[] = "Unknown argument:  \"";
 // A mistyped option would otherwise vanish as a dataset that did not load.
 const char kIgnoredArgumentFormat[] =
     "Warning: \"%s\" is not an option and not a dataset file that could be loaded; ignored.\n";
+
+const char kNothingBuilt[] = "Nothing was built: an argument above is neither an option nor a dataset that loads.\n";
+const int kBatchUsageStatus = 2;
 
 // ---------------------------------------------------------------------------
 // Argument tests.
@@ -242,6 +247,44 @@ void ApplyProjectDirectory(const std::string& dir, AppContext& context) {
   context.settings.program_directory = value;
 }
 
+// Whether "--batch" is one of the arguments (the program path aside).
+bool NamesBatch(const std::vector<std::string>& words) {
+  return std::find(words.begin() + (words.empty() ? 0 : 1), words.end(), "--batch") != words.end();
+}
+
+bool IsExistingPath(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+// Loads a dataset argument into context.dataset; false when it does not
+// load. A failure is said on `err`: a file that exists gets a second line
+// with the place and the cause, a dataset too deep for the reader (no
+// mistyped option) one line with its cause. The warnings of a load that
+// succeeded (an end tag naming another item) go to `err` as well.
+bool LoadDatasetArgument(const std::string& arg, AppContext& context, std::ostream& out, std::ostream& err) {
+  out.flush();
+  const LoadResult loaded = LoadDatasetFile(arg, context.dataset.root.item, context.settings.do254_mode);
+  if (loaded.ok()) {
+    context.command_line_dataset_markings = loaded.markings;
+    context.command_line_dataset_path = arg;
+    context.command_line_dataset_loaded = true;
+    for (const std::string& warning : WarningMessages(loaded)) err << "Warning: " << warning << '\n';
+    err << std::flush;
+    return true;
+  }
+  if (loaded.record.nesting_limit) {
+    err << "Warning: " << loaded.message << "; ignored.\n" << std::flush;
+    return false;
+  }
+  std::vector<char> line(arg.size() + sizeof kIgnoredArgumentFormat);
+  std::snprintf(line.data(), line.size(), kIgnoredArgumentFormat, arg.c_str());
+  err << line.data();
+  if (IsExistingPath(arg)) err << "  " << loaded.message << '\n';
+  err << std::flush;
+  return false;
+}
+
 }  // namespace
 
 const char* BuildDate() { return __DATE__; }
@@ -290,6 +333,7 @@ StartDecision ReadCommandLine(const std::vector<std::string>& words, AppContext&
   out << program_path << '\n';
   out.flush();  // the reader's own lines go straight to standard output
   s.program_directory = ProgramDirectoryOf(program_path);
+  int ignored_arguments = 0;  // neither an option nor a dataset that loaded
 
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& arg = words[i];
@@ -318,29 +362,21 @@ StartDecision ReadCommandLine(const std::vector<std::string>& words, AppContext&
     } else if (context.command_line_dataset_loaded) {
       out << kUnknownArgument << arg << "\"\n";
       PrintUsage(out, s);
-      return {StartMode::Exit, 0};
-    } else {
-      out.flush();
-      const int loaded =
-          LoadDataset(arg, context.dataset.root.item, s.do254_mode, &context.command_line_dataset_markings);
-      if (loaded == 0) {
-        context.command_line_dataset_path = arg;
-        context.command_line_dataset_loaded = true;
-      } else if (!NestingLimitCause(loaded).empty()) {
-        // A dataset too deep for the reader is no mistyped option: said so.
-        err << "Warning: " << LoadFailureMessage(arg, loaded) << "; ignored.\n" << std::flush;
-        ClearLoadError();
-      } else {
-        // Ignored, with one line; the failure must not linger in the
-        // record that the Open command later shows.
-        ClearLoadError();
-        std::vector<char> line(arg.size() + sizeof kIgnoredArgumentFormat);
-        std::snprintf(line.data(), line.size(), kIgnoredArgumentFormat, arg.c_str());
-        err << line.data() << std::flush;
-      }
+      // A batch run that builds nothing for a second dataset must not pass
+      // for a build: wherever --batch stands, it is a usage mistake there.
+      return {StartMode::Exit, NamesBatch(words) ? kBatchUsageStatus : 0};
+    } else if (!LoadDatasetArgument(arg, context, out, err)) {
+      ++ignored_arguments;
     }
   }
   out.flush();
+  // A build script with a typo must not pass while it builds the wrong
+  // standard or format: a batch run with a dataset ends before building.
+  // Without any dataset, batch mode's own line and status follow.
+  if (s.batch && ignored_arguments > 0 && context.command_line_dataset_loaded) {
+    err << kNothingBuilt << std::flush;
+    return {StartMode::Exit, kBatchUsageStatus};
+  }
   return {s.batch ? StartMode::Batch : StartMode::Gui, 0};
 }
 

@@ -41,7 +41,10 @@ void PrintUsage(std::ostream& out, const AppSettings& settings);
 // in order and loads a dataset argument into context.dataset when it is read.
 // "-p=" changes the process's working directory. The usage text and the
 // "Unknown argument" line go to `out`; the warning about an argument that is
-// neither an option nor a dataset that loads goes to `err`.
+// neither an option nor a dataset that loads goes to `err`, with the place
+// and cause of the failed load when the file exists. In batch mode both end
+// the program with status 2 before anything is built (when no dataset loaded
+// at all, batch mode's own failure follows instead).
 StartDecision ReadCommandLine(const std::vector<std::string>& words, AppContext& context, std::ostream& out,
                               std::ostream& err);
 

@@ -353,8 +353,11 @@ TEST(OpenCommand, ACutOffNestedTextShowsCode9AndWhereTheTextBegins) {
   FrameHarness h;
   h.LoadAsOpened(data.path);
   h.dialogs.AnswerOpenFile(cut);
-  h.dialogs.ExpectMessage("Could not load the file.\nError code #9@" + std::to_string(head.size()), "Error",
-                          Icon::Error, Buttons::Ok);
+  // After the code and position, the line, the column, the item and the cause.
+  h.dialogs.ExpectMessage(
+      "Could not load the file.\nError code #9@" + std::to_string(head.size()) +
+          "\nLine 3, column 8, in item \"Outer\" > \"Inner\": the file ends inside the item's text.",
+      "Error", Icon::Error, Buttons::Ok);
   h.Menu(kIdOpen);
   EXPECT_FALSE(h.context.dataset_loaded);
   EXPECT_EQ("", h.context.dataset.path);
@@ -363,7 +366,7 @@ TEST(OpenCommand, ACutOffNestedTextShowsCode9AndWhereTheTextBegins) {
 }
 
 // The record holds 3, as for an item that could not be allocated; the
-// message adds the nesting limit as its cause on a line of its own.
+// message adds the place and the nesting limit as its cause on a line of its own.
 TEST(OpenCommand, AFileTooDeepForTheReaderSaysSo) {
   OpenDataset data;
   std::string file = "<Project>\n";
@@ -374,12 +377,15 @@ TEST(OpenCommand, AFileTooDeepForTheReaderSaysSo) {
   h.LoadAsOpened(data.path);
   h.dialogs.AnswerOpenFile(deep);
   h.dialogs.ExpectMessage("Could not load the file.\nError code #3@" + std::to_string(file.rfind("<Level>")) +
-                              "\nItems nest more than 200 levels deep.",
+                              "\nLine 202, column 1, in item \"Level\" > \"Level\" > (194 more) > \"Level\" > "
+                              "\"Level\" > \"Level\" > \"Level\": items nest more than 200 levels deep.",
                           "Error", Icon::Error, Buttons::Ok);
   h.Menu(kIdOpen);
   EXPECT_FALSE(h.context.dataset_loaded);
   EXPECT_FALSE(LastLoadError().nesting_limit);  // shown once, then cleared
 }
+
+const std::string kEmptyFileCause = "The file ends before or inside the root start tag, or the root tag is too long.";
 
 TEST(OpenCommand, AFailureWithoutAPositionShowsTheResultCode) {
   OpenDataset data;
@@ -388,7 +394,8 @@ TEST(OpenCommand, AFailureWithoutAPositionShowsTheResultCode) {
   FrameHarness h;
   ClearLoadError();
   h.dialogs.AnswerOpenFile(empty);
-  h.dialogs.ExpectMessage("Could not load the file.\nError code #102", "Error", Icon::Error, Buttons::Ok);
+  h.dialogs.ExpectMessage("Could not load the file.\nError code #102\n" + kEmptyFileCause, "Error", Icon::Error,
+                          Buttons::Ok);
   h.Menu(kIdOpen);
   EXPECT_FALSE(h.context.dataset_loaded);
   EXPECT_EQ("", h.context.dataset.path);
@@ -409,7 +416,8 @@ TEST(OpenCommand, AnEarlierFailuresRecordIsNotShownForThisFile) {
   ASSERT_EQ(9, LastLoadError().code);
   ASSERT_GE(LastLoadError().position, 0);
   h.dialogs.AnswerOpenFile(empty);
-  h.dialogs.ExpectMessage("Could not load the file.\nError code #102", "Error", Icon::Error, Buttons::Ok);
+  h.dialogs.ExpectMessage("Could not load the file.\nError code #102\n" + kEmptyFileCause, "Error", Icon::Error,
+                          Buttons::Ok);
   h.Menu(kIdOpen);
   EXPECT_FALSE(h.context.dataset_loaded);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/cmdline/cmdline_fixtures.h"
@@ -70,12 +71,17 @@ TEST(RurirudProgram, SecondDatasetIsAnUnknownArgument) {
   TempDir dir("rurirud-unknown");
   testing::WriteFile(dir.File("a.xml"), test::SmallDataset());
   testing::WriteFile(dir.File("b.xml"), test::SmallDataset());
-  RunResult r = RunProgram(Command({"a.xml", "b.xml", "--batch"}), dir.path());
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("\nUnknown argument:  \"b.xml\"\n" + kRule + "\n"), std::string::npos) << r.out;
-  EXPECT_EQ(LastLine(r.out), kRule);
-  EXPECT_EQ(r.err, "");
-  EXPECT_FALSE(FileExists(dir.File("a-" + Today() + ".documents")));  // --batch was never read
+  // A batch run that builds nothing is a usage mistake, wherever --batch stands.
+  for (const auto& [args, status] : std::vector<std::pair<std::vector<std::string>, int>>{
+           {{"a.xml", "b.xml"}, 0}, {{"a.xml", "b.xml", "--batch"}, 2}, {{"-l=0", "--batch", "a.xml", "b.xml"}, 2}}) {
+    SCOPED_TRACE(args.back());
+    RunResult r = RunProgram(Command(args), dir.path());
+    EXPECT_EQ(r.status, status);
+    EXPECT_NE(r.out.find("\nUnknown argument:  \"b.xml\"\n" + kRule + "\n"), std::string::npos) << r.out;
+    EXPECT_EQ(LastLine(r.out), kRule);
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(FileExists(dir.File("a-" + Today() + ".documents")));
+  }
 }
 
 TEST(RurirudProgram, BatchWithoutLoadableDatasetEndsWithOne) {
@@ -92,29 +98,48 @@ TEST(RurirudProgram, BatchWithoutLoadableDatasetEndsWithOne) {
         args.size() == 1
             ? ""
             : "Warning: \"" + ignored + "\" is not an option and not a dataset file that could be loaded; ignored.\n";
-    EXPECT_EQ(r.err, warning + "Rurirud database not specified or not found.\n");
+    // A file that exists is named with the place and the cause of its failure.
+    const std::string cause =
+        ignored == "broken.xml"
+            ? "  cannot load broken.xml: line 2, column 16, in item \"Plan\": the file ends inside the item's text "
+              "(error code #9)\n"
+            : "";
+    EXPECT_EQ(r.err, warning + cause + "Rurirud database not specified or not found.\n");
     EXPECT_EQ(FirstLine(r.out), BinPath("Rurirud"));
   }
 }
 
-// The mistyped switch of a DO-254 build: the warning about it comes before
-// anything else on standard error, then the one about the dataset's standard,
-// and the build still runs as the Part of the command line says.
-TEST(RurirudProgram, MistypedDo254SwitchIsNoticed) {
+// A mistyped option or an extra argument that does not load: the batch
+// run names it and ends with status 2 before anything is built, so a build
+// script with a typo fails instead of building the wrong standard or format.
+TEST(RurirudProgram, MistypedBatchArgumentsEndBeforeBuilding) {
   TempDir dir("rurirud-mistyped");
   const std::string example = std::string(RURIRUD_SOURCE_DIR) + "/examples/pump-controller/pump-controller.xml";
-  if (!FileExists(example)) GTEST_SKIP() << "no example project";
   testing::WriteFile(dir.File("pump.xml"), testing::ReadFile(example));
-  RunResult r = RunProgram(Command({"-l=0", "--batch", "--DO254", "-o", "pump.xml"}), dir.path());
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-l=0", "--DO254", "--batch", "-o", "pump.xml"}, "--DO254"},
+      {{"-l=0", "--DO-254", "--x46", "--batch", "-o", "pump.xml"}, "--x46"},
+      {{"-l=0", "--DO-254", "--batch", "-o", "extra.xml", "pump.xml"}, "extra.xml"},
+      {{"-l=0", "--DO-254", "--batch", "-o", "pump.xml", "-l"}, ""},  // after the dataset: unknown
+  };
+  for (const auto& [args, ignored] : cases) {
+    SCOPED_TRACE(ignored);
+    RunResult r = RunProgram(Command(args), dir.path());
+    EXPECT_EQ(r.status, 2);
+    if (ignored.empty()) {
+      EXPECT_NE(r.out.find("\nUnknown argument:  \"-l\"\n"), std::string::npos) << r.out;
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.err, "Warning: \"" + ignored +
+                           "\" is not an option and not a dataset file that could be loaded; ignored.\n"
+                           "Nothing was built: an argument above is neither an option nor a dataset that loads.\n");
+    }
+    EXPECT_FALSE(FileExists(dir.File("pump.documents")));
+  }
+  RunResult r = RunProgram(Command({"-l=0", "--batch", "--DO-254", "-o", "pump.xml"}), dir.path());
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err,
-            "Warning: \"--DO254\" is not an option and not a dataset file that could be loaded; ignored.\n"
-            "Warning: \"pump.xml\" holds DO-254 markings (control categories and no objective value), but the "
-            "documents are built for DO-178B; give --DO-254 before the dataset to build its DO-254 documents.\n"
-            "Success!\n");
-  EXPECT_TRUE(FileExists(dir.File("pump.documents/PSAC.sgml")));
-  r = RunProgram(Command({"-l=0", "--batch", "--DO-254", "-o", "pump.xml"}), dir.path());
   EXPECT_EQ(r.err, "Success!\n");
+  EXPECT_TRUE(FileExists(dir.File("pump.documents/PHAC.sgml")));
 }
 
 TEST(RurirudProgram, BatchBuildFailureIsReported) {

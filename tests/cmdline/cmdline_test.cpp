@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -474,6 +475,10 @@ TEST(CommandLine, DatasetArguments) {
       {{missing}, "", false, missing},
       {{missing, a}, a, false, missing},
       {{broken, a}, a, false, broken},
+      {{missing, "--batch"}, "", false, missing},  // batch mode's own failure follows
+      // In batch mode both end the program before anything is built.
+      {{missing, a, "--batch"}, a, false, missing},
+      {{"--batch", a, b}, a, true, ""},
       {{"--do-254", a}, a, false, "--do-254"},  // a path that does not load, then a dataset
       {{a, b}, a, true, ""},
       {{a, missing}, a, true, ""},  // any further path is unknown, loadable or not
@@ -493,13 +498,29 @@ TEST(CommandLine, DatasetArguments) {
     } else {
       EXPECT_EQ(context.dataset.root.item.child, nullptr);
     }
-    EXPECT_EQ(run.err, c.ignored.empty() ? ""
-                                         : "Warning: \"" + c.ignored +
-                                               "\" is not an option and not a dataset file that could be "
-                                               "loaded; ignored.\n");
-    if (c.unknown) {
+    // A file that exists but does not load is named with its place and cause.
+    const std::string cause =
+        c.ignored == broken ? "  cannot load " + broken +
+                                  ": line 2, column 16, in item \"Plan\": the file ends inside the item's text (error "
+                                  "code #9)\n"
+                            : "";
+    const bool batch = std::find(c.args.begin(), c.args.end(), "--batch") != c.args.end();
+    const bool ends_batch = batch && !c.unknown && !c.ignored.empty() && !c.loaded.empty();
+    EXPECT_EQ(run.err, (c.ignored.empty() ? ""
+                                          : "Warning: \"" + c.ignored +
+                                                "\" is not an option and not a dataset file that could be "
+                                                "loaded; ignored.\n" +
+                                                cause) +
+                           (ends_batch ? "Nothing was built: an argument above is neither an option nor a dataset "
+                                         "that loads.\n"
+                                       : ""));
+    if (ends_batch) {
       EXPECT_EQ(run.decision.mode, StartMode::Exit);
-      EXPECT_EQ(run.decision.exit_status, 0);
+      EXPECT_EQ(run.decision.exit_status, 2);
+      EXPECT_EQ(run.out, std::string(kProgram) + "\n");
+    } else if (c.unknown) {
+      EXPECT_EQ(run.decision.mode, StartMode::Exit);
+      EXPECT_EQ(run.decision.exit_status, batch ? 2 : 0);
       std::ostringstream usage;
       PrintUsage(usage, context.settings);
       EXPECT_EQ(run.out, std::string(kProgram) + "\nUnknown argument:  \"" + c.args.back() + "\"\n" + usage.str());
@@ -603,7 +624,6 @@ TEST(Batch, WarnsOfADatasetMadeForTheOtherStandard) {
       {{do178}, ""},
       {{"--DO-254", do254}, ""},
       {{do254}, "Warning: \"" + do254 + to_178},
-      {{"--DO254", do254}, "Warning: \"" + do254 + to_178},  // the mistyped switch leaves DO-178B
       {{"--DO-254", do178}, "Warning: \"" + do178 + to_254},
       {{do178, "--DO-254"}, "Warning: \"" + do178 + to_254},  // loaded with its objectives, built for DO-254
       {{unmarked}, ""},

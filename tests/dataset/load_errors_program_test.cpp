@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ std::string LineAndColumn(const std::string& text, size_t offset) {
   const size_t line = static_cast<size_t>(std::count(text.begin(), text.begin() + offset, '\n')) + 1;
   const size_t line_start = offset == 0 ? 0 : text.rfind('\n', offset - 1) + 1;
   return "line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
+}
+
+std::string LastLine(const std::string& text) {
+  const size_t end = text.size() - (text.empty() || text.back() != '\n' ? 0 : 1);
+  const size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
 }
 
 size_t Find(const std::string& text, const std::string& what) {
@@ -119,6 +126,21 @@ TEST(LoadErrorsProgram, NameLineColumnItemAndCause) {
       EXPECT_EQ(std::string::npos, run.err.find("warning")) << run.err;
     }
     EXPECT_EQ(bytes, ReadFile(dir.File("p.xml")));
+
+    // The batch build says the same after its warning, and builds only what loads.
+    const RunResult batch = RunProgram({BinPath("Rurirud"), "-l=0", "-o", "--batch", "p.xml"}, dir.path());
+    if (c.warning) {
+      EXPECT_EQ(0, batch.status) << batch.err;
+      EXPECT_EQ("Warning: " + where + "\nSuccess!\n", batch.err);
+    } else {
+      EXPECT_EQ(1, batch.status) << batch.err;
+      EXPECT_EQ(0u, batch.err.rfind("Warning: \"p.xml\" is not an option and not a dataset file that could be "
+                                    "loaded; ignored.\n  cannot load " +
+                                        where,
+                                    0))
+          << batch.err;
+      EXPECT_EQ(LastLine(batch.err), "Rurirud database not specified or not found.");
+    }
   }
 }
 
@@ -141,13 +163,16 @@ TEST(LoadErrorsProgram, EveryCommandWarnsOfAMismatchedEndTag) {
       {{project, "status", "--level=B", "p.xml"}, 1},
       {{project, "changes", "p.xml", kExample}, 1},
       {{project, "changes", "p.xml", "p.xml"}, 2},
+      {{BinPath("Rurirud"), "-l=0", "-o", "--batch", "p.xml"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argv[1] + " " + c.argv.back());
     const RunResult run = RunProgram(c.argv, dir.path());
     EXPECT_NE(2, run.status) << run.err;
     size_t found = 0;
-    for (size_t pos = run.err.find(warning); pos != std::string::npos; pos = run.err.find(warning, pos + 1)) ++found;
+    // Rurirud's warnings begin with "Warning: ", Rurirud-project's with its name and "warning: ".
+    const std::string wanted = c.argv[0] == project ? warning : "Warning: " + warning.substr(std::strlen("warning: "));
+    for (size_t pos = run.err.find(wanted); pos != std::string::npos; pos = run.err.find(wanted, pos + 1)) ++found;
     EXPECT_EQ(c.warnings, found) << run.err;
   }
 }

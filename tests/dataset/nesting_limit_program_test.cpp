@@ -30,12 +30,9 @@ TEST(NestingLimitProgram, EachProgramNamesTheLimit) {
   WriteFile(dir.File("deepest.xml"), Chain(kMaxItemNesting));
   // The start tag of the run that would have gone one level too deep.
   const size_t too_deep = deep.find("<L" + std::to_string(kMaxItemNesting) + " ");
-  const std::string at = std::to_string(too_deep);
   const std::string line = std::to_string(std::count(deep.begin(), deep.begin() + too_deep, '\n') + 1);
-  // The batch build keeps the reader's byte; the console programs name the
-  // line, the column and the item whose child would have been too deep.
-  const std::string batch_cause =
-      "cannot load deep.xml: items nest more than 200 levels deep at byte " + at + " (error code #13)";
+  // Every program names the line, the column and the item whose child
+  // would have been too deep.
   const std::string cause = "cannot load deep.xml: line " + line +
                             ", column 1, in item \"L0\" > \"L1\" > (194 more) > \"L196\" > \"L197\" > \"L198\" > "
                             "\"L199\": items nest more than 200 levels deep (error code #13)";
@@ -58,7 +55,7 @@ TEST(NestingLimitProgram, EachProgramNamesTheLimit) {
       // The batch build keeps its own last line and says the cause first.
       {{BinPath("Rurirud"), "-l=0", "--batch", "deep.xml"},
        1,
-       "Warning: " + batch_cause + "; ignored.\nRurirud database not specified or not found.\n",
+       "Warning: " + cause + "; ignored.\nRurirud database not specified or not found.\n",
        true},
       // The deepest nesting the reader takes is no failure.
       {{project, "prune", "--level=D", "deepest.xml"}, 0, "", true},
