@@ -8,6 +8,7 @@
 #include "dataset/dataset_writer.h"
 #include "dataset/load_error_text.h"
 #include "dataset/load_outcome.h"
+#include "interfaces/diagnostics.h"
 #include "lock/lock_client.h"
 
 namespace rurirud {
@@ -146,6 +147,9 @@ void RurirudFrame::OnOpen(wxCommandEvent&) {
   // reach the items (codes 101 to 107): start clear so that only this file's is shown.
   ClearLoadError();
   const LoadResult loaded = LoadDatasetFile(dataset.path, dataset.root.item, context_.settings.do254_mode);
+  // The reader's own lines go to standard output, as a plain load prints them.
+  for (const DiagnosticLine& line : loaded.reader_lines) ConsoleDiagnostics().Line(line.kind, line.text);
+  ConsoleDiagnostics().Flush();
   if (!loaded.ok()) {
     // The code (and position) as always, then where the author must look:
     // the line, the column, the item and the cause in words.

@@ -28,6 +28,7 @@ struct AppSettings {
   std::string lock_server_host = "(none)";
   int lock_server_port = 2626;
   bool batch = false;
+  bool any_standard = false;  // --any-standard: a batch build for another standard than the dataset's
 };
 
 }  // namespace rurirud

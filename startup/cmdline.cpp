@@ -13,6 +13,7 @@
 #include "base/program_location.h"
 #include "dataset/dataset_reader.h"
 #include "dataset/load_outcome.h"
+#include "interfaces/diagnostics.h"
 
 namespace rurirud {
 
@@ -181,6 +182,8 @@ bool ApplyExactSwitch(const std::string& arg, AppSettings& s) {
     s.combine_srd_sdd = true;
   } else if (arg == "--batch") {
     s.batch = true;
+  } else if (arg == "--any-standard") {
+    s.any_standard = true;
   } else {
     for (const XmlVersion& v : kXmlVersions) {
       if (arg == v.name) {
@@ -247,6 +250,13 @@ void ApplyProjectDirectory(const std::string& dir, AppContext& context) {
   context.settings.program_directory = value;
 }
 
+// The reader's own lines (text buffer growth) go where a plain load prints them.
+void ReplayReaderLines(const LoadResult& loaded) {
+  Diagnostics& console = ConsoleDiagnostics();
+  for (const DiagnosticLine& line : loaded.reader_lines) console.Line(line.kind, line.text);
+  console.Flush();
+}
+
 // Whether "--batch" is one of the arguments (the program path aside).
 bool NamesBatch(const std::vector<std::string>& words) {
   return std::find(words.begin() + (words.empty() ? 0 : 1), words.end(), "--batch") != words.end();
@@ -265,6 +275,7 @@ bool IsExistingPath(const std::string& path) {
 bool LoadDatasetArgument(const std::string& arg, AppContext& context, std::ostream& out, std::ostream& err) {
   out.flush();
   const LoadResult loaded = LoadDatasetFile(arg, context.dataset.root.item, context.settings.do254_mode);
+  ReplayReaderLines(loaded);
   if (loaded.ok()) {
     context.command_line_dataset_markings = loaded.markings;
     context.command_line_dataset_path = arg;

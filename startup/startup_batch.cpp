@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/program_location.h"
 #include "dataset/standards.h"
 #include "docgen/build_documents.h"
 
@@ -12,26 +13,60 @@ const char kNoDataset[] = "Rurirud database not specified or not found.\n";
 const char kSuccess[] = "Success!\n";
 const char kBuildFailed[] = "There was an error building the documents.\n";
 
-// A dataset made for the other standard still builds, into documents of the
-// wrong set with the wrong levels: said once, before the build. The texts
-// name the applicability markings, so they are said only where the markings
-// tell the standard; the templates are not read for a warning.
-void WarnOfOtherStandard(const AppContext& context, std::ostream& err) {
+// The standard whose documents a dataset told to be made for `detection`
+// would want, when its signals (not a guess from templates) tell it and it
+// is of the other mode than the build's; nullptr otherwise.
+const Standard* OtherModeStandard(const StandardDetection& detection, bool do254_build) {
+  const bool told = detection.by_markings || detection.by_identifiers;
+  if (detection.standard == nullptr || !told || detection.standard->do254_mode == do254_build) return nullptr;
+  return detection.standard;
+}
+
+// "its identifier items and its applicability markings": what told the standard.
+std::string WhatTold(const StandardDetection& detection) {
+  if (detection.by_identifiers && detection.by_markings) return "its identifier items and applicability markings";
+  return detection.by_identifiers ? "its identifier items" : "its applicability markings";
+}
+
+// A dataset made for the other mode would build into documents of the wrong
+// set with the wrong levels: refused, both standards named, unless
+// --any-standard asks for the build; then it is said once, before the build.
+// The texts of that warning name the markings, so it is said only where the
+// markings tell the standard. False: nothing may be built.
+bool CheckStandard(const AppContext& context, std::ostream& err) {
   const StandardDetection found =
       DetectStandard(context.dataset.root.item, context.command_line_dataset_markings, nullptr);
-  const bool other =
-      found.standard != nullptr && found.by_markings && found.standard->do254_mode != context.settings.do254_mode;
+  const bool do254_build = context.settings.do254_mode;
+  const Standard* other = OtherModeStandard(found, do254_build);
+  if (other == nullptr) return true;
   const std::string& path = context.command_line_dataset_path;
-  if (other && !context.settings.do254_mode) {
+  if (!context.settings.any_standard) {
+    // Named precisely (DO-178B or DO-178C) with the program's own templates,
+    // read only for this refusal.
+    FrameworkTemplates templates(ProgramDataDirectory());
+    const StandardDetection precise =
+        DetectStandard(context.dataset.root.item, context.command_line_dataset_markings, &templates);
+    if (precise.standard != nullptr && precise.standard->do254_mode == other->do254_mode) other = precise.standard;
+    err << "Error: \"" << path << "\" was made for " << other->name << " (" << WhatTold(found)
+        << " say so), but the documents would be built for " << (do254_build ? "DO-254" : "DO-178B") << "; "
+        << (do254_build ? "leave --DO-254 out" : "give --DO-254 before the dataset") << " to build its "
+        << (do254_build ? "DO-178B" : "DO-254")
+        << " documents, or add --any-standard to build these. Nothing was built.\n"
+        << std::flush;
+    return false;
+  }
+  if (!found.by_markings) return true;
+  if (!do254_build) {
     err << "Warning: \"" << path
         << "\" holds DO-254 markings (control categories and no objective value), but the documents are built "
            "for DO-178B; give --DO-254 before the dataset to build its DO-254 documents.\n";
-  } else if (other) {
+  } else {
     err << "Warning: \"" << path
         << "\" holds DO-178B objective values, but the documents are built for DO-254 (--DO-254); leave "
            "--DO-254 out to build its DO-178B documents.\n";
   }
   err << std::flush;
+  return true;
 }
 
 }  // namespace
@@ -61,7 +96,7 @@ int RunBatch(AppContext& context, std::ostream& err) {
     return 1;
   }
   context.dataset.path = context.command_line_dataset_path;
-  WarnOfOtherStandard(context, err);
+  if (!CheckStandard(context, err)) return 1;
   BatchDialogs dialogs;
   Diagnostics& console = ConsoleDiagnostics();
   bool snapshot_failed = false;

@@ -177,7 +177,9 @@ TEST(RurirudProgram, BatchBuildsTheDocuments) {
   };
   const std::vector<Case> cases = {
       {{"-l=0", "--batch", "project.xml"}, dir.path(), "project-DATE.documents/PSAC.sgml"},
-      {{"--DO-254", "--x45", "-o", "--batch", "project.xml"}, dir.path(), "project.documents/PHAC.xml"},
+      {{"--DO-254", "--any-standard", "--x45", "-o", "--batch", "project.xml"},
+       dir.path(),
+       "project.documents/PHAC.xml"},
       {{"-P=" + dir.path(), "-o", "--combine-srd-sdd", "--batch", "project.xml"},
        "/",
        "project.documents/SRD-SDD.sgml"},

@@ -598,7 +598,9 @@ TEST(Batch, WithoutDatasetEndsWithOne) {
 // A batch build says when the dataset was made for the other standard: its
 // file's entries hold objective values (DO-178B) or control categories only
 // (DO-254). A dataset that marks nothing says nothing.
-TEST(Batch, WarnsOfADatasetMadeForTheOtherStandard) {
+// A dataset made for the other standard is refused, both standards named,
+// and nothing is built; --any-standard builds it with a warning.
+TEST(Batch, RefusesADatasetMadeForTheOtherStandard) {
   TempDir dir("cmdline-standard");
   const std::string do178 = dir.File("software.xml"), do254 = dir.File("hardware.xml");
   const std::string unmarked = dir.File("unmarked.xml");
@@ -616,18 +618,28 @@ TEST(Batch, WarnsOfADatasetMadeForTheOtherStandard) {
   const std::string to_254 =
       "\" holds DO-178B objective values, but the documents are built for DO-254 "
       "(--DO-254); leave --DO-254 out to build its DO-178B documents.\n";
+  const std::string refused_178 =
+      "\" was made for DO-254 (its applicability markings say so), but the documents would be built for DO-178B; "
+      "give --DO-254 before the dataset to build its DO-254 documents, or add --any-standard to build these. Nothing "
+      "was built.\n";
+  const std::string refused_254 =
+      "\" was made for DO-178B (its applicability markings say so), but the documents would be built for DO-254; "
+      "leave --DO-254 out to build its DO-178B documents, or add --any-standard to build these. Nothing was built.\n";
   struct Case {
     std::vector<std::string> args;
-    std::string warning;  // "" for none
+    int status;
+    std::string err;  // before "Success!" when the status is 0
   };
   const std::vector<Case> cases = {
-      {{do178}, ""},
-      {{"--DO-254", do254}, ""},
-      {{do254}, "Warning: \"" + do254 + to_178},
-      {{"--DO-254", do178}, "Warning: \"" + do178 + to_254},
-      {{do178, "--DO-254"}, "Warning: \"" + do178 + to_254},  // loaded with its objectives, built for DO-254
-      {{unmarked}, ""},
-      {{"--DO-254", unmarked}, ""},
+      {{do178}, 0, ""},
+      {{"--DO-254", do254}, 0, ""},
+      {{do254}, 1, "Error: \"" + do254 + refused_178},
+      {{"--DO-254", do178}, 1, "Error: \"" + do178 + refused_254},
+      {{do178, "--DO-254"}, 1, "Error: \"" + do178 + refused_254},  // loaded with its objectives, built for DO-254
+      {{"--any-standard", do254}, 0, "Warning: \"" + do254 + to_178},
+      {{do178, "--DO-254", "--any-standard"}, 0, "Warning: \"" + do178 + to_254},
+      {{unmarked}, 0, ""},
+      {{"--DO-254", unmarked}, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Joined(c.args));
@@ -640,8 +652,8 @@ TEST(Batch, WarnsOfADatasetMadeForTheOtherStandard) {
     ::testing::internal::CaptureStdout();
     const int status = RunBatch(context, err);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(err.str(), c.warning + "Success!\n");
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(err.str(), c.status == 0 ? c.err + "Success!\n" : c.err);
   }
 }
 

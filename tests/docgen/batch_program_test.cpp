@@ -22,7 +22,8 @@ TEST(BatchProgram, BuildsValidDocumentsWithTheSwitchesOfTheCommandLine) {
   } cases[] = {
       {{}, "SRD.sgml"},
       {{"--x412", "--combine-srd-sdd"}, "SRD-SDD.xml"},
-      {{"--DO-254", "--x43", "--combine-srd-sdd", "--no-forward-trace"}, "HRD-HDRD.xml"},
+      // A DO-178B dataset built as DO-254 on purpose.
+      {{"--DO-254", "--any-standard", "--x43", "--combine-srd-sdd", "--no-forward-trace"}, "HRD-HDRD.xml"},
   };
   for (const Case& c : cases) {
     TempDir dir("batch");

@@ -25,7 +25,7 @@ struct Example {
   const char* standard;
 };
 
-TEST(StandardAgreement, StatusChangesPublishAndTheBatchWarningNameOneStandard) {
+TEST(StandardAgreement, StatusChangesPublishAndTheBatchNameOneStandard) {
   const std::vector<Example> examples = {
       {"fuel-quantity/fuel-quantity.xml", "DO-178B"},
       {"pump-controller/pump-controller.xml", "DO-254"},
@@ -61,13 +61,24 @@ TEST(StandardAgreement, StatusChangesPublishAndTheBatchWarningNameOneStandard) {
     const RunResult checked = RunProject({"check", "new.xml"}, dir.path());
     EXPECT_EQ(do254, checked.out.find("[do254-dataset-in-do178-mode]") != std::string::npos) << checked.out;
 
-    // Built in its own mode, a batch build says nothing of the standard; in the other it warns.
+    // Built in its own mode, a batch build says nothing of the standard; in
+    // the other it is refused with the dataset's standard named, and with
+    // --any-standard it builds with a warning.
     for (const bool other_mode : {false, true}) {
-      std::vector<std::string> batch{BinPath("Rurirud"), "-l=0", "-o", "--batch", "new.xml"};
-      if (do254 != other_mode) batch.insert(batch.begin() + 1, "--DO-254");
-      const RunResult built = RunProgram(batch, dir.path());
-      EXPECT_EQ(0, built.status) << built.err;
-      EXPECT_EQ(other_mode, built.err != "Success!\n") << built.err;
+      for (const bool any_standard : {false, true}) {
+        std::vector<std::string> batch{BinPath("Rurirud"), "-l=0", "-o", "--batch", "new.xml"};
+        if (do254 != other_mode) batch.insert(batch.begin() + 1, "--DO-254");
+        if (any_standard) batch.insert(batch.begin() + 1, "--any-standard");
+        const RunResult built = RunProgram(batch, dir.path());
+        const bool refused = other_mode && !any_standard;
+        EXPECT_EQ(refused ? 1 : 0, built.status) << built.err;
+        if (refused) {
+          EXPECT_EQ(0u, built.err.find("Error: \"new.xml\" was made for " + std::string(example.standard) + " ("))
+              << built.err;
+        } else {
+          EXPECT_EQ(other_mode, built.err != "Success!\n") << built.err;
+        }
+      }
     }
   }
 }
