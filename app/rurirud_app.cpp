@@ -5,6 +5,7 @@
 #include "app/load_framework.h"
 #include "app/rurirud_frame.h"
 #include "app/window_program.h"
+#include "dataset/standards.h"
 #include "lock/lock_client.h"
 
 namespace rurirud {
@@ -32,6 +33,13 @@ bool RurirudApp::OnInit() {
     exit_status_ = 1;
     frame->Destroy();
     return false;
+  }
+  // A DO-178C framework (its root names it) builds and shows the same set
+  // under the name of its standard.
+  const StandardDetection framework = DetectStandard(context_.framework.root.item, ApplicabilityMarkings(), nullptr);
+  if (!settings.do254_mode && framework.standard == FindStandard("DO-178C")) {
+    context_.settings.do178c_framework = true;
+    frame->SetTitle("DO-178C Rurirud");
   }
   dialogs_.SetParent(frame);
   frame->Bind(wxEVT_DESTROY, [this, frame](wxWindowDestroyEvent& event) {

@@ -42,6 +42,10 @@ constexpr char kCouldNotCreateFormat[] = "Could not create documents.\nError cod
 constexpr char kDo178bDoneFormat[] =
     "The DO-178B documents have been created, in\n%*s%s.\nThey are DocBook files with names like PSAC.%s,\n"
     "SDP.%s, SVP.%s, SCMP.%s, and so on.";
+// A DO-178C framework builds the same set under the name of its standard.
+constexpr char kDo178cDoneFormat[] =
+    "The DO-178C documents have been created, in\n%*s%s.\nThey are DocBook files with names like PSAC.%s,\n"
+    "SDP.%s, SVP.%s, SCMP.%s, and so on.";
 constexpr char kDo254DoneFormat[] =
     "The DO-254 documents have been created, in\n%*s%s.\nThey are DocBook files with names like PHAC.%s,\n"
     "HDP.%s, HVVP.%s, HCMP.%s, and so on.";
@@ -162,8 +166,10 @@ std::string CompletionMessage(const std::string& directory, const AppSettings& s
   const int length = static_cast<int>(directory.size());
   const int padding = length > 29 ? 0 : (40 - length) / 2;
   std::vector<char> buffer(directory.size() + 512);
-  std::snprintf(buffer.data(), buffer.size(), settings.do254_mode ? kDo254DoneFormat : kDo178bDoneFormat, padding, "",
-                directory.c_str(), ext, ext, ext, ext);
+  const char* format = settings.do254_mode         ? kDo254DoneFormat
+                       : settings.do178c_framework ? kDo178cDoneFormat
+                                                   : kDo178bDoneFormat;
+  std::snprintf(buffer.data(), buffer.size(), format, padding, "", directory.c_str(), ext, ext, ext, ext);
   return buffer.data();
 }
 

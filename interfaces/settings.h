@@ -28,7 +28,8 @@ struct AppSettings {
   std::string lock_server_host = "(none)";
   int lock_server_port = 2626;
   bool batch = false;
-  bool any_standard = false;  // --any-standard: a batch build for another standard than the dataset's
+  bool do178c_framework = false;  // the dataset (batch) or framework (window) is a DO-178C one
+  bool any_standard = false;      // --any-standard: a batch build for another standard than the dataset's
 };
 
 }  // namespace rurirud

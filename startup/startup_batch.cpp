@@ -69,6 +69,16 @@ bool CheckStandard(const AppContext& context, std::ostream& err) {
   return true;
 }
 
+// A DO-178 dataset grown from the DO-178C framework, told by the program's
+// own templates (the two DO-178 frameworks share their identifiers and markings).
+bool IsDo178cDataset(const AppContext& context) {
+  if (context.settings.do254_mode) return false;
+  FrameworkTemplates templates(ProgramDataDirectory());
+  const StandardDetection found =
+      DetectStandard(context.dataset.root.item, context.command_line_dataset_markings, &templates);
+  return found.standard != nullptr && found.standard == FindStandard("DO-178C");
+}
+
 }  // namespace
 
 Answer BatchDialogs::Message(const std::string&, const std::string&, MessageStyle style) {
@@ -97,6 +107,7 @@ int RunBatch(AppContext& context, std::ostream& err) {
   }
   context.dataset.path = context.command_line_dataset_path;
   if (!CheckStandard(context, err)) return 1;
+  context.settings.do178c_framework = IsDo178cDataset(context);
   BatchDialogs dialogs;
   Diagnostics& console = ConsoleDiagnostics();
   bool snapshot_failed = false;

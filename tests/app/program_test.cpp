@@ -242,7 +242,7 @@ TEST_F(RealProgram, AProjectFolderWithTheDo178cFrameworkEditsWithIt) {
   WriteFile(project.File("brakes.xml"),
             ReadFile(std::string(RURIRUD_SOURCE_DIR) + "/examples/brake-temperature/brake-temperature.xml"));
   auto program = Start({"-c", "-l=0", "-p=" + project.path(), "brakes.xml"}, without_template.path());
-  std::string frame = WaitForWindow("DO-178B Rurirud");
+  std::string frame = WaitForWindow("DO-178C Rurirud");  // the framework's standard
   ASSERT_NE("", frame);
   EXPECT_TRUE(WaitUntilGone("Please locate hidden file .template.xml"));
   Keys(frame, {"F10", "Right", "Down", "Return"});  // Edit, Edit data

@@ -142,6 +142,29 @@ TEST(RurirudProgram, MistypedBatchArgumentsEndBeforeBuilding) {
   EXPECT_TRUE(FileExists(dir.File("pump.documents/PHAC.sgml")));
 }
 
+// The completion message names the standard of the example's framework.
+TEST(RurirudProgram, TheCompletionMessageNamesTheStandard) {
+  const struct {
+    const char* example;
+    const char* option;
+    const char* opening;
+  } cases[] = {
+      {"fuel-quantity/fuel-quantity.xml", "-o", "The DO-178B documents have been created, in\n"},
+      {"pump-controller/pump-controller.xml", "--DO-254", "The DO-254 documents have been created, in\n"},
+      {"brake-temperature/brake-temperature.xml", "-o", "The DO-178C documents have been created, in\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.example);
+    TempDir dir("rurirud-completion");
+    testing::WriteFile(dir.File("p.xml"),
+                       testing::ReadFile(std::string(RURIRUD_SOURCE_DIR) + "/examples/" + c.example));
+    RunResult r = RunProgram(Command({"-l=0", c.option, "-o", "--batch", "p.xml"}), dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string(c.opening) + std::string(14, ' ') + "p.documents/.\n"), std::string::npos)
+        << r.out;
+  }
+}
+
 TEST(RurirudProgram, BatchBuildFailureIsReported) {
   // Loads, but its name does not end in ".xml", so no output directory can be formed.
   TempDir dir("rurirud-badname");
