@@ -11,6 +11,9 @@ set(RURIRUD_EDITOR_RULES_FOLDERS editor/rules)
 # rurirud_baseline: comparing two baselines of a dataset.
 set(RURIRUD_BASELINE_FOLDERS baseline)
 
+# rurirud_reqif: ReqIF import and export (libzip for .reqifz archives).
+set(RURIRUD_REQIF_FOLDERS reqif)
+
 # rurirud_publish: the document set as a linked HTML site and as PDF.
 set(RURIRUD_PUBLISH_FOLDERS publish)
 

@@ -25,6 +25,8 @@ extern const Subcommand kPublishCommand;
 extern const Subcommand kChangesCommand;
 extern const Subcommand kStatusCommand;
 extern const Subcommand kCheckCommand;
+extern const Subcommand kExportCommand;
+extern const Subcommand kImportCommand;
 
 // Every subcommand in the order the help lists them.
 const std::vector<const Subcommand*>& AllSubcommands();

@@ -5,7 +5,7 @@ namespace rurirud::project {
 
 const std::vector<const Subcommand*>& AllSubcommands() {
   static const std::vector<const Subcommand*> table{
-      &kNewCommand, &kPruneCommand, &kPublishCommand, &kStatusCommand, &kCheckCommand, &kChangesCommand,
+      &kNewCommand, &kPruneCommand, &kPublishCommand, &kStatusCommand, &kCheckCommand, &kChangesCommand, &kExportCommand, &kImportCommand,
   };
   return table;
 }

@@ -14,6 +14,7 @@ PACKAGES=(
   clang llvm clang-format
   python3
   libxslt1-dev xsltproc docbook-xsl fop default-jre-headless chromium poppler-utils ghostscript librsvg2-bin nlohmann-json3-dev time
+  libzip-dev
 )
 
 # install_missing PACKAGE...: installs those of the packages not yet installed.

@@ -1,0 +1,550 @@
+// Writing a dataset as ReqIF with libxml2's text writer.
+#include "reqif/reqif_export.h"
+
+#include <libxml/xmlwriter.h>
+
+#include <array>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "docgen/document_set.h"
+#include "docgen/section_numbering.h"
+#include "interfaces/settings.h"
+#include "reqif/reqif_marks.h"
+#include "reqif/text_xhtml.h"
+#include "trace/trace_graph.h"
+#include "trace/trace_text.h"
+
+namespace rurirud::reqif {
+
+namespace {
+
+constexpr char kReqifNamespace[] = "http://www.omg.org/spec/ReqIF/20110401/reqif.xsd";
+constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
+
+// The object types, one per kind of item.
+enum TypeKey { kHeading, kHighLevel, kLowLevel, kDerived, kTestCase, kSystemRequirement, kOtherKind, kTypeCount };
+struct TypeInfo {
+  const char* key;
+  const char* long_name;
+};
+constexpr TypeInfo kTypes[kTypeCount] = {
+    {"heading", "Heading"},
+    {"high", "High-level requirement"},
+    {"low", "Low-level requirement"},
+    {"derived", "Derived requirement"},
+    {"test", "Test case"},
+    {"system", "System requirement"},
+    {"other", "Other item"},
+};
+constexpr char kLevels[] = "ABCDE";
+constexpr const char* kApplicabilityCodes[] = {"NN", "N1", "N2", "YN", "Y1", "Y2", "IN", "I1", "I2"};
+
+const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+const xmlChar* X(const std::string& text) { return X(text.c_str()); }
+
+uint64_t Fnv1a(std::string_view text, uint64_t hash = 1469598103934665603ull) {
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// An identifier that is an xsd:ID: letters, digits, "-", "_" and "." only,
+// beginning with a letter or "_".
+std::string AsIdentifier(std::string_view text) {
+  std::string id;
+  for (char c : text) {
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    id += ok ? c : '_';
+  }
+  if (id.empty() || !((id[0] >= 'a' && id[0] <= 'z') || (id[0] >= 'A' && id[0] <= 'Z') || id[0] == '_')) {
+    id.insert(0, "_");
+  }
+  return id;
+}
+
+std::string Hex(uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, value);
+  return text;
+}
+
+// The item text as exported: without its trace blocks.
+std::string WithoutTraceBlocks(const std::string& text) {
+  const std::vector<TraceBlock> blocks = TraceBlocks(text);
+  if (blocks.empty()) return text;
+  std::string out;
+  size_t at = 0;
+  for (const TraceBlock& block : blocks) {
+    out.append(text, at, block.open - at);
+    at = block.end;
+  }
+  out.append(text, at, std::string::npos);
+  return out;
+}
+
+class Exporter {
+ public:
+  Exporter(DataItem& root, const ExportOptions& options) : root_(root), options_(options), graph_(root) {}
+  bool Write(const std::string& path, ExportSummary& summary, std::string& error);
+
+ private:
+  void Choose();
+  void Identify();
+  TypeKey KeyOf(int item) const;
+  bool Begin(const char* name) { return ok_ = ok_ && xmlTextWriterStartElement(writer_, X(name)) >= 0; }
+  bool End() { return ok_ = ok_ && xmlTextWriterEndElement(writer_) >= 0; }
+  bool Attr(const char* name, const std::string& value) {
+    return ok_ = ok_ && xmlTextWriterWriteAttribute(writer_, X(name), X(value)) >= 0;
+  }
+  bool Leaf(const char* name, const std::string& text) {
+    return Begin(name) && (ok_ = ok_ && xmlTextWriterWriteString(writer_, X(text)) >= 0) && End();
+  }
+  void Identifiable(const char* element, const std::string& id, const std::string& long_name);
+  void Header();
+  void Datatypes();
+  void SpecTypes();
+  void Objects();
+  void Object(int item);
+  void StringValue(const std::string& definition, const std::string& value);
+  void EnumValue(const std::string& definition, const std::vector<std::string>& values);
+  void Relations();
+  void Specifications();
+  void Hierarchy(const std::string& spec_id, const std::vector<std::pair<int, int>>& entries);
+  std::string DocumentCode(int document) const {
+    const char* code = options_.do254 ? kDocumentKinds[document].do254_code : kDocumentKinds[document].do178b_code;
+    return code;
+  }
+  std::string Definition(TypeKey key, const char* attribute) const {
+    return std::string("AD-") + kTypes[key].key + "-" + attribute;
+  }
+
+  DataItem& root_;
+  const ExportOptions& options_;
+  TraceGraph graph_;
+  std::vector<int> documents_;       // chosen documents with sections
+  std::vector<bool> exported_;       // per item
+  std::vector<std::string> ids_;     // per exported item
+  std::vector<int> specifications_;  // imported specification items
+  xmlTextWriterPtr writer_ = nullptr;
+  bool ok_ = true;
+  long relations_ = 0;
+};
+
+void Exporter::Choose() {
+  const size_t count = graph_.ItemCount();
+  std::vector<bool> has_sections(kDocumentCount, false);
+  exported_.assign(count, false);
+  std::vector<bool> chosen(kDocumentCount, options_.documents.empty());
+  for (int document : options_.documents) chosen[static_cast<size_t>(document)] = true;
+  for (size_t i = 1; i < count; ++i) {
+    const DataItem& item = graph_.Item(static_cast<int>(i));
+    for (int d = 0; d < kDocumentCount; ++d) {
+      if (chosen[d] && !item.section_numbers[d].empty()) {
+        has_sections[d] = true;
+        exported_[i] = true;
+      }
+    }
+    if (!MarkedIdentifier(item.hint, kSpecificationHint).empty()) specifications_.push_back(static_cast<int>(i));
+    if (!MarkedIdentifier(item.hint, kObjectHint).empty()) exported_[i] = true;
+  }
+  for (int d = 0; d < kDocumentCount; ++d) {
+    if (has_sections[d]) documents_.push_back(d);
+  }
+}
+
+void Exporter::Identify() {
+  ids_.assign(graph_.ItemCount(), std::string());
+  std::unordered_set<std::string> taken;
+  std::vector<uint64_t> path_hash(graph_.ItemCount(), 0);
+  for (size_t i = 1; i < graph_.ItemCount(); ++i) {
+    const TraceNode& node = graph_.Node(static_cast<int>(i));
+    const DataItem& item = *node.item;
+    path_hash[i] = Fnv1a(item.title, Fnv1a("/", node.parent > 0 ? path_hash[node.parent] : 1469598103934665603ull));
+    if (!exported_[i]) continue;
+    std::string id;
+    const std::string_view imported = MarkedIdentifier(item.hint, kObjectHint);
+    const std::string_view label = graph_.FirstLabel(static_cast<int>(i));
+    if (!imported.empty()) {
+      id = AsIdentifier(imported);
+    } else if (!label.empty()) {
+      id = "R-" + std::string(label);
+    } else {
+      id = "R-" + Hex(path_hash[i]);
+    }
+    // An item in several places keeps its identifier; a second item of the
+    // same label or path takes the next free one.
+    std::string unique = id;
+    for (int n = 2; !taken.insert(unique).second; ++n) {
+      if (!imported.empty()) break;  // one object, shown twice
+      unique = id + "-" + std::to_string(n);
+    }
+    ids_[i] = unique;
+  }
+}
+
+TypeKey Exporter::KeyOf(int item) const {
+  const TraceNode& node = graph_.Node(item);
+  if (!MarkedIdentifier(node.item->hint, kObjectHint).empty() || node.item->type == kSystemRequirementType) {
+    return kSystemRequirement;
+  }
+  switch (node.kind) {
+    case TraceKind::kNotTraceable:
+      return kHeading;
+    case TraceKind::kHighLevelRequirement:
+      return node.derived ? kDerived : kHighLevel;
+    case TraceKind::kLowLevelRequirement:
+      return node.derived ? kDerived : kLowLevel;
+    case TraceKind::kTestCase:
+      return kTestCase;
+    default:
+      return kOtherKind;
+  }
+}
+
+void Exporter::Identifiable(const char* element, const std::string& id, const std::string& long_name) {
+  Begin(element);
+  Attr("IDENTIFIER", id);
+  Attr("LAST-CHANGE", options_.last_change);
+  if (!long_name.empty()) Attr("LONG-NAME", long_name);
+}
+
+void Exporter::Header() {
+  Begin("THE-HEADER");
+  Begin("REQ-IF-HEADER");
+  Attr("IDENTIFIER", "R-HEADER-" + Hex(Fnv1a(options_.title)));
+  Leaf("CREATION-TIME", options_.creation_time);
+  Leaf("REQ-IF-TOOL-ID", "Rurirud");
+  Leaf("REQ-IF-VERSION", "1.0");
+  Leaf("SOURCE-TOOL-ID", "Rurirud");
+  Leaf("TITLE", options_.title);
+  End();
+  End();
+}
+
+void Exporter::Datatypes() {
+  Begin("DATATYPES");
+  Identifiable("DATATYPE-DEFINITION-STRING", "DT-string", "Text");
+  Attr("MAX-LENGTH", "2147483647");
+  End();
+  Identifiable("DATATYPE-DEFINITION-XHTML", "DT-xhtml", "Formatted text");
+  End();
+  auto enumeration = [this](const char* id, const char* name,
+                            const std::vector<std::pair<std::string, std::string>>& values) {
+    Identifiable("DATATYPE-DEFINITION-ENUMERATION", id, name);
+    Begin("SPECIFIED-VALUES");
+    int key = 0;
+    for (const auto& value : values) {
+      Identifiable("ENUM-VALUE", value.first, value.second);
+      Begin("PROPERTIES");
+      Begin("EMBEDDED-VALUE");
+      Attr("KEY", std::to_string(key++));
+      Attr("OTHER-CONTENT", "");
+      End();
+      End();
+      End();
+    }
+    End();
+    End();
+  };
+  std::vector<std::pair<std::string, std::string>> documents;
+  for (int d = 0; d < kDocumentCount; ++d) {
+    documents.emplace_back(std::string("EV-document-") + kDocumentKinds[d].file_attribute, DocumentCode(d));
+  }
+  enumeration("DT-documents", "Documents", documents);
+  std::vector<std::pair<std::string, std::string>> levels;
+  for (const char* code : kApplicabilityCodes) levels.emplace_back(std::string("EV-applicability-") + code, code);
+  enumeration("DT-applicability", "Applicability", levels);
+  End();
+}
+
+void Exporter::SpecTypes() {
+  Begin("SPEC-TYPES");
+  for (int key = 0; key < kTypeCount; ++key) {
+    const TypeKey type = static_cast<TypeKey>(key);
+    Identifiable("SPEC-OBJECT-TYPE", std::string("OT-") + kTypes[key].key, kTypes[key].long_name);
+    Begin("SPEC-ATTRIBUTES");
+    auto definition = [&](const char* kind, const char* attribute, const std::string& name, const char* datatype,
+                          bool multi) {
+      Identifiable((std::string("ATTRIBUTE-DEFINITION-") + kind).c_str(), Definition(type, attribute), name);
+      if (multi) Attr("MULTI-VALUED", "true");
+      if (std::strcmp(kind, "ENUMERATION") == 0 && !multi) Attr("MULTI-VALUED", "false");
+      Begin("TYPE");
+      Leaf((std::string("DATATYPE-DEFINITION-") + kind + "-REF").c_str(), datatype);
+      End();
+      End();
+    };
+    definition("STRING", "foreign-id", "ReqIF.ForeignID", "DT-string", false);
+    definition("STRING", "name", type == kHeading ? "ReqIF.ChapterName" : "ReqIF.Name", "DT-string", false);
+    definition("XHTML", "text", "ReqIF.Text", "DT-xhtml", false);
+    definition("STRING", "sections", "Section numbers", "DT-string", false);
+    definition("ENUMERATION", "documents", "Documents", "DT-documents", true);
+    for (int level = 0; level < 5; ++level) {
+      definition("ENUMERATION", (std::string("level-") + kLevels[level]).c_str(),
+                 std::string("Applicability at level ") + kLevels[level], "DT-applicability", false);
+    }
+    definition("STRING", "outside", "Outside references", "DT-string", false);
+    End();
+    End();
+  }
+  Identifiable("SPECIFICATION-TYPE", "ST-document", "Document");
+  End();
+  Identifiable("SPECIFICATION-TYPE", "ST-imported", "Imported specification");
+  End();
+  Identifiable("SPEC-RELATION-TYPE", "RT-traces", "traces to");
+  End();
+  Identifiable("SPEC-RELATION-TYPE", "RT-verifies", "verifies");
+  End();
+  End();
+}
+
+void Exporter::StringValue(const std::string& definition, const std::string& value) {
+  Begin("ATTRIBUTE-VALUE-STRING");
+  Attr("THE-VALUE", value);
+  Begin("DEFINITION");
+  Leaf("ATTRIBUTE-DEFINITION-STRING-REF", definition);
+  End();
+  End();
+}
+
+void Exporter::EnumValue(const std::string& definition, const std::vector<std::string>& values) {
+  Begin("ATTRIBUTE-VALUE-ENUMERATION");
+  Begin("DEFINITION");
+  Leaf("ATTRIBUTE-DEFINITION-ENUMERATION-REF", definition);
+  End();
+  Begin("VALUES");
+  for (const std::string& value : values) Leaf("ENUM-VALUE-REF", value);
+  End();
+  End();
+}
+
+void Exporter::Object(int index) {
+  const DataItem& item = graph_.Item(index);
+  const TypeKey key = KeyOf(index);
+  Identifiable("SPEC-OBJECT", ids_[index], "");
+  Begin("VALUES");
+  const std::string_view label = graph_.FirstLabel(index);
+  if (!label.empty()) StringValue(Definition(key, "foreign-id"), std::string(label));
+  StringValue(Definition(key, "name"), item.title);
+  Begin("ATTRIBUTE-VALUE-XHTML");
+  Begin("DEFINITION");
+  Leaf("ATTRIBUTE-DEFINITION-XHTML-REF", Definition(key, "text"));
+  End();
+  Begin("THE-VALUE");
+  ok_ = ok_ && WriteTextAsXhtml(writer_, WithoutTraceBlocks(item.text));
+  End();
+  End();
+  std::string sections;
+  std::vector<std::string> documents;
+  for (int d = 0; d < kDocumentCount; ++d) {
+    if (item.documents[d]) documents.push_back(std::string("EV-document-") + kDocumentKinds[d].file_attribute);
+    if (item.section_numbers[d].empty()) continue;
+    if (!sections.empty()) sections += ", ";
+    sections += DocumentCode(d) + " " + item.section_numbers[d].str();
+  }
+  if (!sections.empty()) StringValue(Definition(key, "sections"), sections);
+  if (!documents.empty()) EnumValue(Definition(key, "documents"), documents);
+  for (int level = 0; level < 5; ++level) {
+    const uint32_t entry = item.applicability[kFirstLevelEntry + level];
+    if (entry == 0) continue;
+    const uint32_t objective = std::min<uint32_t>(ObjectiveValue(entry), 2);
+    const uint32_t category = std::min<uint32_t>(ControlCategory(entry), 2);
+    const char* code = kApplicabilityCodes[objective * 3 + (category == 2 ? 1 : category == 1 ? 2 : 0)];
+    EnumValue(Definition(key, (std::string("level-") + kLevels[level]).c_str()),
+              {std::string("EV-applicability-") + code});
+  }
+  std::string outside;
+  for (const TraceReference& reference : graph_.References(index)) {
+    if (graph_.StatusOf(reference) == ReferenceStatus::kResolved) continue;
+    if (!outside.empty()) outside += ", ";
+    outside += graph_.Name(reference.name);
+  }
+  if (!outside.empty()) StringValue(Definition(key, "outside"), outside);
+  End();
+  Begin("TYPE");
+  Leaf("SPEC-OBJECT-TYPE-REF", std::string("OT-") + kTypes[key].key);
+  End();
+  End();
+}
+
+void Exporter::Objects() {
+  Begin("SPEC-OBJECTS");
+  std::unordered_set<std::string_view> written;
+  for (size_t i = 1; i < graph_.ItemCount() && ok_; ++i) {
+    if (exported_[i] && written.insert(ids_[i]).second) Object(static_cast<int>(i));
+  }
+  End();
+}
+
+void Exporter::Relations() {
+  Begin("SPEC-RELATIONS");
+  std::unordered_set<std::string> written;
+  for (size_t i = 1; i < graph_.ItemCount() && ok_; ++i) {
+    if (!exported_[i]) continue;
+    const TraceKind kind = graph_.Node(static_cast<int>(i)).kind;
+    const bool verifies = kind == TraceKind::kTestCase || kind == TraceKind::kProcedure || kind == TraceKind::kResult;
+    for (int target : graph_.TracesTo(static_cast<int>(i))) {
+      if (!exported_[static_cast<size_t>(target)]) continue;
+      const std::string id = "L-" + ids_[i] + "--" + ids_[static_cast<size_t>(target)];
+      if (!written.insert(id).second) continue;
+      Identifiable("SPEC-RELATION", id, "");
+      Begin("SOURCE");
+      Leaf("SPEC-OBJECT-REF", ids_[i]);
+      End();
+      Begin("TARGET");
+      Leaf("SPEC-OBJECT-REF", ids_[static_cast<size_t>(target)]);
+      End();
+      Begin("TYPE");
+      Leaf("SPEC-RELATION-TYPE-REF", verifies ? "RT-verifies" : "RT-traces");
+      End();
+      End();
+      ++relations_;
+    }
+  }
+  End();
+}
+
+// Entries are (item, depth) in hierarchy order; an entry's children follow it, one deeper or more.
+void Exporter::Hierarchy(const std::string& spec_id, const std::vector<std::pair<int, int>>& entries) {
+  if (entries.empty()) return;
+  Begin("CHILDREN");
+  std::vector<int> open;  // depths of the SPEC-HIERARCHY elements open; each has its CHILDREN open
+  for (size_t k = 0; k < entries.size() && ok_; ++k) {
+    const int depth = entries[k].second;
+    while (!open.empty() && open.back() >= depth) {
+      End();
+      End();
+      open.pop_back();
+    }
+    const std::string& object = ids_[static_cast<size_t>(entries[k].first)];
+    Identifiable("SPEC-HIERARCHY", "H-" + spec_id + "-" + object, "");
+    Begin("OBJECT");
+    Leaf("SPEC-OBJECT-REF", object);
+    End();
+    const bool has_children = k + 1 < entries.size() && entries[k + 1].second > depth;
+    if (has_children) {
+      Begin("CHILDREN");
+      open.push_back(depth);
+    } else {
+      End();
+    }
+  }
+  for (; !open.empty(); open.pop_back()) {
+    End();
+    End();
+  }
+  End();
+}
+
+void Exporter::Specifications() {
+  Begin("SPECIFICATIONS");
+  AppSettings settings;
+  settings.do254_mode = options_.do254;
+  for (int d : documents_) {
+    std::vector<std::pair<int, int>> entries;
+    for (size_t i = 1; i < graph_.ItemCount(); ++i) {
+      const DataItem& item = graph_.Item(static_cast<int>(i));
+      if (!item.section_numbers[d].empty()) entries.emplace_back(static_cast<int>(i), item.section_depths[d]);
+    }
+    const std::string id = std::string("R-SPEC-") + kDocumentKinds[d].file_attribute;
+    const DocumentNames names = DocumentNamesFor(d, settings);
+    Identifiable("SPECIFICATION", id, names.code + " " + names.title);
+    Begin("TYPE");
+    Leaf("SPECIFICATION-TYPE-REF", "ST-document");
+    End();
+    Hierarchy(id, entries);
+    End();
+  }
+  // Per item below a specification's item: the depth of its nearest
+  // imported ancestor (or itself) in the specification, 0 for none.
+  std::vector<int> depth(graph_.ItemCount(), 0);
+  for (int spec : specifications_) {
+    std::vector<std::pair<int, int>> entries;
+    std::vector<bool> inside(graph_.ItemCount(), false);
+    inside[static_cast<size_t>(spec)] = true;
+    depth[static_cast<size_t>(spec)] = 0;
+    for (size_t i = static_cast<size_t>(spec) + 1; i < graph_.ItemCount(); ++i) {
+      const size_t parent = static_cast<size_t>(graph_.Node(static_cast<int>(i)).parent);
+      if (!inside[parent]) break;  // pre-order: the subtree ended
+      inside[i] = true;
+      depth[i] = depth[parent];
+      if (exported_[i] && !MarkedIdentifier(graph_.Item(static_cast<int>(i)).hint, kObjectHint).empty()) {
+        depth[i] = depth[parent] + 1;
+        entries.emplace_back(static_cast<int>(i), depth[i]);
+      }
+    }
+    const DataItem& item = graph_.Item(spec);
+    const std::string id = AsIdentifier(MarkedIdentifier(item.hint, kSpecificationHint));
+    Identifiable("SPECIFICATION", id, item.title);
+    Begin("TYPE");
+    Leaf("SPECIFICATION-TYPE-REF", "ST-imported");
+    End();
+    Hierarchy(id, entries);
+    End();
+  }
+  End();
+}
+
+bool Exporter::Write(const std::string& path, ExportSummary& summary, std::string& error) {
+  Choose();
+  Identify();
+  writer_ = xmlNewTextWriterFilename(path.c_str(), 0);
+  if (writer_ == nullptr) {
+    error = "cannot write " + path + ": " + std::strerror(errno ? errno : EIO);
+    return false;
+  }
+  xmlTextWriterSetIndent(writer_, 1);
+  xmlTextWriterSetIndentString(writer_, X("  "));
+  ok_ = xmlTextWriterStartDocument(writer_, "1.0", "UTF-8", nullptr) >= 0;
+  Begin("REQ-IF");
+  Attr("xmlns", kReqifNamespace);
+  Attr("xmlns:xhtml", kXhtmlNamespace);
+  Header();
+  Begin("CORE-CONTENT");
+  Begin("REQ-IF-CONTENT");
+  Datatypes();
+  SpecTypes();
+  Objects();
+  Relations();
+  Specifications();
+  End();
+  End();
+  End();
+  ok_ = ok_ && xmlTextWriterEndDocument(writer_) >= 0;
+  const int saved = errno;
+  xmlFreeTextWriter(writer_);  // flushes and closes the file
+  writer_ = nullptr;
+  if (!ok_) {
+    error = "cannot write " + path + ": " + std::strerror(saved ? saved : EIO);
+    return false;
+  }
+  summary.objects = 0;
+  std::unordered_set<std::string_view> objects;
+  for (size_t i = 1; i < ids_.size(); ++i) {
+    if (exported_[i]) objects.insert(ids_[i]);
+  }
+  summary.objects = static_cast<long>(objects.size());
+  summary.relations = relations_;
+  summary.specifications = static_cast<long>(documents_.size() + specifications_.size());
+  return true;
+}
+
+}  // namespace
+
+bool WriteReqif(DataItem& root, const ExportOptions& options, const std::string& path, ExportSummary& summary,
+                std::string& error) {
+  NumberSections(root);
+  Exporter exporter(root, options);
+  return exporter.Write(path, summary, error);
+}
+
+}  // namespace rurirud::reqif

@@ -1,0 +1,99 @@
+// The parts of a ReqIF exchange file the importer and the exporter use.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rurirud::reqif {
+
+enum class ValueKind { kString, kXhtml, kInteger, kReal, kBoolean, kDate, kEnumeration };
+
+struct EnumValue {
+  std::string id;
+  std::string long_name;
+};
+
+struct Datatype {
+  std::string id;
+  std::string long_name;
+  ValueKind kind = ValueKind::kString;
+  std::vector<EnumValue> values;  // of an enumeration
+};
+
+struct AttributeDefinition {
+  std::string id;
+  std::string long_name;
+  ValueKind kind = ValueKind::kString;
+  std::string datatype;       // its datatype's identifier
+  std::string default_value;  // as text, "" when it has none
+  long line = 0;
+};
+
+// A SPEC-OBJECT-TYPE, SPECIFICATION-TYPE or SPEC-RELATION-TYPE.
+struct SpecType {
+  std::string id;
+  std::string long_name;
+  std::vector<std::string> attributes;  // definition identifiers, in file order
+};
+
+// One value of an object: text for every kind (the converted item markup
+// for XHTML, the enumeration values' names joined by ", ").
+struct AttributeValue {
+  std::string definition;  // the definition's identifier
+  std::string text;
+  long line = 0;
+};
+
+struct SpecObject {
+  std::string id;
+  std::string long_name;
+  std::string type;  // its SPEC-OBJECT-TYPE's identifier
+  std::vector<AttributeValue> values;
+  std::vector<std::string> graphics;  // files its XHTML values show
+  long line = 0;
+};
+
+struct SpecRelation {
+  std::string id;
+  std::string long_name;
+  std::string type;
+  std::string source;  // object identifiers
+  std::string target;
+  long line = 0;
+};
+
+// One SPEC-HIERARCHY: the object it places, at a depth below its
+// specification (1 for the specification's own children).
+struct HierarchyEntry {
+  std::string id;
+  std::string object;
+  int depth = 1;
+  long line = 0;
+};
+
+struct Specification {
+  std::string id;
+  std::string long_name;
+  std::vector<HierarchyEntry> entries;  // in hierarchy order (pre-order)
+  long line = 0;
+};
+
+struct ReqifContent {
+  std::string header_id;
+  std::string title;
+  std::vector<Datatype> datatypes;
+  std::vector<AttributeDefinition> definitions;
+  std::vector<SpecType> object_types;
+  std::vector<SpecType> relation_types;
+  std::vector<SpecObject> objects;
+  std::vector<SpecRelation> relations;
+  std::vector<Specification> specifications;
+  // Identifier to index, filled by the reader.
+  std::unordered_map<std::string, size_t> object_index;
+  std::unordered_map<std::string, size_t> definition_index;
+  std::unordered_map<std::string, size_t> object_type_index;
+  std::unordered_map<std::string, size_t> datatype_index;
+};
+
+}  // namespace rurirud::reqif

@@ -1,0 +1,239 @@
+// Writing an item's text as the XHTML of a ReqIF value.
+#include "reqif/text_xhtml.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/ascii.h"
+
+namespace rurirud::reqif {
+
+namespace {
+
+const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+// Bytes that are no XML character (control bytes, broken UTF-8) become "?".
+std::string CleanXml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += (c < 0x20 && c != '\t' && c != '\n') ? '?' : static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const int length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
+    for (int k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (valid) {
+      out.append(text.data() + i, static_cast<size_t>(length));
+      i += static_cast<size_t>(length);
+    } else {
+      out += '?';
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool WriteString(xmlTextWriterPtr writer, std::string_view text) {
+  const std::string clean = CleanXml(text);
+  return xmlTextWriterWriteString(writer, X(clean.c_str())) >= 0;
+}
+
+bool Start(xmlTextWriterPtr writer, const char* name) { return xmlTextWriterStartElement(writer, X(name)) >= 0; }
+bool End(xmlTextWriterPtr writer) { return xmlTextWriterEndElement(writer) >= 0; }
+
+const char* XhtmlOfInline(std::string_view tag) {
+  if (tag == "emphasis") return "xhtml:em";
+  if (tag == "subscript") return "xhtml:sub";
+  if (tag == "superscript") return "xhtml:sup";
+  if (tag == "computeroutput" || tag == "command" || tag == "filename" || tag == "function" || tag == "varname" ||
+      tag == "constant" || tag == "userinput" || tag == "option" || tag == "envar" || tag == "parameter" ||
+      tag == "type" || tag == "structname" || tag == "structfield" || tag == "classname" || tag == "returnvalue" ||
+      tag == "symbol" || tag == "token" || tag == "prompt") {
+    return "xhtml:code";
+  }
+  return nullptr;
+}
+
+// "<emphasis>" or "</emphasis>" at `at`: the tag's lower-case name and length.
+bool InlineTagAt(std::string_view line, size_t at, std::string& name, bool& closing, size_t& length) {
+  size_t i = at + 1;
+  closing = i < line.size() && line[i] == '/';
+  if (closing) ++i;
+  const size_t begin = i;
+  while (i < line.size() && ((line[i] >= 'a' && line[i] <= 'z') || (line[i] >= 'A' && line[i] <= 'Z'))) ++i;
+  if (i == begin || i >= line.size() || line[i] != '>') return false;
+  name.assign(line.data() + begin, i - begin);
+  for (char& c : name) c = AsciiLower(c);
+  length = i + 1 - at;
+  return true;
+}
+
+// One line of plain text as a paragraph, its inline tags balanced or given as text.
+bool WriteLine(xmlTextWriterPtr writer, std::string_view line) {
+  if (!Start(writer, "xhtml:p")) return false;
+  std::vector<std::string> open;
+  size_t run = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '<') continue;
+    std::string name;
+    bool closing = false;
+    size_t length = 0;
+    if (!InlineTagAt(line, i, name, closing, length)) continue;
+    const char* element = XhtmlOfInline(name);
+    if (closing && (open.empty() || open.back() != name)) element = nullptr;
+    if (!WriteString(writer, line.substr(run, i - run))) return false;
+    run = i + length;
+    if (element == nullptr) continue;  // another inline tag: its text stays
+    if (closing) {
+      open.pop_back();
+      if (!End(writer)) return false;
+    } else {
+      open.push_back(name);
+      if (!Start(writer, element)) return false;
+    }
+    i += length - 1;
+  }
+  if (!WriteString(writer, line.substr(run))) return false;
+  for (size_t k = 0; k < open.size(); ++k) {
+    if (!End(writer)) return false;
+  }
+  return End(writer);
+}
+
+bool WriteDocbookNodes(xmlTextWriterPtr writer, const xmlNode* node, bool in_paragraph);
+
+const char* XhtmlOfDocbook(const char* name, bool in_paragraph) {
+  struct Pair {
+    const char* docbook;
+    const char* xhtml;
+    bool block;
+  };
+  static const Pair kPairs[] = {
+      {"para", "xhtml:p", true},
+      {"simpara", "xhtml:p", true},
+      {"itemizedlist", "xhtml:ul", true},
+      {"orderedlist", "xhtml:ol", true},
+      {"listitem", "xhtml:li", true},
+      {"informaltable", "xhtml:table", true},
+      {"table", "xhtml:table", true},
+      {"thead", "xhtml:thead", true},
+      {"tbody", "xhtml:tbody", true},
+      {"row", "xhtml:tr", true},
+      {"entry", "xhtml:td", true},
+      {"programlisting", "xhtml:pre", true},
+      {"screen", "xhtml:pre", true},
+      {"literallayout", "xhtml:pre", true},
+      {"emphasis", "xhtml:em", false},
+      {"subscript", "xhtml:sub", false},
+      {"superscript", "xhtml:sup", false},
+      {"literal", "xhtml:code", false},
+      {"computeroutput", "xhtml:code", false},
+  };
+  for (const Pair& pair : kPairs) {
+    if (std::strcmp(name, pair.docbook) == 0) return pair.block && in_paragraph ? nullptr : pair.xhtml;
+  }
+  return nullptr;
+}
+
+bool WriteDocbookElement(xmlTextWriterPtr writer, const xmlNode* node, bool in_paragraph) {
+  const char* name = reinterpret_cast<const char*>(node->name);
+  if (std::strcmp(name, "graphic") == 0 || std::strcmp(name, "imagedata") == 0) {
+    xmlChar* file = xmlGetProp(node, X("fileref"));
+    bool ok = true;
+    if (file != nullptr && !in_paragraph) {
+      ok = Start(writer, "xhtml:object") && xmlTextWriterWriteAttribute(writer, X("data"), file) >= 0 &&
+           WriteString(writer, reinterpret_cast<const char*>(file)) && End(writer);
+    }
+    xmlFree(file);
+    return ok;
+  }
+  if (std::strcmp(name, "tgroup") == 0 || std::strcmp(name, "colspec") == 0 || std::strcmp(name, "title") == 0) {
+    return std::strcmp(name, "tgroup") != 0 || WriteDocbookNodes(writer, node->children, in_paragraph);
+  }
+  const char* element = XhtmlOfDocbook(name, in_paragraph);
+  if (element == nullptr) return WriteDocbookNodes(writer, node->children, in_paragraph);
+  if (!Start(writer, element)) return false;
+  const bool inline_content = std::strcmp(element, "xhtml:p") == 0 || std::strcmp(element, "xhtml:pre") == 0 ||
+                              !XhtmlOfDocbook(name, false) || std::strncmp(element, "xhtml:e", 7) == 0 ||
+                              std::strcmp(element, "xhtml:sub") == 0 || std::strcmp(element, "xhtml:sup") == 0 ||
+                              std::strcmp(element, "xhtml:code") == 0;
+  return WriteDocbookNodes(writer, node->children, in_paragraph || inline_content) && End(writer);
+}
+
+bool WriteDocbookNodes(xmlTextWriterPtr writer, const xmlNode* node, bool in_paragraph) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+      if (!WriteString(writer, reinterpret_cast<const char*>(node->content))) return false;
+    } else if (node->type == XML_ELEMENT_NODE) {
+      if (!WriteDocbookElement(writer, node, in_paragraph)) return false;
+    }
+  }
+  return true;
+}
+
+// A DocBook block's content: its elements when it parses, else its text as a paragraph.
+bool WriteBlock(xmlTextWriterPtr writer, std::string_view block) {
+  const std::string wrapped = "<block>" + std::string(block) + "</block>";
+  xmlDocPtr doc = xmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (doc == nullptr) return WriteLine(writer, block);
+  const bool ok = WriteDocbookNodes(writer, xmlDocGetRootElement(doc)->children, false);
+  xmlFreeDoc(doc);
+  return ok;
+}
+
+size_t FindNoCase(std::string_view text, std::string_view what, size_t from) {
+  for (size_t i = from; i + what.size() <= text.size(); ++i) {
+    if (text[i] != '<') continue;
+    size_t k = 0;
+    while (k < what.size() && AsciiLower(text[i + k]) == what[k]) ++k;
+    if (k == what.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool WriteTextAsXhtml(xmlTextWriterPtr writer, std::string_view text) {
+  if (!Start(writer, "xhtml:div")) return false;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t line_end = std::min(text.find('\n', at), text.size());
+    const size_t block = FindNoCase(text.substr(0, line_end), "<docbook>", at);
+    const size_t listing = FindNoCase(text.substr(0, line_end), "<programlisting>", at);
+    if (block != std::string_view::npos && (listing == std::string_view::npos || block < listing)) {
+      if (block > at && !WriteLine(writer, text.substr(at, block - at))) return false;
+      const size_t close = FindNoCase(text, "</docbook>", block);
+      const size_t end = close == std::string_view::npos ? text.size() : close;
+      if (!WriteBlock(writer, text.substr(block + 9, end - block - 9))) return false;
+      at = close == std::string_view::npos ? text.size() : close + 10;
+    } else if (listing != std::string_view::npos) {
+      if (listing > at && !WriteLine(writer, text.substr(at, listing - at))) return false;
+      const size_t close = FindNoCase(text, "</programlisting>", listing);
+      const size_t end = close == std::string_view::npos ? text.size() : close;
+      if (!Start(writer, "xhtml:pre") || !WriteString(writer, text.substr(listing + 16, end - listing - 16)) ||
+          !End(writer)) {
+        return false;
+      }
+      at = close == std::string_view::npos ? text.size() : close + 17;
+    } else {
+      std::string_view line = text.substr(at, line_end - at);
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+      if (!line.empty() && !WriteLine(writer, line)) return false;
+      at = line_end + 1;
+    }
+    if (at < text.size() && text[at] == '\n') ++at;
+  }
+  return End(writer);
+}
+
+}  // namespace rurirud::reqif
