@@ -121,7 +121,6 @@ void PrintChanges(const reqif::ImportReport& report, DataItem& root, bool do254,
   const TraceGraph graph(root);
   bool heading = false;
   for (const reqif::ObjectChange& change : report.changes) {
-    if (change.kind == reqif::ObjectChange::kAdded && report.unchanged == 0 && counts[1] == 0) continue;
     const int name = graph.FindName(change.label);
     if (name < 0) continue;
     for (int referrer : graph.Referrers(name)) {

@@ -128,7 +128,12 @@ class Walk {
     }
     return false;
   }
-  long Line() const { return xmlTextReaderGetParserLineNumber(reader_); }
+  // The line of the node the reader stands on (the parser itself reads ahead).
+  long Line() const {
+    const xmlNode* node = xmlTextReaderCurrentNode(reader_);
+    const long line = node != nullptr ? xmlGetLineNo(node) : -1;
+    return line > 0 ? line : xmlTextReaderGetParserLineNumber(reader_);
+  }
   std::string Attribute(const char* name) {
     xmlChar* value = xmlTextReaderGetAttribute(reader_, reinterpret_cast<const xmlChar*>(name));
     std::string text = value ? reinterpret_cast<const char*>(value) : "";

@@ -112,19 +112,24 @@ void XhtmlToText::BlockStart(std::string_view name) {
     tables_.push_back(Table{out_.size()});
     out_ += "\">";
   } else if (Is(name, {"thead", "tbody", "tfoot"})) {
-    if (!tables_.empty() && tables_.back().body_open) {
-      out_ += "</tbody>";
-      tables_.back().body_open = false;
+    // One tbody per table, closed with the table: later ones add their rows to it.
+    if (!tables_.empty()) {
+      Table& table = tables_.back();
+      table.section_open = true;
+      if (name != "tbody") {
+        out_ += name == "thead" ? "<thead>" : "<tfoot>";
+      } else if (!table.body_open) {
+        out_ += "<tbody>";
+        table.body_open = true;
+      }
     }
-    if (!tables_.empty()) tables_.back().section_open = true;
-    out_ += name == "thead" ? "<thead>" : "<tbody>";
   } else if (name == "tr") {
     if (!tables_.empty()) {
       Table& table = tables_.back();
       table.cells = 0;
-      if (!table.section_open) {
+      if (!table.section_open && !table.body_open) {
         out_ += "<tbody>";
-        table.body_open = table.section_open = true;
+        table.body_open = true;
       }
     }
     out_ += "<row>";
@@ -156,7 +161,7 @@ void XhtmlToText::BlockEnd(std::string_view name) {
     out_ += "</tgroup></informaltable>";
   } else if (Is(name, {"thead", "tbody", "tfoot"})) {
     if (!tables_.empty()) tables_.back().section_open = false;
-    out_ += name == "thead" ? "</thead>" : "</tbody>";
+    if (name != "tbody") out_ += name == "thead" ? "</thead>" : "</tfoot>";
   } else if (name == "tr") {
     out_ += "</row>";
   } else if (name == "td" || name == "th") {
@@ -187,6 +192,10 @@ void XhtmlToText::InlineTag(std::string_view tag, bool open) {
 void XhtmlToText::Start(std::string_view name, std::string_view reference) {
   if (skip_depth_ > 0) {
     ++skip_depth_;
+    return;
+  }
+  if (name == "caption" && !tables_.empty()) {
+    skip_depth_ = 1;  // a table's caption has no place among its rows
     return;
   }
   if (name == "object" || name == "img") {

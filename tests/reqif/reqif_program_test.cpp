@@ -1,0 +1,350 @@
+// Rurirud-project export and import on real files: the examples against the
+// ReqIF schema, the reference files of other tools, re-imports, and bad input.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+
+namespace rurirud::testing {
+namespace {
+
+const std::string kReference = RURIRUD_REQIF_REFERENCE;
+const std::string kFixtures = RURIRUD_REQIF_FIXTURES;
+
+RunResult Project(const std::vector<std::string>& args, const std::string& directory) {
+  std::vector<std::string> argv{BinPath("Rurirud-project")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, directory);
+}
+
+std::string Example(const std::string& name) {
+  return std::string(RURIRUD_SOURCE_DIR) + "/examples/" + name + "/" + name + ".xml";
+}
+
+// A new DO-178B dataset in `dir`.
+std::string NewDataset(const TempDir& dir, const std::string& name = "d.xml") {
+  const RunResult made = Project({"new", name}, dir.path());
+  EXPECT_EQ(made.status, 0) << made.err;
+  return dir.File(name);
+}
+
+bool HaveReference() { return FileExists(kReference + "/schema/reqif.xsd"); }
+
+TEST(ReqifExport, ExamplesPassTheSchemaAndKeepTheirBytes) {
+  if (!HaveReference()) GTEST_SKIP() << "no ReqIF schema at " << kReference;
+  TempDir dir("reqif-export");
+  for (const std::string name : {"fuel-quantity", "pump-controller", "brake-temperature"}) {
+    std::vector<std::string> args{"export", "--reqif=" + name + ".reqif", Example(name)};
+    if (name == "pump-controller") args.insert(args.begin() + 1, "--DO-254");
+    const RunResult first = Project(args, dir.path());
+    ASSERT_EQ(first.status, 0) << first.err;
+    const RunResult valid = RunProgram(
+        {"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", name + ".reqif"},
+        dir.path());
+    EXPECT_EQ(valid.status, 0) << name << ": " << valid.err;
+    // Twice the same bytes, the header's creation time aside.
+    const std::regex time("<CREATION-TIME>[^<]*</CREATION-TIME>");
+    const std::string once = std::regex_replace(ReadFile(dir.File(name + ".reqif")), time, "");
+    ASSERT_EQ(Project(args, dir.path()).status, 0);
+    EXPECT_EQ(std::regex_replace(ReadFile(dir.File(name + ".reqif")), time, ""), once) << name;
+  }
+  // The archive holds the same file.
+  const RunResult zipped = Project({"export", "--reqif=f.reqifz", Example("fuel-quantity")}, dir.path());
+  ASSERT_EQ(zipped.status, 0) << zipped.err;
+  const RunResult listed = RunProgram(
+      {"/usr/bin/python3", "-c", "import zipfile,sys; z=zipfile.ZipFile('f.reqifz'); print(z.namelist())"}, dir.path());
+  EXPECT_NE(listed.out.find("'f.reqif'"), std::string::npos) << listed.out << listed.err;
+}
+
+TEST(ReqifExport, LabelledItemsKeepTheirIdentifiersAndTraceBecomesRelations) {
+  TempDir dir("reqif-ids");
+  ASSERT_EQ(Project({"export", "--reqif=f.reqif", "--document=SRD", Example("fuel-quantity")}, dir.path()).status, 0);
+  const std::string bytes = ReadFile(dir.File("f.reqif"));
+  EXPECT_NE(bytes.find("<SPEC-OBJECT IDENTIFIER=\"R-SR1\""), std::string::npos);
+  EXPECT_NE(bytes.find("LONG-NAME=\"ReqIF.ForeignID\""), std::string::npos);
+  EXPECT_NE(bytes.find("THE-VALUE=\"FQ-SYS-010\""), std::string::npos);  // an outside reference, kept
+  EXPECT_NE(bytes.find("<SPECIFICATION IDENTIFIER=\"R-SPEC-SRD\""), std::string::npos);
+  EXPECT_EQ(bytes.find("R-SPEC-SVCP"), std::string::npos);
+}
+
+struct Sample {
+  const char* file;
+  long objects;
+  long relations;
+  std::vector<std::string> titles;  // the first ones, in hierarchy order
+};
+
+TEST(ReqifImport, EveryReferenceFileImports) {
+  if (!HaveReference()) GTEST_SKIP() << "no ReqIF reference files at " << kReference;
+  const std::vector<Sample> samples{
+      {"prostep-TC1000.reqif", 1, 0, {"Plain"}},
+      {"prostep-TC1100.reqif", 5, 0, {"Obj1", "Obj1.1", "Obj1.1.1", "Obj1.2", "Obj2"}},
+      {"prostep-TC1200.reqif", 44, 0, {"xhtml.p.type", "xhtml.div.type", "xhtml.br.type"}},
+      {"prostep-TC1300.reqif", 2, 1, {"Requirement 1", "Requirement 2"}},
+      {"prostep-TC1400.reqif", 5, 0, {"Obj1", "Obj1.1"}},
+      {"prostep-TC1800.reqif", 6, 0, {}},
+      {"prostep-TC1801.reqif", 6, 0, {}},
+      {"rmf-sample.reqif", 2, 0, {"Max Mustermann", "Hugo"}},
+      {"rmf-spec-relations.reqif", 2, 1, {}},
+      {"archive-with-image.reqifz", 2, 0, {"Requirement 1", "Requirement 2"}},
+  };
+  for (const Sample& sample : samples) {
+    TempDir dir("reqif-sample");
+    const std::string dataset = NewDataset(dir);
+    const RunResult run = Project({"import", "--reqif=" + kReference + "/samples/" + sample.file, "d.xml"}, dir.path());
+    ASSERT_EQ(run.status, 0) << sample.file << ": " << run.err;
+    EXPECT_NE(run.out.find(": " + std::to_string(sample.objects) + " objects, " + std::to_string(sample.relations) +
+                           " relations"),
+              std::string::npos)
+        << sample.file << ": " << run.out;
+    size_t at = 0;
+    for (const std::string& title : sample.titles) {
+      at = run.out.find("] \"" + title + "\"\n", at);
+      EXPECT_NE(at, std::string::npos) << sample.file << ": no " << title << " in order in " << run.out;
+    }
+    // The dataset loads again, and a relation is a trace block.
+    EXPECT_EQ(Project({"check", "d.xml"}, dir.path()).status == 2, false) << sample.file;
+    if (sample.relations > 0) {
+      EXPECT_NE(ReadFile(dataset).find("&lt;trace&gt;"), std::string::npos) << sample.file;
+    }
+  }
+}
+
+TEST(ReqifImport, SystemRequirementsResolveTheExamplesOutsideReferences) {
+  TempDir dir("reqif-fuel");
+  WriteFile(dir.File("fuel.xml"), ReadFile(Example("fuel-quantity")));
+  const RunResult before = Project({"check", "fuel.xml"}, dir.path());
+  EXPECT_EQ(before.out.find("FQ-SYS-010"), std::string::npos);  // an outside reference: no finding
+  const RunResult run =
+      Project({"import", "--reqif=" + kFixtures + "/fuel-system-requirements.reqif", "fuel.xml"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("[FQ-SYS-010] added, named by SRD"), std::string::npos) << run.out;
+  // Exported again, the requirement's outside reference is a relation to the imported object.
+  ASSERT_EQ(Project({"export", "--reqif=f.reqif", "fuel.xml"}, dir.path()).status, 0);
+  const std::string bytes = ReadFile(dir.File("f.reqif"));
+  EXPECT_NE(bytes.find("<SPEC-OBJECT-REF>SYS-010</SPEC-OBJECT-REF>"), std::string::npos);
+  EXPECT_NE(bytes.find("<SPECIFICATION IDENTIFIER=\"SPEC-FQ\""), std::string::npos);
+  if (HaveReference()) {
+    EXPECT_EQ(
+        RunProgram({"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", "f.reqif"},
+                   dir.path())
+            .status,
+        0);
+  }
+}
+
+TEST(ReqifImport, ReimportReportsOneChangedOneAddedOneRemoved) {
+  TempDir dir("reqif-again");
+  WriteFile(dir.File("fuel.xml"), ReadFile(Example("fuel-quantity")));
+  const std::string first = ReadFile(kFixtures + "/fuel-system-requirements.reqif");
+  WriteFile(dir.File("v1.reqif"), first);
+  ASSERT_EQ(Project({"import", "--reqif=v1.reqif", "fuel.xml"}, dir.path()).status, 0);
+  // An author's note below an imported requirement stays.
+  std::string dataset = ReadFile(dir.File("fuel.xml"));
+  const size_t end = dataset.find("</Low_fuel_warning>");
+  ASSERT_NE(end, std::string::npos);
+  dataset.insert(end, "<Review_note HINT=\"\">Checked with the airframer.</Review_note>\n");
+  WriteFile(dir.File("fuel.xml"), dataset);
+
+  std::string second = first;
+  second.replace(second.find("accurate to 2 %"), 15, "accurate to 1 %");
+  second.replace(second.find("IDENTIFIER=\"SYS-020\""), 20, "IDENTIFIER=\"SYS-030\"");
+  second.replace(second.find("FQ-SYS-020"), 10, "FQ-SYS-030");
+  second.replace(second.find("<SPEC-OBJECT-REF>SYS-020"), 24, "<SPEC-OBJECT-REF>SYS-030");
+  WriteFile(dir.File("v2.reqif"), second);
+  const std::string saved = ReadFile(dir.File("fuel.xml"));
+  const RunResult dry = Project({"import", "--dry-run", "--reqif=v2.reqif", "fuel.xml"}, dir.path());
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(ReadFile(dir.File("fuel.xml")), saved);
+  EXPECT_NE(dry.out.find(" System requirements | 1 added, 1 changed, 1 removed, 1 unchanged\n"
+                         "  changed [FQ-SYS-011] \"Indication accuracy\": text\n"
+                         "  added [FQ-SYS-030] \"Low fuel warning\"\n"
+                         "  removed [FQ-SYS-020] \"Low fuel warning\"\n"),
+            std::string::npos)
+      << dry.out;
+  EXPECT_NE(dry.out.find("[FQ-SYS-030] added, named by SRD 6.5 \"Low Fuel Warning\""), std::string::npos) << dry.out;
+  const RunResult run = Project({"import", "--reqif=v2.reqif", "fuel.xml"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(run.out.find('\n')), dry.out.substr(dry.out.find('\n')));
+  const std::string after = ReadFile(dir.File("fuel.xml"));
+  EXPECT_NE(after.find("REMOVED&#58;_Low_fuel_warning"), std::string::npos);
+  EXPECT_NE(after.find("Checked with the airframer."), std::string::npos);
+  EXPECT_NE(after.find("accurate to 1 %"), std::string::npos);
+  // The same file once more changes nothing.
+  const RunResult third = Project({"import", "--reqif=v2.reqif", "fuel.xml"}, dir.path());
+  EXPECT_NE(third.out.find("0 added, 0 changed, 0 removed, 3 unchanged"), std::string::npos) << third.out;
+}
+
+TEST(ReqifRoundTrip, ExportImportExportKeepsObjectsHierarchyAndRelations) {
+  TempDir dir("reqif-round");
+  ASSERT_EQ(Project({"export", "--reqif=one.reqif", Example("fuel-quantity")}, dir.path()).status, 0);
+  WriteFile(dir.File("d.xml"), "<Project>\n</Project>\n");  // empty
+  const RunResult imported = Project({"import", "--reqif=one.reqif", "d.xml"}, dir.path());
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  ASSERT_EQ(Project({"export", "--reqif=two.reqif", "d.xml"}, dir.path()).status, 0);
+  // The same objects (with their titles), specifications with the same
+  // hierarchy, and the same relations; the order of the objects in the file may differ.
+  struct Facts {
+    std::set<std::string> objects, relations;
+    std::string hierarchy;
+  };
+  auto facts = [](const std::string& bytes) {
+    Facts out;
+    const std::regex object("<SPEC-OBJECT IDENTIFIER=\"([^\"]*)\"[\\s\\S]*?-name</ATTRIBUTE-DEFINITION");
+    const std::regex name(
+        "THE-VALUE=\"([^\"]*)\">\\s*<DEFINITION>\\s*<ATTRIBUTE-DEFINITION-STRING-REF>AD-[a-z]*-name<");
+    for (std::sregex_iterator it(bytes.begin(), bytes.end(), object), end; it != end; ++it) {
+      std::smatch title;
+      const std::string block = it->str();
+      out.objects.insert((*it)[1].str() + " " + (std::regex_search(block, title, name) ? title[1].str() : "?"));
+    }
+    const std::regex place("<SPECIFICATION IDENTIFIER=\"([^\"]*)\"|<OBJECT>\\s*<SPEC-OBJECT-REF>([^<]*)|</CHILDREN>");
+    for (std::sregex_iterator it(bytes.begin(), bytes.end(), place), end; it != end; ++it) {
+      out.hierarchy += (*it)[1].str() + (*it)[2].str() + ((*it)[0].str() == "</CHILDREN>" ? ")" : " ");
+    }
+    const std::regex relation(
+        "<SOURCE>\\s*<SPEC-OBJECT-REF>([^<]*)</SPEC-OBJECT-REF>\\s*</SOURCE>\\s*<TARGET>\\s*<SPEC-OBJECT-REF>([^<]*)");
+    for (std::sregex_iterator it(bytes.begin(), bytes.end(), relation), end; it != end; ++it) {
+      out.relations.insert((*it)[1].str() + " -> " + (*it)[2].str());
+    }
+    return out;
+  };
+  const Facts one = facts(ReadFile(dir.File("one.reqif")));
+  const Facts two = facts(ReadFile(dir.File("two.reqif")));
+  EXPECT_EQ(one.objects.size(), 299u);
+  EXPECT_EQ(two.objects, one.objects);
+  EXPECT_EQ(two.hierarchy, one.hierarchy);
+  EXPECT_EQ(one.relations.size(), 28u);
+  EXPECT_EQ(two.relations, one.relations);
+}
+
+struct BadInput {
+  const char* name;
+  std::string bytes;
+  const char* expected;  // in the error, after the file's name
+};
+
+std::string Minimal(const std::string& content) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<REQ-IF "
+         "xmlns=\"http://www.omg.org/spec/ReqIF/20110401/reqif.xsd\">\n"
+         "<CORE-CONTENT><REQ-IF-CONTENT>\n" +
+         content + "\n</REQ-IF-CONTENT></CORE-CONTENT></REQ-IF>\n";
+}
+
+const char kTwoObjects[] =
+    "<SPEC-OBJECTS><SPEC-OBJECT IDENTIFIER=\"A\" LAST-CHANGE=\"2024-01-01T00:00:00Z\"/>"
+    "<SPEC-OBJECT IDENTIFIER=\"B\" LAST-CHANGE=\"2024-01-01T00:00:00Z\"/></SPEC-OBJECTS>\n";
+
+TEST(ReqifImport, BadInputFailsClearlyAndLeavesTheDatasetAlone) {
+  std::string huge =
+      "<SPEC-OBJECTS><SPEC-OBJECT IDENTIFIER=\"A\" LAST-CHANGE=\"2024-01-01T00:00:00Z\"><VALUES>"
+      "<ATTRIBUTE-VALUE-XHTML><DEFINITION><ATTRIBUTE-DEFINITION-XHTML-REF>T</ATTRIBUTE-DEFINITION-XHTML-REF>"
+      "</DEFINITION><THE-VALUE><xhtml:div xmlns:xhtml=\"http://www.w3.org/1999/xhtml\">";
+  const std::string paragraph = "<xhtml:p>" + std::string(990, 'x') + "</xhtml:p>\n";
+  while (huge.size() < (50u << 20)) huge += paragraph;
+  huge += "</xhtml:div></THE-VALUE></ATTRIBUTE-VALUE-XHTML></VALUES></SPEC-OBJECT></SPEC-OBJECTS>";
+  const std::vector<BadInput> cases{
+      {"empty", "", "the file is empty"},
+      {"no-declaration", "<REQ-IF/>\n", "line 1, no XML declaration"},
+      {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<REQ-IF/>\n", "the encoding ISO-8859-1"},
+      {"bad-utf8", Minimal("<SPEC-OBJECTS><SPEC-OBJECT IDENTIFIER=\"A\" LONG-NAME=\"\xE9t\xE9\"/></SPEC-OBJECTS>"),
+       "line 4"},
+      {"not-reqif", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html><body/></html>\n",
+       "line 2, in <html>, not a ReqIF file"},
+      {"relation-to-nothing",
+       Minimal(std::string(kTwoObjects) +
+               "<SPEC-RELATIONS><SPEC-RELATION IDENTIFIER=\"R\"><SOURCE><SPEC-OBJECT-REF>A</SPEC-OBJECT-REF></SOURCE>"
+               "<TARGET><SPEC-OBJECT-REF>C</SPEC-OBJECT-REF></TARGET></SPEC-RELATION></SPEC-RELATIONS>"),
+       "line 5, in <SPEC-RELATION>, the relation's TARGET C names no SPEC-OBJECT"},
+      {"relation-without-source",
+       Minimal(std::string(kTwoObjects) +
+               "<SPEC-RELATIONS><SPEC-RELATION IDENTIFIER=\"R\">"
+               "<TARGET><SPEC-OBJECT-REF>B</SPEC-OBJECT-REF></TARGET></SPEC-RELATION></SPEC-RELATIONS>"),
+       "in <SPEC-RELATION>, the relation has no SOURCE"},
+      {"hierarchy-to-nothing",
+       Minimal(std::string(kTwoObjects) +
+               "<SPECIFICATIONS><SPECIFICATION IDENTIFIER=\"S\"><CHILDREN>\n<SPEC-HIERARCHY IDENTIFIER=\"H\">"
+               "<OBJECT><SPEC-OBJECT-REF>Z</SPEC-OBJECT-REF></OBJECT></SPEC-HIERARCHY></CHILDREN></SPECIFICATION>"
+               "</SPECIFICATIONS>"),
+       "line 6, in <SPEC-HIERARCHY>, the hierarchy entry's object Z names no SPEC-OBJECT"},
+      {"duplicate",
+       Minimal("<SPEC-OBJECTS><SPEC-OBJECT IDENTIFIER=\"A\"/>\n<SPEC-OBJECT IDENTIFIER=\"A\"/></SPEC-OBJECTS>"),
+       "line 5, in <SPEC-OBJECT>, the identifier A is given twice (first on line 4)"},
+      {"huge-xhtml", Minimal(huge), "in <THE-VALUE>, an XHTML value of more than 8 MiB"},
+      {"entities",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE REQ-IF [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+       "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c "
+       "\"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>\n<REQ-IF><X>&c;</X></REQ-IF>\n",
+       "entit"},
+      {"external-entity",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE REQ-IF [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>\n"
+       "<REQ-IF><X>&e;</X></REQ-IF>\n",
+       "document type declaration"},
+  };
+  TempDir dir("reqif-bad");
+  const std::string dataset = NewDataset(dir);
+  const std::string before = ReadFile(dataset);
+  for (const BadInput& bad : cases) {
+    const std::string file = std::string(bad.name) + ".reqif";
+    WriteFile(dir.File(file), bad.bytes);
+    const RunResult run = Project({"import", "--reqif=" + file, "d.xml"}, dir.path());
+    EXPECT_EQ(run.status, 1) << bad.name << ": " << run.err;
+    EXPECT_NE(run.err.find("error: cannot import " + file + ": "), std::string::npos) << bad.name << ": " << run.err;
+    EXPECT_NE(run.err.find(bad.expected), std::string::npos) << bad.name << ": " << run.err;
+    EXPECT_EQ(ReadFile(dataset), before) << bad.name;
+    EXPECT_FALSE(FileExists(dataset + ".bak")) << bad.name;
+  }
+}
+
+TEST(ReqifImport, HostileArchivesAreRefused) {
+  TempDir dir("reqif-zip");
+  const std::string dataset = NewDataset(dir);
+  const std::string before = ReadFile(dataset);
+  const std::string make =
+      "import zipfile\n"
+      "ok = open('" +
+      kFixtures +
+      "/fuel-system-requirements.reqif').read()\n"
+      "with zipfile.ZipFile('bomb.reqifz', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "    z.writestr('a.reqif', ok)\n"
+      "    z.writestr('zeros.bin', b'\\0' * (64 << 20))\n"
+      "with zipfile.ZipFile('escape.reqifz', 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "    z.writestr('../a.reqif', ok)\n"
+      "with zipfile.ZipFile('empty.reqifz', 'w') as z:\n"
+      "    z.writestr('readme.txt', 'nothing')\n";
+  ASSERT_EQ(RunProgram({"/usr/bin/python3", "-c", make}, dir.path()).status, 0);
+  WriteFile(dir.File("not-a-zip.reqifz"), "PK but no archive");
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"bomb.reqifz", "(entry zeros.bin): refused: it unpacks to "},
+      {"escape.reqifz", "(entry ../a.reqif): refused: its name leaves the archive's folder"},
+      {"empty.reqifz", "the archive holds no .reqif file"},
+      {"not-a-zip.reqifz", "cannot open not-a-zip.reqifz as a zip archive"},
+  };
+  for (const auto& one : cases) {
+    const RunResult run = Project({"import", "--reqif=" + one.first, "d.xml"}, dir.path());
+    EXPECT_EQ(run.status, 1) << one.first;
+    EXPECT_NE(run.err.find(one.second), std::string::npos) << one.first << ": " << run.err;
+    EXPECT_EQ(ReadFile(dataset), before);
+  }
+  EXPECT_FALSE(FileExists(dir.path() + "/../a.reqif"));
+}
+
+TEST(ReqifCommands, UsageMistakesAndOutputOverInput) {
+  TempDir dir("reqif-usage");
+  NewDataset(dir);
+  EXPECT_EQ(Project({"export", "d.xml"}, dir.path()).status, 2);
+  EXPECT_EQ(Project({"import", "d.xml"}, dir.path()).status, 2);
+  EXPECT_EQ(Project({"export", "--reqif=d.xml", "d.xml"}, dir.path()).status, 2);
+  EXPECT_EQ(Project({"export", "--document=XYZ", "--reqif=o.reqif", "d.xml"}, dir.path()).status, 2);
+  const RunResult under = Project(
+      {"import", "--reqif=" + kFixtures + "/fuel-system-requirements.reqif", "--under=No/Such", "d.xml"}, dir.path());
+  EXPECT_EQ(under.status, 1);
+  EXPECT_NE(under.err.find("no item \"No/Such\""), std::string::npos) << under.err;
+}
+
+}  // namespace
+}  // namespace rurirud::testing
