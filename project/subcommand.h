@@ -27,6 +27,7 @@ extern const Subcommand kStatusCommand;
 extern const Subcommand kCheckCommand;
 extern const Subcommand kExportCommand;
 extern const Subcommand kImportCommand;
+extern const Subcommand kTraceCommand;
 
 // Every subcommand in the order the help lists them.
 const std::vector<const Subcommand*>& AllSubcommands();

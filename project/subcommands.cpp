@@ -5,7 +5,8 @@ namespace rurirud::project {
 
 const std::vector<const Subcommand*>& AllSubcommands() {
   static const std::vector<const Subcommand*> table{
-      &kNewCommand, &kPruneCommand, &kPublishCommand, &kStatusCommand, &kCheckCommand, &kChangesCommand, &kExportCommand, &kImportCommand,
+      &kNewCommand,   &kPruneCommand,   &kPublishCommand, &kStatusCommand, &kCheckCommand,
+      &kTraceCommand, &kChangesCommand, &kExportCommand,  &kImportCommand,
   };
   return table;
 }

@@ -13,7 +13,7 @@ PACKAGES=(
   sed procps help2man dpkg-dev
   clang llvm clang-format
   python3
-  libxslt1-dev xsltproc docbook-xsl fop default-jre-headless chromium poppler-utils ghostscript librsvg2-bin nlohmann-json3-dev time
+  libxslt1-dev xsltproc docbook-xsl fop default-jre-headless chromium poppler-utils ghostscript librsvg2-bin graphviz nlohmann-json3-dev time
   libzip-dev
 )
 
