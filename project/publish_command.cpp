@@ -12,6 +12,7 @@
 #include "publish/changes_page.h"
 #include "publish/compliance_page.h"
 #include "publish/publisher.h"
+#include "publish/trace_page.h"
 
 namespace rurirud::project {
 
@@ -26,7 +27,9 @@ const std::string kUsage =
         "\n"
         "Builds the document set of DATASET.xml and renders it as a linked HTML site\n"
         "(DIR/html/index.html and one page per document) and as one PDF per document\n"
-        "(DIR/pdf/NAME.pdf); the DocBook sources stay in DIR/docbook. Without --html\n"
+        "(DIR/pdf/NAME.pdf); the DocBook sources stay in DIR/docbook. The site also\n"
+        "holds the trace matrices with their coverage and chain diagrams (trace.html and\n"
+        "pdf/trace.pdf; the diagrams need Graphviz, Debian package graphviz). Without --html\n"
         "or --pdf, both. DIR is by default beside the dataset, named like the\n"
         "documents folder with .published in place of .documents.\n"
         "\n"
@@ -42,7 +45,8 @@ const std::string kUsage =
         "  --output=DIR        publish into DIR (a site publish made there is replaced)\n"
         "  --jobs=N            render N documents at a time (default: one per core)\n"
         "  --level=A|B|C|D     add the objective compliance matrix of the level to the site\n"
-        "                      (compliance-X.html, listed on the index page)\n"
+        "                      (compliance-X.html, listed on the index page); the trace page\n"
+        "                      (trace.html, always made) then counts the items needed at the level\n"
         "  --keep-work         keep DIR/.work: the prepared DocBook of each page and the\n"
         "                      FO of each PDF\n"
         "  --keep-going        with failures, publish what succeeded into a new folder\n"
@@ -108,6 +112,12 @@ int RunPublish(const std::vector<std::string>& args) {
     }
     request.extra_pages.push_back(publish::CompliancePageSource(level[0], ProgramDirectory(), request.shaping));
   }
+
+  publish::TracePageOptions trace;
+  trace.level = parsed.Has("--level") ? (*parsed.Value("--level"))[0] : 0;
+  trace.time_limit_s = request.figure_time_limit_s;
+  trace.jobs = request.jobs != 0 ? request.jobs : 4;
+  request.extra_pages.push_back(publish::TracePageSource(request.shaping, trace));
 
   if (parsed.Has("--changes-since")) {
     const std::string old_baseline = *parsed.Value("--changes-since");

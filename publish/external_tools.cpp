@@ -31,6 +31,7 @@ constexpr ToolPackage kToolPackages[] = {
     {"java", "A Java runtime (for FOP)", "default-jre-headless"},
     {"gs", "Ghostscript (for EPS graphics)", "ghostscript"},
     {"rsvg-convert", "rsvg-convert (for SVG graphics)", "librsvg2-bin"},
+    {"dot", "Graphviz (for the trace diagrams)", "graphviz"},
 };
 
 constexpr size_t kKeptOutput = 64 * 1024;

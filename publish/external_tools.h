@@ -1,4 +1,5 @@
-// The programs publishing starts (FOP, Java, Ghostscript, rsvg-convert) and the Debian packages that bring them.
+// The programs publishing starts (FOP, Java, Ghostscript, rsvg-convert, Graphviz) and the Debian packages that bring
+// them.
 #pragma once
 
 #include <string>

@@ -324,6 +324,19 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     progress.Done(name);
   });
 
+  // A further page with graphics of its own has a placer of its own, whose copies lie in NAME-figures/.
+  std::vector<std::unique_ptr<FigurePlacer>> own_placers;
+  auto placer_of = [&](const ExtraPage& page, bool pdf) -> FigurePlacer& {
+    if (page.graphics_folder.empty()) return pdf ? pdf_figures : html_figures;
+    const std::string figures = page.name + "-figures";
+    own_placers.push_back(pdf ? std::make_unique<FigurePlacer>(std::vector<std::string>{page.graphics_folder},
+                                                               work + "/" + figures,
+                                                               Absolute(work + "/" + figures) + "/", conversion)
+                              : std::make_unique<FigurePlacer>(std::vector<std::string>{page.graphics_folder},
+                                                               html_folder + "/" + figures, figures + "/", conversion));
+    return *own_placers.back();
+  };
+
   // The further pages as PDF files of their own beside the documents' (few, so one after another).
   for (size_t i = 0; i < extra.size() && request.pdf; ++i) {
     const ExtraPage& page = extra[i];
@@ -338,7 +351,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
     for (const std::string& line : RemoveActiveContent(doc.get(), name)) {
       if (!request.html) outcome.warnings.push_back(line);  // otherwise its page says it
     }
-    PlaceFigures(doc.get(), pdf_figures);
+    PlaceFigures(doc.get(), placer_of(page, true));
     AppendEndMark(doc.get());
     const std::string fo = work + "/" + page.name + ".fo";
     if (!fo_style->Render(doc.get(), {{"rurirud.identifier", ""}}, fo, why) ||
@@ -367,7 +380,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
       XmlDocument doc = ReadDocbookText(page.docbook, page.name + ".html", why);
       if (doc) {
         for (const std::string& line : RemoveActiveContent(doc.get(), page.name)) outcome.warnings.push_back(line);
-        PlaceFigures(doc.get(), html_figures);
+        PlaceFigures(doc.get(), placer_of(page, false));
       }
       if (!doc || !html_style->Render(doc.get(), {{"rurirud.index.href", "index.html"}},
                                       html_folder + "/" + page.name + ".html", why)) {
@@ -409,6 +422,9 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
         " trace references name no existing section and stay text: " + FirstExamples(unresolved));
   }
   for (const std::string& line : html_figures.Problems()) outcome.warnings.push_back(line);
+  for (const std::unique_ptr<FigurePlacer>& placer : own_placers) {
+    for (const std::string& line : placer->Problems()) outcome.warnings.push_back(line);
+  }
   for (const std::string& line : pdf_figures.Problems()) {
     if (!request.html) outcome.warnings.push_back(line);
   }

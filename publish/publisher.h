@@ -22,6 +22,10 @@ struct ExtraPage {
   std::string docbook;  // a DocBook article
   bool pdf = false;
   std::string pdf_docbook;
+  // Where the page's own graphics are (pictures it drew): its filerefs are
+  // looked up there only, and copied beside it into NAME-figures/. Empty:
+  // looked up as the documents' graphics are.
+  std::string graphics_folder;
 };
 
 // Makes the further pages once the documents are generated and numbered.

@@ -52,6 +52,24 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- An area of an image map that names a section link of the page leads
+       where that link leads: a node of a trace diagram to its item's section. -->
+  <xsl:template name="href.target">
+    <xsl:param name="context" select="."/>
+    <xsl:param name="object" select="."/>
+    <xsl:choose>
+      <xsl:when test="$object/self::ulink[@role='section']">
+        <xsl:value-of select="$object/@url"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:text>#</xsl:text>
+        <xsl:call-template name="object.id">
+          <xsl:with-param name="object" select="$object"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <xsl:template match="phrase[@role='missing-graphic']">
     <span class="missing-graphic"><xsl:apply-templates/></span>
   </xsl:template>
