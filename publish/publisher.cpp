@@ -338,6 +338,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   };
 
   // The further pages as PDF files of their own beside the documents' (few, so one after another).
+  std::vector<char> extra_pdf_done(extra.size(), 0);
   for (size_t i = 0; i < extra.size() && request.pdf; ++i) {
     const ExtraPage& page = extra[i];
     if (!page.pdf) continue;
@@ -360,6 +361,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
       continue;
     }
     if (!request.keep_work) ::unlink(fo.c_str());
+    extra_pdf_done[i] = 1;
     progress.Done(name);
   }
 
@@ -375,15 +377,17 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
 
   if (request.html) {
     std::vector<IndexLink> further;
-    for (const ExtraPage& page : extra) {
+    for (size_t i = 0; i < extra.size(); ++i) {
+      const ExtraPage& page = extra[i];
       std::string why;
       XmlDocument doc = ReadDocbookText(page.docbook, page.name + ".html", why);
       if (doc) {
         for (const std::string& line : RemoveActiveContent(doc.get(), page.name)) outcome.warnings.push_back(line);
         PlaceFigures(doc.get(), placer_of(page, false));
       }
-      if (!doc || !html_style->Render(doc.get(), {{"rurirud.index.href", "index.html"}},
-                                      html_folder + "/" + page.name + ".html", why)) {
+      StylesheetParameters parameters{{"rurirud.index.href", "index.html"}};
+      if (extra_pdf_done[i]) parameters["rurirud.pdf.href"] = "../pdf/" + page.name + ".pdf";
+      if (!doc || !html_style->Render(doc.get(), parameters, html_folder + "/" + page.name + ".html", why)) {
         failures.Add(page.name + ".html: " + why);
         continue;
       }

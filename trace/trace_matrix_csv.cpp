@@ -53,7 +53,7 @@ std::string TraceItemSection(const TraceGraph& graph, int item, bool do254_mode)
 
 std::string TraceMatrixCsv(const TraceGraph& graph, const TraceMatrix& matrix, bool do254_mode) {
   std::string out;
-  const std::string section = "Document Section", title = "Title";
+  const std::string section = "Section", title = "Title";
   if (matrix.id == TraceMatrixId::kSystemToHigh) {
     Row(out, {matrix.subject, matrix.partner, section, title});
     for (const TraceMatrixRow& row : matrix.rows) {

@@ -20,7 +20,7 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST(PublishBrowser, IndexAndTwoPagesLoadCleanlyFromFiles) {
+TEST(PublishBrowser, IndexAndPagesLoadCleanlyFromFiles) {
   if (testing::FindChromium().empty()) GTEST_SKIP() << "no chromium on PATH (Debian package chromium)";
   TempDir work("publish-browser");
   const std::string output = work.File("out");
@@ -32,7 +32,7 @@ TEST(PublishBrowser, IndexAndTwoPagesLoadCleanlyFromFiles) {
   const std::string html = output + "/html/";
   testing::ChromiumSession browser(work.File("profile"));
   ASSERT_TRUE(browser.started()) << browser.why_not();
-  for (const char* page : {"index.html", "SRD.html", "SVCP.html"}) {
+  for (const char* page : {"index.html", "SRD.html", "SVCP.html", "trace.html"}) {
     const std::string url = "file://" + html + page;
     const testing::PageVisit visit = browser.Visit(url);
     EXPECT_TRUE(visit.loaded) << page;

@@ -143,7 +143,7 @@ TEST(PublishFailure, ADocumentThatFailsIsNamedAndTheOthersAreRendered) {
   EXPECT_FALSE(std::filesystem::exists(output));
   EXPECT_FALSE(std::filesystem::exists(aside + "/pdf/SRD.pdf"));
   EXPECT_FALSE(std::filesystem::exists(aside + "/pdf/SRD.pdf.tmp"));
-  EXPECT_EQ(Entries(aside + "/pdf").size(), 13u);
+  EXPECT_EQ(Entries(aside + "/pdf").size(), 14u) << "13 documents and the trace page";
   EXPECT_TRUE(std::filesystem::exists(aside + "/html/SRD.html")) << "the page of the failed PDF is still there";
   EXPECT_EQ(testing::ReadFile(aside + "/html/SRD.html").find("../pdf/SRD.pdf"), std::string::npos)
       << "the page does not link the missing PDF";

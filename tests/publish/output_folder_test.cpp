@@ -305,7 +305,7 @@ const FolderCase kCases[] = {
        EXPECT_EQ(Without(TreeOf(work), aside.substr(work.size() + 1)), before);
        ExpectSiteIn(aside);
        EXPECT_FALSE(fs::exists(aside + "/pdf/SRD.pdf"));
-       EXPECT_EQ(testing::NamesIn(aside + "/pdf").size(), 13u);
+       EXPECT_EQ(testing::NamesIn(aside + "/pdf").size(), 14u) << "13 documents and the trace page";
        EXPECT_EQ(ReadFile(aside + "/html/index.html").find("../pdf/SRD.pdf"), std::string::npos);
      }},
     {"FilesThatMayNotGrow",

@@ -58,6 +58,7 @@ TEST(PublishPdf, EachDocumentOpensWithTitlePageSectionsPagesAndLinks) {
   const std::regex image_row("\n +[0-9]+ +[0-9]+ +image ");
   std::map<std::string, testing::PdfFile> files;
   for (const auto& entry : std::filesystem::directory_iterator(pdf_folder)) {
+    if (entry.path().filename() == "trace.pdf") continue;  // a page of the site, not a document (trace_page_test)
     files[entry.path().filename().string()] = testing::ReadPdf(entry.path().string());
   }
   EXPECT_EQ(files.size(), 14u);
