@@ -34,6 +34,7 @@ void XmlEditorDialogClass::InsertAddedItem(DataItem* d, const wxTreeItemId& d_en
     entry = InsertEntryAfter(EntryOf(d->parent), d_entry, *added);
   }
   AddSubtreeEntries(*added);
+  if (trace_ != nullptr) trace_->TreeChanged();
   PutFields(added);
   current_ = entry;
   changed_ = true;
@@ -105,6 +106,7 @@ void XmlEditorDialogClass::DeleteSelected() {
   current_ = wxTreeItemId();
   CommitItem(entry);
   rurirud::Unlink(*d);
+  if (trace_ != nullptr) trace_->TreeChanged();  // it refers to the items about to be freed
   ShowItem(nullptr);
   deleting_ = true;
   tree_->Delete(entry);

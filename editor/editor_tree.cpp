@@ -181,6 +181,7 @@ void XmlEditorDialogClass::CommitItem(const wxTreeItemId& entry) {
   state.dataset_modified = &context_.dataset.modified;
   state.dialogs = dialogs_;
   const CommitOutcome outcome = CommitFields(*item, values, state);
+  if (trace_ != nullptr && (values.text != nullptr || values.title != nullptr)) trace_->ItemChanged(*item);
   if (item == shown_item_ && outcome != CommitOutcome::OutOfMemory) {
     if (values.text != nullptr) loaded_text_ = text_value;
     if (values.hint != nullptr) loaded_hint_ = hint_value;
@@ -193,11 +194,12 @@ void XmlEditorDialogClass::PutFields(DataItem* item) {
   item_text_->ChangeValue(item != nullptr ? StoredToWx(item->text) : wxString());
   wxString hint = item != nullptr ? StoredToWx(item->hint) : wxString();
   // Outside framework editing the hint box is read-only: the objectives the
-  // item serves follow the hint there. They are no part of the hint, and the
-  // commit compares with what was shown, so they are never stored.
+  // item serves and its trace follow the hint there. They are no part of the
+  // hint, and the commit compares with what was shown, so they are never stored.
   if (item != nullptr && !framework_editing_ && template_root_ != nullptr && !objectives_.objectives.empty()) {
     hint += StoredToWx(ObjectivesNote(*item, *template_root_, objectives_));
   }
+  if (item != nullptr && !framework_editing_ && trace_ != nullptr) hint += StoredToWx(trace_->Note(*item));
   hint_box_->ChangeValue(hint);
   loaded_text_ = item_text_->GetValue();
   loaded_hint_ = hint_box_->GetValue();

@@ -152,6 +152,7 @@ XmlEditorDialogClass::~XmlEditorDialogClass() {
 void XmlEditorDialogClass::SetRoots(DataItem* dataset_root, const DataItem* template_root) {
   dataset_root_ = dataset_root;
   template_root_ = template_root;
+  trace_ = dataset_root != nullptr ? std::make_unique<EditorTrace>(*dataset_root) : nullptr;
 }
 
 void XmlEditorDialogClass::BuildLayout() {

@@ -16,6 +16,7 @@
 
 #include "editor/rules/markup_logic.h"
 #include "editor/rules/search_logic.h"
+#include "editor/rules/trace_note_logic.h"
 #include "objectives/objective_table.h"
 #include "startup/app_context.h"
 
@@ -179,6 +180,9 @@ class XmlEditorDialogClass : public wxDialog {
   // The framework's objective table, shown after the hint of each item that
   // serves objectives; empty when the framework has none beside it.
   ObjectiveTable objectives_;
+  // The trace shown after the objectives of a traceable item; told of every
+  // commit and of every added or deleted item.
+  std::unique_ptr<EditorTrace> trace_;
   bool reload_ = false;
   bool changed_ = false;
   bool deleting_ = false;  // selection events while an entry is being removed are ignored

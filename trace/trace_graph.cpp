@@ -90,7 +90,32 @@ std::string_view NameStem(std::string_view name) {
   return name.substr(0, end);
 }
 
-TraceGraph::TraceGraph(const DataItem& root) {
+void ReadItemTraceFacts(const DataItem& item, ItemTraceFacts& facts) {
+  facts.kind = TraceKind::kNotTraceable;
+  facts.derived = false;
+  facts.unterminated_trace = false;
+  facts.labels.clear();
+  facts.names.clear();
+  TraceNode node;
+  KindOf(item.type, node);
+  facts.kind = node.kind;
+  facts.derived = node.derived;
+  if (node.kind == TraceKind::kNotTraceable) return;
+  const std::vector<TraceBlock> blocks = TraceBlocks(item.text);
+  LineLabels(item.text, blocks, facts.labels);
+  // Requirements and design elements are labelled by their lines; the
+  // others (test cases, procedures) by the identifier that begins their title.
+  if (!IsRequirement(node.kind) && node.kind != TraceKind::kDesign) {
+    const std::string_view identifier = TitleIdentifier(item.title);
+    if (!identifier.empty()) facts.labels.push_back(identifier);
+  }
+  for (const TraceBlock& block : blocks) {
+    if (!block.terminated) facts.unterminated_trace = true;
+    SplitTraceText(block.inner, facts.names);
+  }
+}
+
+TraceGraph::TraceGraph(const DataItem& root, TraceNames names) : copy_names_(names == TraceNames::kCopied) {
   name_index_.reserve(1024);
   // Pre-order without recursion: depth comes from files.
   std::vector<const DataItem*> open{&root};
@@ -114,11 +139,15 @@ TraceGraph::TraceGraph(const DataItem& root) {
     std::reverse(open.begin() + static_cast<long>(mark), open.end());
   }
   Index();
-  std::vector<std::string_view>().swap(item_labels_);
-  std::vector<TracedName>().swap(item_names_);
+  item_facts_ = ItemTraceFacts();  // the scratch lists go
 }
 
 int TraceGraph::Intern(std::string_view name) {
+  if (copy_names_) {
+    auto known = name_index_.find(name);
+    if (known != name_index_.end()) return known->second;
+    name = name_copies_.emplace_back(name);
+  }
   auto found = name_index_.emplace(name, static_cast<int>(names_.size()));
   if (found.second) {
     names_.push_back(name);
@@ -131,18 +160,13 @@ int TraceGraph::Intern(std::string_view name) {
 
 void TraceGraph::ReadItem(int index, const DataItem& item) {
   TraceNode& node = nodes_[static_cast<size_t>(index)];
-  KindOf(item.type, node);
+  ItemTraceFacts& facts = item_facts_;
+  ReadItemTraceFacts(item, facts);
+  node.kind = facts.kind;
+  node.derived = facts.derived;
+  node.unterminated_trace = facts.unterminated_trace;
   if (node.kind == TraceKind::kNotTraceable) return;
-  const std::vector<TraceBlock> blocks = TraceBlocks(item.text);
-  std::vector<std::string_view>& labels = item_labels_;
-  labels.clear();
-  LineLabels(item.text, blocks, labels);
-  // Requirements and design elements are labelled by their lines; the
-  // others (test cases, procedures) by the identifier that begins their title.
-  if (!IsRequirement(node.kind) && node.kind != TraceKind::kDesign) {
-    const std::string_view identifier = TitleIdentifier(item.title);
-    if (!identifier.empty()) labels.push_back(identifier);
-  }
+  const std::vector<std::string_view>& labels = facts.labels;
   node.labels_begin = static_cast<uint32_t>(labels_.size());
   for (std::string_view label : labels) {
     const int name = Intern(label);
@@ -152,13 +176,7 @@ void TraceGraph::ReadItem(int index, const DataItem& item) {
   }
   node.labels_end = static_cast<uint32_t>(labels_.size());
   node.references_begin = static_cast<uint32_t>(references_.size());
-  std::vector<TracedName>& traced = item_names_;
-  traced.clear();
-  for (const TraceBlock& block : blocks) {
-    if (!block.terminated) node.unterminated_trace = true;
-    SplitTraceText(block.inner, traced);
-  }
-  for (const TracedName& one : traced) {
+  for (const TracedName& one : facts.names) {
     const int name = Intern(one.text);
     const size_t at = static_cast<size_t>(name);
     if (last_referrer_[at] == index) {
@@ -229,9 +247,13 @@ IndexRun<int> TraceGraph::Referrers(int name) const {
 ReferenceStatus TraceGraph::StatusOf(const TraceReference& reference) const {
   if (!Carriers(reference.name).empty()) return ReferenceStatus::kResolved;
   if (reference.bracketed) return ReferenceStatus::kNothing;
+  return NamedLikeALabel(Name(reference.name)) ? ReferenceStatus::kNothing : ReferenceStatus::kOutside;
+}
+
+bool TraceGraph::NamedLikeALabel(std::string_view name) const {
   if (!stems_noted_) NoteStems();
-  const std::string_view stem = NameStem(Name(reference.name));
-  return !stem.empty() && label_stems_.count(stem) != 0 ? ReferenceStatus::kNothing : ReferenceStatus::kOutside;
+  const std::string_view stem = NameStem(name);
+  return !stem.empty() && label_stems_.count(stem) != 0;
 }
 
 std::vector<int> TraceGraph::TracesTo(int item) const {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -59,6 +61,22 @@ struct IndexRun {
   bool empty() const { return first == last; }
 };
 
+// What one item's type, title and text give the trace before the graph
+// links it with the others: its kind, the labels it carries (line labels
+// first, then its title's identifier) and the names its trace blocks list,
+// in the order written, repeats kept. Views of the item's texts.
+struct ItemTraceFacts {
+  TraceKind kind = TraceKind::kNotTraceable;
+  bool derived = false;
+  bool unterminated_trace = false;  // a "<trace>" without its "</trace>"
+  std::vector<std::string_view> labels;
+  std::vector<TracedName> names;
+};
+
+// Reads one item's facts into `facts`, reusing its lists' storage. An
+// untraceable item gives its kind and nothing else. Linear in its text.
+void ReadItemTraceFacts(const DataItem& item, ItemTraceFacts& facts);
+
 // Whether a name in a trace block is a label of the dataset.
 enum class ReferenceStatus {
   kResolved,  // some item carries it
@@ -69,7 +87,10 @@ enum class ReferenceStatus {
 // Built once from a loaded dataset, in one walk, in time linear in the
 // items and their texts. The items are numbered in writing order (depth
 // first, pre-order), the root being item 0, as a baseline lays them out.
-// The graph refers to the items' texts: the tree must outlive it, unchanged.
+// By default the graph refers to the items' texts: the tree must outlive
+// it, unchanged. With TraceNames::kCopied it keeps its own copies of the
+// names, so that texts may change while it lives (it then tells the trace
+// as it was when built); the items themselves must still outlive it.
 //
 // Labels are compared exactly: "SR1" and "sr1" are two labels, as two
 // sections with those titles are two sections. The check finds labels and
@@ -77,9 +98,11 @@ enum class ReferenceStatus {
 //
 // A label carried by two items, a name no item carries, an item naming its
 // own label and cycles are facts the graph holds, never failures.
+enum class TraceNames { kViewed, kCopied };
+
 class TraceGraph {
  public:
-  explicit TraceGraph(const DataItem& root);
+  explicit TraceGraph(const DataItem& root, TraceNames names = TraceNames::kViewed);
 
   size_t ItemCount() const { return nodes_.size(); }
   const TraceNode& Node(int item) const { return nodes_[static_cast<size_t>(item)]; }
@@ -101,6 +124,9 @@ class TraceGraph {
   IndexRun<int> Referrers(int name) const;
 
   ReferenceStatus StatusOf(const TraceReference& reference) const;
+  // Whether a name is named like the carried labels: its stem (NameStem)
+  // is the stem of a label some item carries ("SR9" where "SR1" exists).
+  bool NamedLikeALabel(std::string_view name) const;
 
   // The items an item's trace blocks name (through their labels), and the
   // items whose trace blocks name one of its labels: each once, ascending,
@@ -117,6 +143,8 @@ class TraceGraph {
   void Index();
   void NoteStems() const;
 
+  bool copy_names_ = false;
+  std::deque<std::string> name_copies_;  // with TraceNames::kCopied; a deque never moves them
   std::vector<TraceNode> nodes_;
   std::vector<int> labels_;
   std::vector<TraceReference> references_;
@@ -130,8 +158,7 @@ class TraceGraph {
   mutable std::unordered_set<std::string_view> label_stems_;
   mutable bool stems_noted_ = false;
   // Scratch of ReadItem, kept between items so that reading allocates little.
-  std::vector<std::string_view> item_labels_;
-  std::vector<TracedName> item_names_;
+  ItemTraceFacts item_facts_;
   // Per name during the build: the last item that gave it as a label, and
   // the last item (and its reference) that listed it.
   std::vector<int> last_carrier_, last_referrer_;

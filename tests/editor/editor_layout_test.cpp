@@ -232,5 +232,56 @@ TEST_F(EditorLayout, HintBoxShowsTheObjectivesAnItemServes) {
   EXPECT_EQ(editor->hint_box()->GetValue().ToStdString(), hint);
 }
 
+// After the objectives the hint box lists the item's labels, what it traces
+// to and what traces to it; a commit (here by selecting another item) moves
+// them at once, and none of it is ever stored.
+TEST_F(EditorLayout, HintBoxShowsTheTraceAndFollowsCommits) {
+  context.settings.program_directory = RURIRUD_BIN_DIR;
+  context.settings.template_file_name = ".template.xml";
+  ASSERT_EQ(LoadDataset(std::string(RURIRUD_BIN_DIR) + "/.template.xml", framework(), false), 0);
+  context.dataset.path = std::string(RURIRUD_SOURCE_DIR) + "/examples/fuel-quantity/fuel-quantity.xml";
+  ASSERT_EQ(LoadDataset(context.dataset.path, root(), false), 0);
+  DataItem* group = ChildTitled(*ChildTitled(root(), "Software Requirements Data"), "High-Level Requirements");
+  ASSERT_NE(group, nullptr);
+  DataItem* sr1 = ChildTitled(*group, "Tank Mass Computation");
+  DataItem* sr2 = ChildTitled(*group, "Attitude Compensation");
+  ASSERT_NE(sr1, nullptr);
+  ASSERT_NE(sr2, nullptr);
+  DataItem* tc1 = ChildTitled(*sr1, "TC-001 Accuracy at Level Attitude");
+  ASSERT_NE(tc1, nullptr);
+  const std::string hint = sr1->hint;
+  Open();
+  Select(sr1);
+  Pump();
+  std::string shown = editor->hint_box()->GetValue().ToStdString();
+  const size_t objectives = shown.find("\n\nObjectives this item serves");
+  const size_t trace = shown.find(
+      "\n\nLabels: [SR1]\nTraces to:\n  FQ-SYS-010 (outside the dataset)\nTraced by:\n"
+      "  TC-001 Accuracy at Level Attitude (test case)\n");
+  EXPECT_NE(objectives, std::string::npos) << shown;
+  ASSERT_NE(trace, std::string::npos) << shown;
+  EXPECT_LT(objectives, trace);
+  EXPECT_NE(shown.find("\n  [SL1] Probe Sampling (low-level requirement)"), std::string::npos) << shown;
+  SaveScreenshot(std::string(RURIRUD_TEST_TMP) + "/editor-trace.png");
+
+  // The test case now verifies SR2; the commit comes with the next selection.
+  Select(tc1);
+  Pump();
+  EXPECT_NE(editor->hint_box()->GetValue().ToStdString().find(
+                "Traces to:\n  [SR1] Tank Mass Computation (high-level requirement)\nTraced by: nothing"),
+            std::string::npos);
+  TypeText("Normal range: as before.\n<trace>[SR2]</trace>");
+  Select(sr2);
+  Pump();
+  EXPECT_NE(editor->hint_box()->GetValue().ToStdString().find("\n  TC-001 Accuracy at Level Attitude (test case)"),
+            std::string::npos);
+  Select(sr1);
+  Pump();
+  shown = editor->hint_box()->GetValue().ToStdString();
+  EXPECT_EQ(shown.find("TC-001"), std::string::npos) << shown;
+  EXPECT_EQ(sr1->hint, hint);
+  EXPECT_EQ(tc1->text, "Normal range: as before.\n<trace>[SR2]</trace>");
+}
+
 }  // namespace
 }  // namespace rurirud::testing
