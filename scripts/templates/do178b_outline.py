@@ -592,22 +592,26 @@ def test_case(objectives, hint):
 
 
 def low_level_requirement():
-    return S("Low-Level Requirement", "SDD SVCP", "2.4 4.1 4.2 6.3 6.4",
-             "One low-level requirement of the design, labelled for example [SL7], that "
-             "implements the requirement above. Put the label of that high-level requirement "
-             "and the source files that implement it in a trace block.",
+    return S("Low-Level Requirement", "SDD", "2.4 4.1 4.2 6.3 6.4",
+             "One low-level requirement of the design that implements the requirement above, "
+             "with a line that begins with its label, for example \"[SL7] The driver shall ...\". "
+             "Name the label of that high-level requirement and the source files that implement "
+             "it in a trace block, such as <trace>[SR12], probe.c</trace>. Its test cases go "
+             "below it.",
              test_case("6.3 6.4 7.4",
                        "A test case for the low-level requirement above, with its inputs, "
-                       "expected results and pass criteria. Name the labels it verifies in a "
-                       "trace block. Not needed at level D."),
+                       "expected results and pass criteria. Begin its title with its identifier, "
+                       "for example TC-101 Range Rejection, and name the labels it verifies in a "
+                       "trace block, such as <trace>[SL7]</trace>. Not needed at level D."),
              type="TBD_Low-Level_Requirement")
 
 
 def srd():
     return G("Software Requirements Data", "SRD",
-             "The SRD: the high-level requirements. Each requirement item also appears in the SDD "
-             "with the design that implements it and in the SVCP with the test cases that verify "
-             "it, so the three documents trace to each other.",
+             "The SRD: the high-level requirements. Each requirement item belongs to the SRD only; "
+             "the low-level requirements below it belong to the SDD and its test cases to the "
+             "SVCP. The documents trace to each other by labels: a trace block names the labels "
+             "of the items an item comes from or verifies.",
              S("Allocation of System Requirements to Software", "SRD", "2.1 3.1 3.6",
                "Describe which system requirements are allocated to the software, with attention to "
                "those related to safety and to potential failure conditions."),
@@ -616,15 +620,19 @@ def srd():
                "under which the requirements below apply."),
              S("High-Level Requirements", "SRD SDD SVCP", "2.1",
                "The functional and operational requirements. Add one requirement item per "
-               "requirement; in the SDD and SVCP this section gathers their design and test cases.",
-               S("High-Level Requirement", "SRD SDD SVCP", "2.1 3.1 3.2 6.1 6.2",
-                 "One requirement with its label and the word shall, for example \"[SR12] The "
-                 "software shall ...\". Put the system requirements it comes from in a trace block. "
-                 "Give the item a short title; its design and test cases go below it.",
+               "requirement; in the SDD and SVCP this section gathers their low-level requirements "
+               "and test cases.",
+               S("High-Level Requirement", "SRD", "2.1 3.1 3.2 6.1 6.2",
+                 "One requirement with a short title and a line that begins with its label and "
+                 "has the word shall, for example \"[SR12] The software shall ...\". Name the "
+                 "system requirements it comes from in a trace block, such as "
+                 "<trace>SYS-010</trace>. Its test cases and low-level requirements go below it.",
                  test_case("6.1 6.2 7.3",
                            "A requirements-based test case for the requirement above: purpose, "
-                           "inputs, conditions, expected results and pass criteria. Name the "
-                           "requirement labels it verifies in a trace block."),
+                           "inputs, conditions, expected results and pass criteria. Begin its title "
+                           "with its identifier, for example TC-001 Accuracy, and name the "
+                           "requirement labels it verifies in a trace block, such as "
+                           "<trace>[SR12]</trace>."),
                  low_level_requirement(),
                  type="TBD_High-Level_Requirement")),
              S("Performance Criteria", "SRD", "2.1 3.2",
@@ -646,22 +654,25 @@ def srd():
              S("Derived Requirements", "SRD SDD SVCP", "2.2",
                "High-level requirements that do not come directly from system requirements. Each "
                "must be justified and given to the system safety assessment.",
-               S("Derived Requirement", "SRD SDD SVCP", "2.2 3.1 3.2 6.1 6.2",
-                 "One derived requirement with its label and the word shall, and a short reason "
-                 "why it is needed. Its trace block names the design decision or system element "
-                 "that gave rise to it.",
+               S("Derived Requirement", "SRD", "2.2 3.1 3.2 6.1 6.2",
+                 "One derived requirement with a line that begins with its label, for example "
+                 "\"[SR40] The software shall ...\", and a short reason why it is needed. Its trace "
+                 "block names the design decision or system element that gave rise to it. Say in "
+                 "its text that it was given to the system safety assessment.",
                  test_case("6.1 6.2 7.3",
                            "A test case for the derived requirement above: inputs, expected "
-                           "results and pass criteria, with the verified labels in a trace block."),
+                           "results and pass criteria. Begin its title with its identifier, for "
+                           "example TC-040, and name the verified labels in a trace block."),
                  low_level_requirement(),
                  type="TBD_Derived_Requirement")))
 
 
 def sdd():
     return G("Software Design Description", "SDD",
-             "The SDD: the architecture and the low-level requirements. The design of each "
-             "high-level requirement is written below that requirement in the SRD part of the "
-             "dataset; the items here describe the design as a whole.",
+             "The SDD: the architecture and the low-level requirements. The low-level "
+             "requirements of each high-level requirement are written below it in the SRD part "
+             "of the dataset and belong to the SDD only; the items here describe the design as "
+             "a whole.",
              S("Algorithms and Data Structures", "SDD", "2.4 4.7",
                "Describe the main algorithms and data structures and how requirements are allocated "
                "to processors and tasks."),
@@ -691,14 +702,20 @@ def sdd():
                "one."),
              S("Derived Low-Level Requirements", "SDD SVCP", "2.5",
                "Low-level requirements that no high-level requirement asks for. Each must be "
-               "justified and reported to the system safety assessment.",
-               S("Derived Low-Level Requirement", "SDD SVCP", "2.5 4.2 6.3",
-                 "One derived low-level requirement with its label, for example [SL40], and the "
-                 "word shall, and the reason for it. Its trace block names the source files.",
+               "justified and reported to the system safety assessment. The text introduces the "
+               "section in the SDD and, with the test cases, in the SVCP.",
+               S("Derived Low-Level Requirement", "SDD", "2.5 4.2 6.3",
+                 "One derived low-level requirement with a line that begins with its label, for "
+                 "example \"[SL40] The monitor shall ...\", and the reason for it. Its trace block "
+                 "names the source files. Say in its text that it was reported to the system "
+                 "safety assessment.",
                  test_case("6.3 6.4 7.4",
-                           "A test case for the derived low-level requirement above, with the "
-                           "verified labels in a trace block."),
-                 type="TBD_Derived_Low-Level_Requirement")),
+                           "A test case for the derived low-level requirement above. Begin its title "
+                           "with its identifier, for example TC-140, and name the verified labels "
+                           "in a trace block."),
+                 type="TBD_Derived_Low-Level_Requirement"),
+               # The SVCP has no test case here at level D: the text keeps the section.
+               text="TBD"),
              S("Deactivated Code", "SDD", "2.3",
                "Describe any deactivated code and how it is kept from being executed by mistake."),
              S("Design Rationale", "SDD", "2.3",
@@ -709,7 +726,8 @@ def sdd():
 def svcp():
     return G("Software Verification Cases and Procedures", "SVCP",
              "The SVCP: the review and analysis procedures, the test cases and the test procedures. "
-             "Test cases sit below the requirements they verify, in the SRD part of the dataset.",
+             "Test cases sit below the requirements they verify, in the SRD part of the dataset, "
+             "and belong to the SVCP only.",
              S("Review and Analysis Procedures", "SVCP", ALL_VERIFICATION,
                "The procedures for the reviews and analyses that the SVP plans.",
                S("Requirements Review Procedure", "SVCP", "3.1 3.2 3.3 3.4 3.5 3.6 3.7",

@@ -477,13 +477,16 @@ scs = do178b.scs
 # ----------------------------------------------------- requirements, design
 
 def low_level_requirement():
-    return S("Low-Level Requirement", "SDD SVCP", "2.4 4.1 4.2 4.6 6.3 6.4",
-             "One low-level requirement of the design, labelled for example [SL7], that implements the "
-             "requirement above. Its trace block names the high-level requirement it comes from and the "
-             "source files that implement it. Not needed at level D.",
+    return S("Low-Level Requirement", "SDD", "2.4 4.1 4.2 4.6 6.3 6.4",
+             "One low-level requirement of the design that implements the requirement above, with a "
+             "line that begins with its label, for example \"[SL7] The driver shall ...\". Its trace "
+             "block names the label of the high-level requirement it comes from and the source files "
+             "that implement it, such as <trace>[SR12], probe.c</trace>. Not needed at level D.",
              test_case("6.3 6.4 7.4",
                        "A test case for the low-level requirement above, with its inputs, expected results "
-                       "and pass criteria. Name the labels it verifies in a trace block."),
+                       "and pass criteria. Begin its title with its identifier, for example TC-101 Range "
+                       "Rejection, and name the labels it verifies in a trace block, such as "
+                       "<trace>[SL7]</trace>."),
              type="TBD_Low-Level_Requirement")
 
 
@@ -502,8 +505,14 @@ def srd():
         change(requirement, objectives="2.1 3.1 3.2 3.6 6.1 6.2"),
         change(requirement + ("Test Case",),
                hint="A requirements-based test case for the requirement above: purpose, inputs, "
-                    "conditions, expected results and pass criteria, normal range and robustness. Name "
-                    "the requirement labels it verifies in a trace block."),
+                    "conditions, expected results and pass criteria, normal range and robustness. Begin "
+                    "its title with its identifier, for example TC-001 Accuracy, and name the "
+                    "requirement labels it verifies in a trace block, such as <trace>[SR12]</trace>."),
+        # The SDD has no low-level requirement here at level D: the texts keep the sections.
+        change("High-Level Requirements", text="TBD",
+               hint="The functional and operational requirements. Add one requirement item per "
+                    "requirement; in the SDD and SVCP this section gathers their low-level requirements "
+                    "and test cases. The text introduces the section in each of them."),
         replace(requirement + ("Low-Level Requirement",), low_level_requirement()),
         insert_after("Partitioning Requirements",
                      S("Parameter Data Item Requirements", "SRD", "2.1 2.7 3.2",
@@ -511,9 +520,10 @@ def srd():
                        "default, and what the software does when a file is missing, corrupted or out of "
                        "range. These requirements are what the verification of the file is checked "
                        "against.")),
-        change("Derived Requirements",
+        change("Derived Requirements", text="TBD",
                hint="High-level requirements that do not come directly from system requirements. Each "
-                    "must be justified and given to the system process and the safety assessment."),
+                    "must be justified and given to the system process and the safety assessment. The "
+                    "text introduces the section in the SRD, SDD and SVCP."),
         insert_before(derived, feedback("SRD", "2.2", "derived requirements")),
         replace(derived + ("Low-Level Requirement",), low_level_requirement()))
 

@@ -552,34 +552,46 @@ def test_case(hint):
 
 def hrd():
     return G("Hardware Requirements Data", "HRD",
-             "The HRD: the hardware requirements. Each requirement item also appears in the HDRD "
-             "with the design elements that implement it and in the HTPR with its test cases.",
+             "The HRD: the hardware requirements. Each requirement item belongs to the HRD only; the "
+             "design elements below it belong to the HDRD and its test cases to the HTPR. The "
+             "documents trace to each other by labels: a trace block names the labels of the items "
+             "an item comes from or verifies.",
              H("Allocation of System Requirements to Hardware", "HRD", "5.1-1",
                "Describe which system requirements are allocated to this hardware item, with "
                "attention to safety-related ones."),
              H("Hardware Requirements", "HRD HDRD HTPR", "5.1-1",
-               "The requirements of the item. Add one requirement item per requirement.",
-               H("Hardware Requirement", "HRD HDRD HTPR", "5.1-1 6.2-2",
-                 "One requirement with its label and the word shall, for example \"[SR3] The device "
-                 "shall ...\". Put the system requirements it comes from in a trace block.",
+               "The requirements of the item. Add one requirement item per requirement; in the HDRD "
+               "and HTPR this section gathers their design elements and test cases.",
+               H("Hardware Requirement", "HRD", "5.1-1 6.2-2",
+                 "One requirement with a line that begins with its label and has the word shall, for "
+                 "example \"[SR3] The device shall ...\". Name the system requirements it comes from "
+                 "in a trace block, such as <trace>SYS-010</trace>. Its test cases and design "
+                 "elements go below it.",
                  test_case("A test case for the requirement above: inputs, expected results and "
-                           "pass criteria, with the verified labels in a trace block."),
-                 H("Design Element", "HDRD HTPR", "5.3-1 6.2-2",
-                   "One element of the design, labelled for example [SL4], that implements the "
-                   "requirement above. Its trace block names the system requirements and the "
-                   "design files.",
+                           "pass criteria. Begin its title with its identifier, for example TC-001 "
+                           "Power-Up, and name the verified labels in a trace block, such as "
+                           "<trace>[SR3]</trace>."),
+                 H("Design Element", "HDRD", "5.3-1 6.2-2",
+                   "One element of the design that implements the requirement above, with a line "
+                   "that begins with its label, for example \"[SL4] The state machine ...\". Its "
+                   "trace block names the requirement's label, the system requirements and the "
+                   "design files, such as <trace>[SR3], pump_fsm.vhd</trace>.",
                    test_case("A test case that exercises the design element above, with its inputs and expected "
-                             "results. Name the labels it verifies in a trace block."),
+                             "results. Begin its title with its identifier, for example TC-101, and "
+                             "name the labels it verifies in a trace block."),
                    type="TBD_Design_Element", hc="1122"),
                  type="TBD_Hardware_Requirement")),
-             H("Derived Requirements", "HRD HDRD HTPR", "5.1-2",
+             H("Derived Requirements", "HRD HTPR", "5.1-2",
                "Requirements that arise from design decisions. Each must be validated and fed back "
                "to the system safety assessment.",
-               H("Derived Requirement", "HRD HDRD HTPR", "5.1-2 5.2-2 5.3-2 5.4-3 5.5-3 6.1-1 6.1-2",
-                 "One derived requirement with its label, the word shall and the design decision "
-                 "it comes from. Its trace block names that decision.",
-                 test_case("A test case for the derived requirement above, with the verified labels in a "
-                           "trace block."),
+               H("Derived Requirement", "HRD", "5.1-2 5.2-2 5.3-2 5.4-3 5.5-3 6.1-1 6.1-2",
+                 "One derived requirement with a line that begins with its label, for example "
+                 "\"[SR20] The device shall ...\", and the design decision it comes from, which its "
+                 "trace block names. Say in its text that it was fed back to the system safety "
+                 "assessment.",
+                 test_case("A test case for the derived requirement above. Begin its title with its "
+                           "identifier, for example TC-020, and name the verified labels in a trace "
+                           "block."),
                  type="TBD_Derived_Requirement")),
              H("Interface Requirements", "HRD", "5.1-1",
                "State the electrical, timing and protocol requirements of each interface, as the "

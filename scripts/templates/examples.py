@@ -37,12 +37,12 @@ def figure(title, documents, entries, filename, caption):
 
 
 # Each traceable item of the requirement outlines stands in the one document
-# it belongs to; the framework puts requirements into the design and
-# verification documents too, as headings for what stands below them. The
-# trace-matrix utility pairs items by position (a test case covers the
-# requirement above it, a design item traces to the requirement before it),
-# so a requirement that is also a design and verification section would
-# cover its own test cases and pair with itself.
+# it belongs to, as the frameworks put it; this keeps it so for items an
+# example takes from elsewhere. The trace-matrix utility pairs items by
+# position (a test case covers the requirement above it, a design item
+# traces to the requirement before it), so a requirement that were also a
+# design and verification section would cover its own test cases and pair
+# with itself.
 OWN_DOCUMENT = {
     "TBD_High-Level_Requirement": "SRD",
     "TBD_Derived_Requirement": "SRD",
@@ -676,6 +676,7 @@ def brake_temperature(root):
     ]
 
     derived_group = srd.find("Derived Requirements")
+    derived_group.text = ""  # its sections say it all; the SDD gets no heading without content
     feedback, derived = derived_group.children
     feedback.text = ("SR4 was given to the system process and the safety assessment on 3 September "
                      "2026; the assessment accepted it with no new failure condition.")

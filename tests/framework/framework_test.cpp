@@ -5,6 +5,7 @@
 
 #include <array>
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -175,14 +176,31 @@ TEST_P(TemplateTest, EveryDocumentHasSectionsAndRepeatableTraceableItems) {
   const DataItem* requirement = FindByTitles(root.item, {GetParam().d_leaf.begin(), GetParam().d_leaf.end() - 1});
   ASSERT_NE(requirement, nullptr);
   EXPECT_EQ(requirement->type.rfind("TBD_", 0), 0u) << requirement->type;
-  // A requirement is in the requirements, design and verification documents.
-  EXPECT_EQ(requirement->documents[8], 1);
-  EXPECT_EQ(requirement->documents[9], 1);
-  EXPECT_EQ(requirement->documents[10], 1);
   const DataItem* test_case = FindByTitles(root.item, GetParam().d_leaf);
   ASSERT_NE(test_case, nullptr);
   EXPECT_EQ(test_case->type, "TBD_Test_Case");
-  EXPECT_EQ(test_case->documents[10], 1);
+  // Each requirement, design item and test case is in its own document only,
+  // where its hint says how to label it and what its trace block names.
+  const std::map<std::string, int> own_document{{"TBD_High-Level_Requirement", 8},
+                                                {"TBD_Hardware_Requirement", 8},
+                                                {"TBD_Derived_Requirement", 8},
+                                                {"TBD_Low-Level_Requirement", 9},
+                                                {"TBD_Derived_Low-Level_Requirement", 9},
+                                                {"TBD_Design_Element", 9},
+                                                {"TBD_Test_Case", 10}};
+  int traceable = 0;
+  for (const DataItem* item : ItemsBelow(root.item)) {
+    auto own = own_document.find(item->type);
+    if (own == own_document.end()) continue;
+    ++traceable;
+    SCOPED_TRACE(item->parent->title + " / " + item->title);
+    for (int index = 0; index < kDocumentCount; ++index) EXPECT_EQ(item->documents[index], index == own->second);
+    EXPECT_NE(item->hint.find(own->second == 10 ? "title with its identifier" : "begins with its label"),
+              std::string::npos)
+        << item->hint;
+    EXPECT_NE(item->hint.find("trace block"), std::string::npos) << item->hint;
+  }
+  EXPECT_GE(traceable, GetParam().do254 ? 6 : 9);
   // Summary items link the accomplishment summary to the verification document.
   int summary_items = 0;
   for (const DataItem* item : ItemsBelow(root.item)) {
