@@ -135,7 +135,9 @@ TEST_P(SectionReport, AddsOnlyIdsLabelsAndLinksThatResolve) {
         const std::string id = inside ? (*it)[1].str() : (*it)[3].str();
         ASSERT_TRUE(texts.count(target)) << target;
         EXPECT_EQ(IdsIn(texts[target]).count(id), 1u) << target << "#" << id;
-        if (!inside) EXPECT_NE(target, document.file_code) << "a ulink to its own file";
+        if (!inside) {
+          EXPECT_NE(target, document.file_code) << "a ulink to its own file";
+        }
       }
       for (std::sregex_iterator it(body.begin(), body.end(), numberless), end; it != end; ++it) {
         numberless_found.insert(it->str());
