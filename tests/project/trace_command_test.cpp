@@ -56,18 +56,26 @@ TEST(TraceCommand, GivesTheCoverageAndGapsOfEachMatrixAndWritesThemAsCsv) {
   EXPECT_EQ(high_low.size(), 4u) << "a header, two pairs and one gap";
   EXPECT_EQ(Rows(high_low, {"[SR2]"}), 1u);
   for (const auto& row : high_low) {
-    if (row[0] == "[SR2]") EXPECT_EQ(row[3], "(none)");
+    if (row[0] == "[SR2]") {
+      EXPECT_EQ(row[3], "(none)");
+    }
   }
   const CsvTable source = ReadTable(work.File("matrices/trace-low-source.csv"));
   EXPECT_EQ(Rows(source, {"[SL1]"}), 1u);
   for (const auto& row : source) {
-    if (row[0] == "[SL1]") EXPECT_EQ(row[3], "fq_probe.c");
-    if (row[0] == "[SL2]") EXPECT_EQ(row[3], "(none)");
+    if (row[0] == "[SL1]") {
+      EXPECT_EQ(row[3], "fq_probe.c");
+    }
+    if (row[0] == "[SL2]") {
+      EXPECT_EQ(row[3], "(none)");
+    }
   }
   const CsvTable tests = ReadTable(work.File("matrices/trace-requirement-test.csv"));
   EXPECT_EQ(Rows(tests, {"[SR1]"}), 1u);
   for (const auto& row : tests) {
-    if (row[0] == "[SR1]") EXPECT_EQ(row[3], "TC-001");
+    if (row[0] == "[SR1]") {
+      EXPECT_EQ(row[3], "TC-001");
+    }
   }
   EXPECT_EQ(tests.size(), 1u + 4u) << "every requirement once: one pair and three gaps";
 }

@@ -47,7 +47,9 @@ void ExpectResolves(const std::map<std::string, SitePage>& site, const std::stri
   const std::string file = hash == std::string::npos ? href : href.substr(0, hash);
   const std::string page = file.empty() ? "trace.html" : file;
   ASSERT_TRUE(site.count(page)) << href;
-  if (hash != std::string::npos) EXPECT_TRUE(site.at(page).anchors.count(href.substr(hash + 1))) << href;
+  if (hash != std::string::npos) {
+    EXPECT_TRUE(site.at(page).anchors.count(href.substr(hash + 1))) << href;
+  }
 }
 
 // The requirement labels of a dataset, as the trace page names them.
