@@ -1,4 +1,4 @@
-// A bound on how much work the render threads hold in memory at once.
+// A bound on what the render threads use at once: bytes of source held, FOP processes running.
 #pragma once
 
 #include <condition_variable>
@@ -7,26 +7,29 @@
 
 namespace rurirud::publish {
 
-// Each piece of work takes a share (its source's size, say) before it
-// starts and gives it back when done; a share that does not fit waits until
-// enough is given back, and one larger than the whole budget runs alone.
-class MemoryBudget {
+// Each piece of work takes a share (its source's size, say, or one FOP)
+// before it starts and gives it back when done; a share that does not fit
+// waits until enough is given back, and one larger than the whole allowance
+// runs alone.
+class Allowance {
  public:
-  explicit MemoryBudget(std::uintmax_t limit) : limit_(limit) {}
+  explicit Allowance(std::uintmax_t limit) : limit_(limit) {}
 
   class Share {
    public:
-    Share(MemoryBudget& budget, std::uintmax_t amount) : budget_(budget), amount_(amount) { budget_.Take(amount_); }
+    Share(Allowance& allowance, std::uintmax_t amount) : allowance_(allowance), amount_(amount) {
+      allowance_.Take(amount_);
+    }
     ~Share() { Release(); }
     Share(const Share&) = delete;
     Share& operator=(const Share&) = delete;
     void Release() {
-      if (held_) budget_.Give(amount_);
+      if (held_) allowance_.Give(amount_);
       held_ = false;
     }
 
    private:
-    MemoryBudget& budget_;
+    Allowance& allowance_;
     std::uintmax_t amount_;
     bool held_ = true;
   };
