@@ -12,6 +12,9 @@ namespace rurirud::publish {
 namespace {
 
 constexpr int kDocbookParseOptions = XML_PARSE_DTDLOAD | XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOWARNING;
+// A file this process wrote from a document read with the options above
+// holds no entity reference left to resolve, so its DTD is not needed.
+constexpr int kWrittenParseOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING;
 
 // The first error the parser reported, with its line.
 std::string ParserError(xmlParserCtxt* context) {
@@ -25,7 +28,7 @@ std::string ParserError(xmlParserCtxt* context) {
 // Parser errors are kept in the context, not printed.
 void Quiet(void*, const char*, ...) {}
 
-XmlDocument Read(const char* path, const std::string* text, const std::string& name, std::string& error) {
+XmlDocument Read(const char* path, const std::string* text, const std::string& name, int options, std::string& error) {
   xmlParserCtxt* context = xmlNewParserCtxt();
   if (context == nullptr) {
     error = "no memory for the XML parser";
@@ -35,8 +38,8 @@ XmlDocument Read(const char* path, const std::string* text, const std::string& n
   context->sax->error = nullptr;
   context->sax->warning = nullptr;
   xmlDoc* doc = text != nullptr ? xmlCtxtReadMemory(context, text->data(), static_cast<int>(text->size()), name.c_str(),
-                                                    "UTF-8", kDocbookParseOptions)
-                                : xmlCtxtReadFile(context, path, nullptr, kDocbookParseOptions);
+                                                    "UTF-8", options)
+                                : xmlCtxtReadFile(context, path, nullptr, options);
   if (doc == nullptr || xmlCtxtGetLastError(context) != nullptr) {
     const xmlError* last = xmlCtxtGetLastError(context);
     if (doc == nullptr || (last != nullptr && last->level >= XML_ERR_ERROR)) {
@@ -89,11 +92,15 @@ std::string AttributeOf(const xmlNode* node, const char* name) {
 }
 
 XmlDocument ReadDocbook(const std::string& path, std::string& error) {
-  return Read(path.c_str(), nullptr, path, error);
+  return Read(path.c_str(), nullptr, path, kDocbookParseOptions, error);
+}
+
+XmlDocument ReadWrittenDocbook(const std::string& path, std::string& error) {
+  return Read(path.c_str(), nullptr, path, kWrittenParseOptions, error);
 }
 
 XmlDocument ReadDocbookText(const std::string& text, const std::string& name, std::string& error) {
-  return Read(nullptr, &text, name, error);
+  return Read(nullptr, &text, name, kDocbookParseOptions, error);
 }
 
 }  // namespace rurirud::publish

@@ -31,6 +31,11 @@ std::string AttributeOf(const xmlNode* node, const char* name);
 // the network), entities replaced. nullptr with `error` set on failure.
 XmlDocument ReadDocbook(const std::string& path, std::string& error);
 
+// Reads a DocBook XML file that this process wrote from a document that
+// ReadDocbook read (its entities replaced), without loading the DTD again,
+// which would cost memory and time for every rendering.
+XmlDocument ReadWrittenDocbook(const std::string& path, std::string& error);
+
 // Reads a DocBook document from memory, like ReadDocbook.
 XmlDocument ReadDocbookText(const std::string& text, const std::string& name, std::string& error);
 

@@ -23,12 +23,12 @@ namespace rurirud::publish {
 
 namespace {
 
-// The sources of the documents being rendered at once add up to at most a
-// share of the dataset's size (and to at least this much, so that small
-// sets render side by side): a rendering holds about a dozen times its
-// source, which keeps the whole publication within a few times the dataset.
-constexpr std::uintmax_t kLeastAllowance = 16u << 20;
-constexpr std::uintmax_t kAllowanceShare = 5;
+// The sources of the documents worked on at once add up to at most a share
+// of the dataset's size, and to at least kLeastAllowance, so that small sets
+// are rendered side by side. A rendering holds about ten times its source:
+// with this share a publication stays within four times the dataset.
+constexpr std::uintmax_t kLeastAllowance = 8u << 20;
+constexpr std::uintmax_t kRenderShare = 5;
 
 PublishOutcome& Failed(PublishOutcome& outcome, const std::string& message) {
   outcome.failures.push_back(message);
@@ -76,10 +76,10 @@ bool MakeFolders(const PublishRequest& request, const SiteFolders& folders, std:
   return true;
 }
 
-std::uintmax_t RenderAllowance(const std::string& dataset_path) {
+std::uintmax_t SourceAllowance(const std::string& dataset_path) {
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(dataset_path, ec);
-  return std::max(kLeastAllowance, ec ? 0 : size / kAllowanceShare);
+  return std::max(kLeastAllowance, ec ? 0 : size / kRenderShare);
 }
 
 std::vector<ExtraPage> MakeExtraPages(const PublishRequest& request, const DocbookSet& set, const DataItem& root) {
@@ -173,7 +173,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   ReturnFreedMemory();
 
   const unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
-  Allowance memory(RenderAllowance(request.dataset_path));
+  Allowance memory(SourceAllowance(request.dataset_path));
   const CheckedSet checked = CheckDocuments(set, folders.work, jobs, memory);
   const std::vector<PlannedOutput> plan = Plan(request, set, checked, extra);
   Progress progress(progress_out, plan.size() + (request.html ? 1 : 0));

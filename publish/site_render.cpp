@@ -125,7 +125,7 @@ XmlDocument SiteRender::PrepareDocument(size_t i, bool pdf, std::string& why) {
     why = checked.error;
     return nullptr;
   }
-  XmlDocument doc = ReadDocbook(checked.path, why);
+  XmlDocument doc = ReadWrittenDocbook(checked.path, why);
   if (!doc) return doc;
   RemoveActiveContent(doc.get(), sources_.set.documents[i].names.file_code);  // warned of when first read
   if (pdf) PointSectionLinksAtPdf(doc.get(), file_codes_);
