@@ -28,7 +28,7 @@ namespace {
 // are rendered side by side. A rendering holds about ten times its source:
 // with this share a publication stays within four times the dataset.
 constexpr std::uintmax_t kLeastAllowance = 8u << 20;
-constexpr std::uintmax_t kRenderShare = 5;
+constexpr std::uintmax_t kRenderShare = 6;
 
 PublishOutcome& Failed(PublishOutcome& outcome, const std::string& message) {
   outcome.failures.push_back(message);

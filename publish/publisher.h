@@ -39,9 +39,10 @@ struct PublishRequest {
   AppSettings shaping;             // the mode and the shaping switches
   std::string resource_directory;  // our stylesheets and CSS
   unsigned jobs = 0;               // 0: one per core
-  // Keep DIR/.work: the prepared DocBook of each page (NAME.html.xml) and
-  // the FO of each PDF (NAME.fo), for looking into a rendering and for
-  // timing other tools on exactly the same input.
+  // Keep DIR/.work: the checked DocBook of each document (NAME.xml), the
+  // prepared DocBook of each page (NAME.html.xml) and the FO of each PDF
+  // (NAME.fo), for looking into a rendering and for timing other tools on
+  // exactly the same input.
   bool keep_work = false;
   // With failures, publish what succeeded into a new folder beside the
   // final one (which stays as it was); without, publish nothing.
@@ -61,10 +62,11 @@ struct PublishOutcome {
   int trace_links = 0;  // trace references turned into links (HTML)
 };
 
-// Runs the whole pipeline: generation into a staging folder, anchors and
-// links, rendering in parallel, then the folder exchanged with the final
-// one when everything succeeded. Progress
-// lines ("[3/14] SVP.html") and warnings go to `progress`.
+// Runs the whole pipeline: generation into a staging folder, each document
+// checked once, then the plan of outputs (the PDF files, then the pages)
+// rendered in parallel within a memory allowance, the index page, and the
+// folder exchanged with the final one when everything succeeded. Progress
+// lines ("[3/14] SVP.html") go to `progress`; warnings to the outcome.
 PublishOutcome Publish(const PublishRequest& request, std::ostream& progress);
 
 // The stylesheet files of our layer inside the resource directory.
