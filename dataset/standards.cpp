@@ -194,4 +194,13 @@ StandardDetection DetectStandard(const DataItem& root, const ApplicabilityMarkin
   return found;
 }
 
+bool ModeToldByDataset(const StandardDetection& detection) {
+  return detection.standard != nullptr && (detection.by_identifiers || detection.by_markings);
+}
+
+std::string WhatToldStandard(const StandardDetection& detection) {
+  if (detection.by_identifiers && detection.by_markings) return "its identifier items and applicability markings";
+  return detection.by_identifiers ? "its identifier items" : "its applicability markings";
+}
+
 }  // namespace rurirud

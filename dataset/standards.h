@@ -80,4 +80,13 @@ struct StandardDetection {
 StandardDetection DetectStandard(const DataItem& root, const ApplicabilityMarkings& markings,
                                  FrameworkTemplates* templates);
 
+// Whether the identifier items or the applicability markings tell the
+// detected standard's mode: a guess from templates, or the DO-178C root
+// alone, overrules no choice of the user's.
+bool ModeToldByDataset(const StandardDetection& detection);
+
+// What told the standard, for messages: "its identifier items",
+// "its applicability markings" or "its identifier items and applicability markings".
+std::string WhatToldStandard(const StandardDetection& detection);
+
 }  // namespace rurirud

@@ -13,6 +13,7 @@
 #include "dataset/standards.h"
 #include "docgen/section_numbering.h"
 #include "project/command_line.h"
+#include "project/dataset_mode.h"
 #include "project/subcommand.h"
 #include "trace/trace_graph.h"
 
@@ -39,9 +40,11 @@ constexpr char kUsage[] =
     "                    writes them), csv, or junit (one test case per rule)\n"
     "  --disable=RULES   leave out the rules named, separated by commas\n"
     "  --DO-254          check as Rurirud --DO-254 builds: DO-254 document names\n"
+    "                    (by default the dataset's own standard; refused for a\n"
+    "                    DO-178B or DO-178C dataset)\n"
     "\n"
     "Rules (E: error, W: warning):\n"
-    "  do254-dataset-in-do178-mode       E  a DO-254 dataset checked without --DO-254\n"
+    "  do254-dataset-in-do178-mode       E  a DO-254 dataset checked in DO-178 mode\n"
     "  reference-to-nothing              E  a trace block names a label no item carries\n"
     "                                       (written [NAME], or named like the labels)\n"
     "  duplicate-label                   E  two items carry the same label\n"
@@ -107,6 +110,15 @@ int ReadOptions(const ParsedArguments& parsed, CheckOptions& options, std::strin
   return kSuccess;
 }
 
+// Loads the dataset; 0, or the status of the printed trouble.
+int LoadForCheck(const std::string& dataset_path, bool do254_mode, RootItem& root, ApplicabilityMarkings& markings) {
+  ClearLoadError();
+  CollectingDiagnostics reader_lines;  // of its text buffer, and of a failure the message names already
+  const int loaded = LoadDataset(dataset_path, root.item, do254_mode, reader_lines, &markings);
+  if (loaded != 0) return Trouble(kCheckCommand, LoadFailureMessage(dataset_path, loaded));
+  return kSuccess;
+}
+
 int RunCheck(const std::vector<std::string>& args) {
   const Subcommand& self = kCheckCommand;
   const ParsedArguments parsed = ParseArguments(args, kOptions);
@@ -118,19 +130,24 @@ int RunCheck(const std::vector<std::string>& args) {
   const std::string& dataset_path = parsed.operands[0];
 
   RootItem root;
-  ClearLoadError();
-  CollectingDiagnostics reader_lines;  // of its text buffer, and of a failure the message names already
   ApplicabilityMarkings markings;
-  const int loaded = LoadDataset(dataset_path, root.item, options.do254_mode, reader_lines, &markings);
-  if (loaded != 0) return Trouble(self, LoadFailureMessage(dataset_path, loaded));
+  if (const int trouble = LoadForCheck(dataset_path, options.do254_mode, root, markings)) return trouble;
+  StandardDetection detection;
+  const bool given_do254 = options.do254_mode;
+  if (const int refused = ChooseDatasetMode(self, {"check", "Nothing was checked."}, dataset_path, root.item, markings,
+                                            given_do254, options.do254_mode, &detection)) {
+    return refused;
+  }
+  // The mode shapes the load (which values it clears and raises): read in the dataset's own.
+  if (options.do254_mode != given_do254) {
+    if (const int trouble = LoadForCheck(dataset_path, options.do254_mode, root, markings)) return trouble;
+  }
+  options.dataset_is_do254 = detection.standard != nullptr && detection.standard->do254_mode;
   FindingPlaces places;
   places.file = dataset_path;
   std::string error;
   if (!ItemStartLines(dataset_path, places.lines, error)) return Trouble(self, error);
   NumberSections(root.item);
-  FrameworkTemplates templates(ProgramDirectory());
-  const Standard* standard = DetectStandard(root.item, markings, &templates).standard;
-  options.dataset_is_do254 = standard != nullptr && standard->do254_mode;
 
   std::vector<Finding> findings;
   {

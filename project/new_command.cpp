@@ -11,6 +11,7 @@
 #include "dataset/framework_files.h"
 #include "project/command_line.h"
 #include "project/dataset_load.h"
+#include "project/dataset_mode.h"
 #include "project/output_checks.h"
 #include "project/subcommand.h"
 
@@ -71,7 +72,16 @@ int RunNew(const std::vector<std::string>& args) {
   }
   if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");
   RootItem root;
-  if (const int failed = LoadForCommand(self, template_path, root.item, do254)) return failed;
+  if (parsed.Has("--template")) {
+    // A template of the user's is read in its own standard, as a dataset is.
+    bool template_do254 = false;
+    if (const int failed = LoadInDatasetMode(self, {"copy", "Nothing was created."}, template_path, root.item, do254,
+                                             template_do254)) {
+      return failed;
+    }
+  } else if (const int failed = LoadForCommand(self, template_path, root.item, do254)) {
+    return failed;
+  }
   // Checked again before the framework is placed: the load may have taken a while.
   // The save itself refuses a name that is taken by then.
   if (Exists(target)) return Failure(self, target + " already exists; it is left as it is");

@@ -8,7 +8,7 @@
 #include "dataset/dataset_writer.h"
 #include "dataset/prune.h"
 #include "project/command_line.h"
-#include "project/dataset_load.h"
+#include "project/dataset_mode.h"
 #include "project/output_checks.h"
 #include "project/subcommand.h"
 
@@ -25,7 +25,8 @@ constexpr char kUsage[] =
     "\n"
     "Options:\n"
     "  --level=B|C|D   the level the project keeps\n"
-    "  --DO-254        read the dataset as a DO-254 project\n"
+    "  --DO-254        read the dataset as a DO-254 project (by default the dataset's\n"
+    "                  own standard; refused for a DO-178B or DO-178C dataset)\n"
     "  --output=FILE   save the pruned dataset to FILE and leave DATASET.xml as it is\n";
 
 const std::vector<KnownOption> kOptions{{"--level", true}, {"--DO-254"}, {"--output", true}};
@@ -61,9 +62,12 @@ int RunPrune(const std::vector<std::string>& args) {
     }
   }
 
-  const bool do254 = parsed.Has("--DO-254");
+  bool do254 = false;
   RootItem root;
-  if (const int failed = LoadForCommand(self, dataset_path, root.item, do254)) return failed;
+  if (const int failed = LoadInDatasetMode(self, {"prune", "Nothing was saved."}, dataset_path, root.item,
+                                           parsed.Has("--DO-254"), do254)) {
+    return failed;
+  }
 
   const long before = CountItems(root.item);
   PropagateApplicability(root.item, do254);

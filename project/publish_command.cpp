@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "baseline/baseline.h"
+#include "dataset/load_outcome.h"
+#include "dataset/standards.h"
 #include "project/command_line.h"
+#include "project/dataset_mode.h"
 #include "project/output_checks.h"
 #include "project/shaping_options.h"
 #include "project/subcommand.h"
@@ -72,6 +75,25 @@ std::vector<KnownOption> PublishOptions() {
   return options;
 }
 
+// The document set of the dataset's own standard, unless --DO-254 names one
+// it does not contradict; 0, or the status of the printed refusal. A
+// dataset that does not load is left to the publish, which names it.
+int TakeDatasetStandard(const std::string& dataset_path, AppSettings& shaping) {
+  RootItem root;
+  const LoadResult loaded = LoadDatasetFile(dataset_path, root.item, shaping.do254_mode);
+  if (!loaded.ok()) return kSuccess;
+  StandardDetection detection;
+  bool do254 = false;
+  if (const int refused = ChooseDatasetMode(kPublishCommand, {"publish", "Nothing was published."}, dataset_path,
+                                            root.item, loaded.markings, shaping.do254_mode, do254, &detection)) {
+    return refused;
+  }
+  shaping.do254_mode = do254;
+  shaping.template_file_name = do254 ? ".template254.xml" : AppSettings().template_file_name;
+  shaping.do178c_framework = detection.standard == FindStandard("DO-178C");
+  return kSuccess;
+}
+
 int RunPublish(const std::vector<std::string>& args) {
   const Subcommand& self = kPublishCommand;
   ParsedArguments parsed = ParseArguments(args, PublishOptions());
@@ -105,11 +127,15 @@ int RunPublish(const std::vector<std::string>& args) {
   }
   request.shaping = ShapingSettings(parsed);
   request.resource_directory = ProgramDirectory() + "/publish";
+  const std::string level = parsed.Value("--level").value_or("");
+  if (parsed.Has("--level") && (level.size() != 1 || level[0] < 'A' || level[0] > 'D')) {
+    return UsageMistake(self, "unknown level '" + level + "': give A, B, C or D");
+  }
+  if (parsed.Has("--changes-since") && parsed.Value("--changes-since")->empty()) {
+    return UsageMistake(self, "--changes-since needs a baseline");
+  }
+  if (const int refused = TakeDatasetStandard(request.dataset_path, request.shaping)) return refused;
   if (parsed.Has("--level")) {
-    const std::string level = *parsed.Value("--level");
-    if (level.size() != 1 || level[0] < 'A' || level[0] > 'D') {
-      return UsageMistake(self, "unknown level '" + level + "': give A, B, C or D");
-    }
     request.extra_pages.push_back(publish::CompliancePageSource(level[0], ProgramDirectory(), request.shaping));
   }
 
@@ -121,7 +147,6 @@ int RunPublish(const std::vector<std::string>& args) {
 
   if (parsed.Has("--changes-since")) {
     const std::string old_baseline = *parsed.Value("--changes-since");
-    if (old_baseline.empty()) return UsageMistake(self, "--changes-since needs a baseline");
     // A baseline that does not load fails the publish before anything is written.
     std::string error;
     publish::ExtraPageSource changes =

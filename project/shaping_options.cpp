@@ -20,7 +20,9 @@ const ShapingSwitch kShapingSwitches[] = {
 }  // namespace
 
 const char kShapingOptionsUsage[] =
-    "  --DO-254            the DO-254 document set (PHAC, HDP, ...)\n"
+    "  --DO-254            the DO-254 document set (PHAC, HDP, ...); by default the set\n"
+    "                      of the dataset's own standard (refused for a DO-178B or\n"
+    "                      DO-178C dataset)\n"
     "  --combine-srd-sdd   merge the SRD and the SDD into one document\n"
     "  --no-trace          no traceability notes\n"
     "  --no-forward-trace  no forward trace references\n"

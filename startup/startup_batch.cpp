@@ -17,15 +17,8 @@ const char kBuildFailed[] = "There was an error building the documents.\n";
 // would want, when its signals (not a guess from templates) tell it and it
 // is of the other mode than the build's; nullptr otherwise.
 const Standard* OtherModeStandard(const StandardDetection& detection, bool do254_build) {
-  const bool told = detection.by_markings || detection.by_identifiers;
-  if (detection.standard == nullptr || !told || detection.standard->do254_mode == do254_build) return nullptr;
+  if (!ModeToldByDataset(detection) || detection.standard->do254_mode == do254_build) return nullptr;
   return detection.standard;
-}
-
-// "its identifier items and its applicability markings": what told the standard.
-std::string WhatTold(const StandardDetection& detection) {
-  if (detection.by_identifiers && detection.by_markings) return "its identifier items and applicability markings";
-  return detection.by_identifiers ? "its identifier items" : "its applicability markings";
 }
 
 // A dataset made for the other mode would build into documents of the wrong
@@ -47,7 +40,7 @@ bool CheckStandard(const AppContext& context, std::ostream& err) {
     const StandardDetection precise =
         DetectStandard(context.dataset.root.item, context.command_line_dataset_markings, &templates);
     if (precise.standard != nullptr && precise.standard->do254_mode == other->do254_mode) other = precise.standard;
-    err << "Error: \"" << path << "\" was made for " << other->name << " (" << WhatTold(found)
+    err << "Error: \"" << path << "\" was made for " << other->name << " (" << WhatToldStandard(found)
         << " say so), but the documents would be built for " << (do254_build ? "DO-254" : "DO-178B") << "; "
         << (do254_build ? "leave --DO-254 out" : "give --DO-254 before the dataset") << " to build its "
         << (do254_build ? "DO-178B" : "DO-254")

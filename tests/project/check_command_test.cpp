@@ -276,11 +276,12 @@ TEST(CheckExamples, FindOnlyWhatTheExamplesLack) {
     EXPECT_EQ(example.status, run.status) << example.name << "\n" << run.out << run.err;
     EXPECT_EQ(example.rules, RulesOf(run.out)) << example.name << "\n" << run.out;
   }
-  const RunResult software_mode =
-      RunProject({"check", "--level=C", SourcePath("examples/pump-controller/pump-controller.xml")});
-  EXPECT_EQ(1, software_mode.status);
-  EXPECT_NE(std::string::npos, software_mode.out.find(":1: error: the dataset was grown from the DO-254 framework"))
-      << software_mode.out;
+  // Without --DO-254 the DO-254 dataset is checked in its own mode all the same.
+  const std::string pump = SourcePath("examples/pump-controller/pump-controller.xml");
+  const RunResult own_mode = RunProject({"check", "--level=C", pump});
+  const RunResult named_mode = RunProject({"check", "--level=C", "--DO-254", pump});
+  EXPECT_EQ(0, own_mode.status) << own_mode.err;
+  EXPECT_EQ(named_mode.out, own_mode.out);
 }
 
 TEST(CheckReports, CsvAndJunitCarryTheSameFindings) {

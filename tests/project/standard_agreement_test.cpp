@@ -2,6 +2,7 @@
 // changes, check, the compliance page of publish and the warning of a batch build.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,24 @@ struct Example {
   const char* file;  // under examples/
   const char* standard;
 };
+
+// The mode whose document codes the first finding of a check report names
+// ("p.xml:12: warning: HTPR 8.1 ..."), or "" when it names none.
+std::string ModeOfFirstFinding(const std::string& report) {
+  const std::set<std::string> do254{"PHAC", "HDP", "HVVP", "HCMP", "HPAP", "RS",   "HDS",
+                                    "VVS",  "HRD", "HDRD", "HTPR", "HATC", "HARS", "HAS"};
+  const std::set<std::string> do178{"PSAC", "SDP", "SVP", "SCMP", "SQAP", "SRS", "SDS",
+                                    "SCS",  "SRD", "SDD", "SVCP", "SECI", "SCI", "SAS"};
+  for (const char* severity : {": warning: ", ": error: "}) {
+    const size_t at = report.find(severity);
+    if (at == std::string::npos) continue;
+    const size_t start = at + std::string(severity).size();
+    const std::string code = report.substr(start, report.find(' ', start) - start);
+    if (do254.count(code) != 0) return "DO-254";
+    if (do178.count(code) != 0) return "DO-178";
+  }
+  return "";
+}
 
 TEST(StandardAgreement, StatusChangesPublishAndTheBatchNameOneStandard) {
   const std::vector<Example> examples = {
@@ -50,16 +69,16 @@ TEST(StandardAgreement, StatusChangesPublishAndTheBatchNameOneStandard) {
     EXPECT_EQ(1, changes.status) << changes.err;
     EXPECT_EQ(0u, changes.out.find("Comparing old.xml with new.xml " + named + "\n")) << changes.out;
 
-    std::vector<std::string> publish{"publish", "--html", "--level=C", "--output=site", "new.xml"};
-    if (do254) publish.insert(publish.begin() + 1, "--DO-254");
-    const RunResult published = RunProject(publish, dir.path());
+    // No --DO-254: publish takes the dataset's standard.
+    const RunResult published = RunProject({"publish", "--html", "--level=C", "--output=site", "new.xml"}, dir.path());
     EXPECT_EQ(0, published.status) << published.err;
     const std::string page = ReadFile(dir.File("site/html/compliance-C.html"));
     EXPECT_NE(std::string::npos, page.find(std::string(", ") + example.standard + "</i>")) << page.substr(0, 2000);
 
-    // Checked in DO-178 mode, only the DO-254 dataset is named as one.
+    // Checked without --DO-254, each dataset is checked in its own mode.
     const RunResult checked = RunProject({"check", "new.xml"}, dir.path());
-    EXPECT_EQ(do254, checked.out.find("[do254-dataset-in-do178-mode]") != std::string::npos) << checked.out;
+    EXPECT_EQ(std::string::npos, checked.out.find("[do254-dataset-in-do178-mode]")) << checked.out;
+    EXPECT_EQ(do254 ? "DO-254" : "DO-178", ModeOfFirstFinding(checked.out)) << checked.out;
 
     // Built in its own mode, a batch build says nothing of the standard; in
     // the other it is refused with the dataset's standard named, and with
