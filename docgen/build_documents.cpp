@@ -22,6 +22,7 @@
 #include "docgen/section_ids.h"
 #include "docgen/section_log.h"
 #include "docgen/sections.h"
+#include "docgen/stale_documents.h"
 
 namespace rurirud {
 
@@ -157,6 +158,18 @@ int WriteDocument(int index, DataItem& root, const std::vector<SectionIndexEntry
   return 0;
 }
 
+// A reused folder keeps only the documents of this build: those an earlier
+// build of another set, format or shape left there go, and are named.
+void RemoveOtherBuildsDocuments(const std::string& directory, const AppSettings& settings, Diagnostics& diagnostics) {
+  const StaleRemoval removal = RemoveStaleDocuments(directory, settings);
+  const std::string line = StaleRemovalLine(directory, removal);
+  if (!line.empty()) diagnostics.Line(DiagnosticKind::kProgress, line);
+  for (const std::string& failure : removal.failed) {
+    diagnostics.Line(DiagnosticKind::kFileWarning,
+                     "Warning: a document of another build stays: cannot remove " + directory + failure);
+  }
+}
+
 }  // namespace
 
 // `directory` ends in "/"; a path of up to 29 characters is moved towards
@@ -237,7 +250,8 @@ int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& setti
   const std::string directory = OutputDirectoryFor(dataset.path, settings.undated_output_directory);
   if (directory.empty()) return Fail(batch, dialogs, diagnostics, kNotXmlMessage);
   struct stat info;
-  if (::stat(directory.c_str(), &info) != 0) {
+  const bool reused = ::stat(directory.c_str(), &info) == 0;
+  if (!reused) {
     if (::mkdir(directory.c_str(), 0777) != 0) {
       return Fail(batch, dialogs, diagnostics, Format(kCannotCreateFormat, directory.c_str()));
     }
@@ -260,6 +274,13 @@ int BuildDocuments(bool batch, ProjectDataset& dataset, const AppSettings& setti
     char message[128];
     std::snprintf(message, sizeof message, kCouldNotCreateFormat, result & 0xFF, (result >> 8) & 0xFF);
     return Fail(batch, dialogs, diagnostics, message);
+  }
+  if (reused) {
+    try {
+      RemoveOtherBuildsDocuments(with_slash, settings, diagnostics);
+    } catch (const std::bad_alloc&) {
+      // The documents are written; without memory the folder keeps what it held besides.
+    }
   }
   const std::string message = CompletionMessage(with_slash, settings);
   if (batch) {
