@@ -16,7 +16,8 @@ enum class DiagnosticKind {
   kGraphic,      // a graphic copied into the output, refused, or found nowhere
   kWarning,      // something in the dataset's texts that the output works around
   kMarkupHint,   // a hint about a DocBook block's markup, shown between dashed lines on the console
-  kFileWarning,  // a record file of the build (Sections.xml, Sections.log) that was not written
+  kFileWarning,  // a record file of the build (Sections.xml, Sections.log) that was not written, or a
+                 // document of another build that could not be removed from the folder
   kFailure,      // why the work stopped: the reader's "Out of memory.", the build's error message
   kCompletion,   // the build's completion message
 };
