@@ -18,6 +18,7 @@
 #include "docgen/document_set.h"
 #include "docgen/front_matter.h"
 #include "docgen/generation_context.h"
+#include "docgen/label_trace.h"
 #include "docgen/output_file.h"
 #include "docgen/section_ids.h"
 #include "docgen/section_log.h"
@@ -228,6 +229,12 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
       warnings.out_of_memory = true;
     }
   });
+  // The trace graph, once per build: it names sections by their numbers.
+  std::optional<LabelTrace> label_trace;
+  if (!settings.no_trace && !settings.no_label_trace) {
+    label_trace.emplace(root, settings);
+    if (label_trace->active()) context.label_trace = &*label_trace;
+  }
   int result = 0;
   for (int index = 0; index < kDocumentCount && result == 0; ++index) {
     int code = WriteDocument(index, root, sections, context, report);

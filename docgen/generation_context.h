@@ -13,6 +13,7 @@
 namespace rurirud {
 
 class DocBookBlockCheck;
+class LabelTrace;
 struct SectionAddressing;
 
 struct OutputFormat {
@@ -57,6 +58,8 @@ struct GenerationContext {
   // Set when the build reports what it wrote: sections then get ids and
   // labels, and the references of traceability notes become links.
   const SectionAddressing* addressing = nullptr;
+  // Set when traceability notes end with each item's up and down trace.
+  const LabelTrace* label_trace = nullptr;
 };
 
 }  // namespace rurirud

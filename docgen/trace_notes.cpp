@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "dataset/data_item.h"
+#include "docgen/label_trace.h"
+#include "docgen/note_references.h"
 #include "docgen/section_ids.h"
 #include "docgen/text_conversion.h"
 
@@ -32,67 +34,12 @@ struct Labels {
 constexpr Labels kDo178bLabels{"SRD", "SDD", "SVCP", "SAS", "SRD/SDD"};
 constexpr Labels kDo254Labels{"HRD", "HDRD", "HTPR", "HAS", "HRD/HDRD"};
 
-// A section a note line names: the label it prints, the number, and the
-// document whose file holds that section.
-struct Reference {
-  const char* label;
-  const std::string* number;
-  int document;
-};
-
 // One line of a traceability note.
 struct NoteLine {
   enum Kind { SectionToSection, SectionToTrace, TraceToSection } kind;
   Reference from;
   Reference to;
 };
-
-// How the references of one document's notes become links; null when they stay text.
-struct NoteLinks {
-  const SectionAddressing& addressing;
-  int document;  // the document the note stands in
-  WrittenDocument& written;
-};
-
-// "LABEL section NUMBER".
-void WritePlainReference(OutputFile& out, const Reference& reference, const GenerationContext& context) {
-  out.Write(reference.label);
-  out.Write(" section ");
-  WriteInlineText(out, *reference.number, context.format, context.diagnostics);
-}
-
-// The reference as a link to the section when there is one to go to.
-void WriteLinkedReference(OutputFile& out, const Reference& reference, const GenerationContext& context,
-                          NoteLinks& links) {
-  const std::string& file_code = links.addressing.file_codes[reference.document];
-  std::string id;
-  if (reference.number->empty()) {
-    links.written.unlinked.push_back(std::string(reference.label) + " section ");
-  } else if (!file_code.empty()) {
-    id = SectionId(reference.label, *reference.number);
-    if (!SectionIdFits(id, links.addressing.sgml)) id.clear();
-  }
-  if (id.empty()) return WritePlainReference(out, reference, context);
-  ++links.written.links;
-  const bool inside = reference.document == links.document;
-  if (inside) {
-    out.Write("<link linkend=\"");
-    WriteAttributeValue(out, id);
-  } else {
-    out.Write("<ulink url=\"");
-    WriteAttributeValue(out, file_code + kSectionLinkEnding + id);
-    out.Write("\" role=\"");
-    out.Write(kSectionLinkRole);
-  }
-  out.Write("\">");
-  WritePlainReference(out, reference, context);
-  out.Write(inside ? "</link>" : "</ulink>");
-}
-
-void WriteReference(OutputFile& out, const Reference& reference, const GenerationContext& context, NoteLinks* links) {
-  if (links == nullptr) return WritePlainReference(out, reference, context);
-  WriteLinkedReference(out, reference, context, *links);
-}
 
 void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace, const GenerationContext& context,
                    std::string_view where, NoteLinks* links) {
@@ -196,7 +143,9 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
     add(NoteLine::TraceToSection, requirements, requirements);
   }
 
-  if (lines.empty()) return;
+  const LabelTrace* label_trace = context.label_trace;
+  const bool label_lines = label_trace != nullptr && label_trace->HasLines(item, forward);
+  if (lines.empty() && !label_lines) return;
   out.Spaces(indent + 1);
   out.Write("<note><title>Traceability</title>");
   // Where a tag of the trace text written as text is, for its warning.
@@ -205,6 +154,7 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
   std::optional<NoteLinks> links;
   if (written != nullptr && context.addressing != nullptr) links.emplace(NoteLinks{*context.addressing, j, *written});
   for (const NoteLine& line : lines) WriteNoteLine(out, line, trace, context, where, links ? &*links : nullptr);
+  if (label_lines) label_trace->WriteLines(out, item, forward, context, links ? &*links : nullptr);
   out.Write("</note>\n");
 }
 

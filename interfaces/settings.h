@@ -19,6 +19,7 @@ struct AppSettings {
   bool combine_srd_sdd = false;
   bool no_trace = false;
   bool no_forward_trace = false;
+  bool no_label_trace = false;  // notes without the up and down trace of the labels
   bool no_product_name = false;
   bool resize_workaround = true;
   int max_editor_width = 1280;

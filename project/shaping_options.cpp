@@ -14,6 +14,7 @@ const ShapingSwitch kShapingSwitches[] = {
     {"--combine-srd-sdd", &AppSettings::combine_srd_sdd},
     {"--no-trace", &AppSettings::no_trace},
     {"--no-forward-trace", &AppSettings::no_forward_trace},
+    {"--no-label-trace", &AppSettings::no_label_trace},
     {"--no-productname", &AppSettings::no_product_name},
 };
 
@@ -26,6 +27,7 @@ const char kShapingOptionsUsage[] =
     "  --combine-srd-sdd   merge the SRD and the SDD into one document\n"
     "  --no-trace          no traceability notes\n"
     "  --no-forward-trace  no forward trace references\n"
+    "  --no-label-trace    no up and down trace of the labels in the notes\n"
     "  --no-productname    the product name without its productname tags\n";
 
 const std::vector<KnownOption>& ShapingOptions() {

@@ -8,7 +8,8 @@
 
 namespace rurirud::project {
 
-// "--DO-254", "--combine-srd-sdd", "--no-trace", "--no-forward-trace", "--no-productname".
+// "--DO-254", "--combine-srd-sdd", "--no-trace", "--no-forward-trace",
+// "--no-label-trace", "--no-productname".
 const std::vector<KnownOption>& ShapingOptions();
 
 // The usage lines that describe them.

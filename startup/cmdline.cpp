@@ -78,6 +78,11 @@ const char* const kPlainEntryLines[] = {
     "\t--no-trace   Some DERs simply spit up on the whole approach",
     "\t             of tracing.  This switch turns off trace",
     "\t             references completely.",
+    "\t--no-label-trace  By default, each traceability note",
+    "\t             ends with what the item traces to and what",
+    "\t             traces to it, found from the labels that",
+    "\t             begin its lines and that trace blocks name.",
+    "\t             This switch leaves those lines out.",
     "\t-x=N         Overrides maximum horizontal size",
     "\t             (in pixels) of the editing window.",
     "\t             Useful only without --no-resize-workaround.",
@@ -178,6 +183,8 @@ bool ApplyExactSwitch(const std::string& arg, AppSettings& s) {
     s.no_forward_trace = true;
   } else if (arg == "--no-trace") {
     s.no_trace = true;
+  } else if (arg == "--no-label-trace") {
+    s.no_label_trace = true;
   } else if (arg == "--combine-srd-sdd") {
     s.combine_srd_sdd = true;
   } else if (arg == "--batch") {

@@ -1,0 +1,36 @@
+// The section references of traceability notes: "LABEL section NUMBER", as text or as a link to the section.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "docgen/generation_context.h"
+#include "docgen/generation_report.h"
+#include "docgen/output_file.h"
+#include "docgen/section_ids.h"
+
+namespace rurirud {
+
+// A section a note line names: the label it prints, the number, and the
+// document whose file holds that section.
+struct Reference {
+  const char* label;
+  const std::string* number;
+  int document;
+};
+
+// How the references of one document's notes become links; absent when they stay text.
+struct NoteLinks {
+  const SectionAddressing& addressing;
+  int document;  // the document the note stands in
+  WrittenDocument& written;
+};
+
+// Writes "LABEL section NUMBER" and then `tail` (such as " [SR2]"), as a
+// link to the section when `links` is given and there is one to go to: a
+// link inside the document, a ulink to another one. `tail` is written as it
+// is and must be valid markup.
+void WriteReference(OutputFile& out, const Reference& reference, const GenerationContext& context, NoteLinks* links,
+                    std::string_view tail = {});
+
+}  // namespace rurirud
