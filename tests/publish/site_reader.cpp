@@ -54,14 +54,32 @@ xmlNode* FirstHeading(xmlNode* node) {
   return nullptr;
 }
 
-void Walk(xmlNode* node, bool in_note, SitePage& page) {
+// Where the walk is: inside a note, in which section, in which paragraph.
+struct WalkPlace {
+  bool in_note = false;
+  std::string section;
+  std::string paragraph;
+};
+
+void Walk(xmlNode* node, const WalkPlace& place, SitePage& page) {
   for (xmlNode* child = node->children; child != nullptr; child = child->next) {
     if (child->type != XML_ELEMENT_NODE) continue;
     const std::string name = Name(child);
-    if (HasAttribute(child, "id")) page.anchors.insert(Attribute(child, "id"));
-    if (name == "a" && HasAttribute(child, "name")) page.anchors.insert(Attribute(child, "name"));
+    WalkPlace inner = place;
+    if (name == "div" && HasClass(child, "section") && HasAttribute(child, "id")) {
+      inner.section = Attribute(child, "id");
+    }
+    if (name == "p") inner.paragraph = Text(child);
+    if (HasAttribute(child, "id")) {
+      page.anchors.insert(Attribute(child, "id"));
+      page.section_of[Attribute(child, "id")] = inner.section;
+    }
+    if (name == "a" && HasAttribute(child, "name")) {
+      page.anchors.insert(Attribute(child, "name"));
+      page.section_of[Attribute(child, "name")] = inner.section;
+    }
     if (name == "a" && HasAttribute(child, "href"))
-      page.links.push_back({Attribute(child, "href"), Text(child), in_note});
+      page.links.push_back({Attribute(child, "href"), Text(child), place.in_note, inner.section, inner.paragraph});
     if ((name == "img" || name == "script" || name == "iframe") && HasAttribute(child, "src")) {
       page.sources.push_back(Attribute(child, "src"));
     }
@@ -75,8 +93,8 @@ void Walk(xmlNode* node, bool in_note, SitePage& page) {
       }
       page.sections.push_back({Attribute(child, "id"), text});
     }
-    const bool note = in_note || (name == "div" && HasClass(child, "note"));
-    Walk(child, note, page);
+    inner.in_note = place.in_note || (name == "div" && HasClass(child, "note"));
+    Walk(child, inner, page);
   }
 }
 
@@ -90,7 +108,7 @@ std::map<std::string, SitePage> ReadSite(const std::string& folder) {
         htmlReadFile(entry.path().c_str(), "UTF-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
     if (doc == nullptr) continue;
     SitePage page;
-    Walk(xmlDocGetRootElement(doc), false, page);
+    Walk(xmlDocGetRootElement(doc), WalkPlace{}, page);
     xmlFreeDoc(doc);
     site[entry.path().filename().string()] = std::move(page);
   }

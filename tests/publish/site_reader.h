@@ -12,6 +12,8 @@ struct SiteLink {
   std::string href;
   std::string text;
   bool in_trace_note = false;  // inside the traceability note of a section
+  std::string section;         // the id of the innermost section that holds it
+  std::string paragraph;       // the text of the paragraph that holds it
 };
 
 struct SiteSection {
@@ -24,6 +26,7 @@ struct SitePage {
   std::vector<SiteLink> links;       // every a with an href
   std::vector<std::string> sources;  // src of img, script; href of link elements
   std::vector<SiteSection> sections;
+  std::map<std::string, std::string> section_of;  // anchor -> id of the innermost section that holds it
 };
 
 // Reads every .html file of `folder` (by file name).

@@ -140,13 +140,15 @@ TEST_P(PublishedSite, IsLinkedLabelledAndShowsItsFigures) {
     const SitePage& page = site.at(code + ".html");
     for (const testing::SiteLink& link : page.links) {
       if (!link.in_trace_note) continue;
-      linked.insert(link.text);
-      const std::string label = link.text.substr(0, link.text.find(" section "));
-      const std::string number = link.text.substr(link.text.find(" section ") + 9);
+      // A link of the label trace names the item's label after the section: "SRD section 6.2 [SR2]".
+      const std::string text = link.text.substr(0, link.text.find(' ', link.text.find(" section ") + 9));
+      linked.insert(text);
+      const std::string label = text.substr(0, text.find(" section "));
+      const std::string number = text.substr(text.find(" section ") + 9);
       for (const LabelTarget& t : targets) {
         if (t.label != label) continue;
         const std::string own_page = t.page == code ? "" : t.page + ".html";
-        EXPECT_EQ(link.href, own_page + "#" + AnchorFor(label, number)) << code << ": " << link.text;
+        EXPECT_EQ(link.href, own_page + "#" + AnchorFor(label, number)) << code << ": " << text;
       }
     }
     EXPECT_EQ(linked, expected) << code;
