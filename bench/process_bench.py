@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times whole Rurirud processes, as the user starts them, against floors.
 
-Usage: python3 bench/process_bench.py load|build|check BUILD_DIR DATASET [--runs R]
+Usage: python3 bench/process_bench.py load|build|label-trace|check BUILD_DIR DATASET [--runs R]
 
 load:  `Rurirud -l=0 --batch` on a copy of DATASET whose name does not end
        in ".xml", so the process loads the dataset and then refuses to build.
@@ -11,6 +11,9 @@ build: `Rurirud -l=0 -o --batch` on DATASET copied into a fresh folder (all
        same I/O by plain tools: `cat` the dataset to nowhere, `cat` every
        output file into a fresh folder, copy the snapshot and `sync` it.
        Target: at most 1.2.
+label-trace: `Rurirud -l=0 -o --batch` on DATASET copied into a fresh
+       folder, with the up and down trace in the notes (the default).
+       Floor: the same build with --no-label-trace. Target: at most 1.15.
 check: `Rurirud-project check` on DATASET (load, lines, numbering, trace
        graph, every rule, the report to nowhere). Floor: the load above,
        `Rurirud -l=0 --batch` on a copy that it loads and refuses. Target: at
@@ -33,6 +36,7 @@ import time
 LOAD_TARGET = 0.4
 BUILD_TARGET = 1.2
 CHECK_TARGET = 1.5
+LABEL_TRACE_TARGET = 1.15
 # Peak memory may not grow: the whole process's peak against the dataset
 # when these figures were first taken, loading and building.
 LOAD_MEMORY_TARGET = 2.61
@@ -125,6 +129,29 @@ def bench_build(program, dataset, scratch, runs):
                   BUILD_TARGET, peak, BUILD_MEMORY_TARGET, os.path.getsize(dataset))
 
 
+def bench_label_trace(program, dataset, scratch, runs):
+    """The same batch build with and without the label trace, in turns."""
+    times = {"": [], "--no-label-trace": []}
+    for run in range(runs):
+        for switch in times:
+            folder = os.path.join(scratch, f"label-{run}{switch}")
+            os.mkdir(folder)
+            copy = os.path.join(folder, "dataset.xml")
+            shutil.copyfile(dataset, copy)
+            argv = [program, "-l=0", "-o", "--batch"] + ([switch] if switch else []) + [copy]
+            seconds, _, status = run_timed(argv, folder)
+            if status != 0:
+                sys.exit(f"process_bench: {' '.join(argv)} ended with status {status}")
+            times[switch].append(seconds)
+            shutil.rmtree(folder)
+    program_time = statistics.median(times[""])
+    floor = statistics.median(times["--no-label-trace"])
+    text, met = verdict(program_time / floor, LABEL_TRACE_TARGET)
+    print(f"{'batch build, label trace':<30} {program_time * 1000:8.1f} ms   {'same, --no-label-trace':<26} "
+          f"{floor * 1000:8.1f} ms   ratio {program_time / floor:5.2f}  ({text})")
+    return met
+
+
 def bench_check(program, dataset, scratch, runs):
     project = os.path.join(os.path.dirname(program), "Rurirud-project")
     copy = os.path.join(scratch, "dataset.data")
@@ -152,7 +179,7 @@ def bench_check(program, dataset, scratch, runs):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("mode", choices=["load", "build", "check"])
+    parser.add_argument("mode", choices=["load", "build", "label-trace", "check"])
     parser.add_argument("build_dir")
     parser.add_argument("dataset")
     parser.add_argument("--runs", type=int, default=5)
@@ -164,6 +191,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="process-bench-", dir=os.path.abspath(args.build_dir)) as scratch:
         if args.mode == "load":
             met = bench_load(program, dataset, scratch, args.runs)
+        elif args.mode == "label-trace":
+            met = bench_label_trace(program, dataset, scratch, args.runs)
         elif args.mode == "check":
             met = bench_check(program, dataset, scratch, args.runs)
         else:

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <new>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "docgen/section_log.h"
 #include "docgen/sections.h"
 #include "docgen/stale_documents.h"
+#include "trace/trace_graph.h"
 
 namespace rurirud {
 
@@ -31,6 +33,8 @@ namespace {
 
 constexpr int kCannotOpen = 2;
 constexpr int kWriteFailed = 3;
+// No document before this one has traceability notes.
+constexpr int kFirstNoteDocument = kRequirements;
 
 // The texts of the build, as the user sees them.
 constexpr char kNotXmlMessage[] = "Your dataset filename does not end in \".xml\".";
@@ -220,6 +224,21 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
       warnings.out_of_memory = true;
     }
   });
+  // The trace graph reads only types, titles and texts, which the
+  // numbering leaves alone: it is made beside it.
+  const bool label_trace_on = !settings.no_trace && !settings.no_label_trace;
+  std::optional<TraceGraph> graph;
+  std::exception_ptr graph_failure;
+  std::optional<BesideTheDocuments> graphing;
+  if (label_trace_on) {
+    graphing.emplace([&] {
+      try {
+        graph.emplace(root);
+      } catch (...) {
+        graph_failure = std::current_exception();
+      }
+    });
+  }
   std::vector<SectionIndexEntry> sections;
   NumberSections(root, &sections);
   BesideTheDocuments log([&] {
@@ -229,17 +248,40 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
       warnings.out_of_memory = true;
     }
   });
-  // The trace graph, once per build: it names sections by their numbers.
+  // The label trace names sections by their numbers, and only documents
+  // with traceability notes need it: it is made from the graph while the
+  // documents before them are written.
   std::optional<LabelTrace> label_trace;
-  if (!settings.no_trace && !settings.no_label_trace) {
-    label_trace.emplace(root, settings);
-    if (label_trace->active()) context.label_trace = &*label_trace;
+  std::exception_ptr trace_failure;
+  std::optional<BesideTheDocuments> tracing;
+  if (label_trace_on) {
+    tracing.emplace([&] {
+      try {
+        label_trace.emplace(sections, settings);
+        graphing->Join();
+        if (!graph_failure) label_trace->Link(*graph);
+      } catch (...) {
+        trace_failure = std::current_exception();
+      }
+    });
   }
   int result = 0;
   for (int index = 0; index < kDocumentCount && result == 0; ++index) {
+    if (index == kFirstNoteDocument && label_trace_on) {
+      tracing->Join();
+      graphing->Join();
+      if (graph_failure) std::rethrow_exception(graph_failure);
+      if (trace_failure) std::rethrow_exception(trace_failure);
+      if (label_trace->active()) context.label_trace = &*label_trace;
+    }
     int code = WriteDocument(index, root, sections, context, report);
     if (code != 0) result = index * 256 + code;
   }
+  // Let go of the trace while the snapshot and the log may still be written.
+  context.label_trace = nullptr;
+  if (tracing) tracing->Join();
+  label_trace.reset();
+  graph.reset();
   log.Join();
   snapshot.Join();
   if (snapshot_failed != nullptr) *snapshot_failed = !warnings.snapshot.empty() || warnings.out_of_memory;

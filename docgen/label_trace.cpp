@@ -1,6 +1,7 @@
 // The "Traces to" and "Traced by" lines of traceability notes, from the trace graph.
 #include "docgen/label_trace.h"
 
+#include <algorithm>
 #include <array>
 
 #include "docgen/document_set.h"
@@ -25,16 +26,15 @@ constexpr int kPlaceOrder[kDocumentCount] = {
     kEnvironmentIndex,  kConfigurationIndex,
 };
 
-unsigned FlagsOf(const DataItem& item) {
-  unsigned flags = 0;
-  for (int j = 0; j < kDocumentCount; ++j) {
-    if (item.documents[j] != 0) flags |= 1u << j;
-  }
-  return flags;
-}
-
 // A name as plain text: markup characters as references, the others as text conversion writes them.
 void WriteName(OutputFile& out, std::string_view name, const OutputFormat& format) {
+  // Most names (system requirements, file names) are plain ASCII: written at once.
+  const bool plain = std::all_of(name.begin(), name.end(),
+                                 [](char c) { return c > ' ' && c < 0x7F && c != '&' && c != '<' && c != '>'; });
+  if (plain) {
+    out.Write(name);
+    return;
+  }
   for (size_t pos = 0; pos < name.size();) {
     const char c = name[pos];
     if (c == '&' || c == '<' || c == '>') {
@@ -48,58 +48,66 @@ void WriteName(OutputFile& out, std::string_view name, const OutputFormat& forma
 
 }  // namespace
 
-LabelTrace::LabelTrace(const DataItem& root, const AppSettings& settings) : graph_(root) {
-  places_.resize(graph_.ItemCount());
-  facts_.resize(graph_.ItemCount());
-  listed_in_.assign(graph_.ItemCount(), 0);
+LabelTrace::LabelTrace(const std::vector<SectionIndexEntry>& sections, const AppSettings& settings)
+    : sections_(sections) {
+  for (int d = 0; d < kDocumentCount; ++d) {
+    if (!DocumentNamesFor(d, settings).written) continue;
+    members_[d] = DocumentMembers(d, settings);
+    shown_[d] = ShownNumberings(d, settings);
+  }
+  FindPlaces();
+}
+
+void LabelTrace::Link(const TraceGraph& graph) {
+  // The two walks of the same tree, checked once so that positions can stand for items.
+  bool aligned = graph.ItemCount() == sections_.size() + 1;
+  for (size_t k = 0; aligned && k < sections_.size(); ++k)
+    aligned = &graph.Item(static_cast<int>(k + 1)) == sections_[k].item;
+  if (!aligned) return;
+  graph_ = &graph;
+  facts_.resize(graph.ItemCount());
   NoteFacts();
-  if (active_) FindPlaces(settings);
+  if (!active_) return;
+  listed_in_.assign(graph.ItemCount(), 0);
+  NoteFirstLabels();
 }
 
 void LabelTrace::NoteFacts() {
-  const int count = static_cast<int>(graph_.ItemCount());
+  const int count = static_cast<int>(graph_->ItemCount());
   // Each reference and each name once, so that a label carried or named by
   // many items costs what its lists hold, not their product.
   for (int item = 1; item < count; ++item) {
-    for (const TraceReference& reference : graph_.References(item)) {
-      const IndexRun<int> carriers = graph_.Carriers(reference.name);
+    for (const TraceReference& reference : graph_->References(item)) {
+      const IndexRun<int> carriers = graph_->Carriers(reference.name);
       const bool other = carriers.size() > 1 || (carriers.size() == 1 && *carriers.begin() != item);
       if (carriers.empty() || other) facts_[static_cast<size_t>(item)].up = true;
       if (other) active_ = true;
     }
   }
   if (!active_) return;
-  for (int name = 0; name < static_cast<int>(graph_.NameCount()); ++name) {
-    const IndexRun<int> referrers = graph_.Referrers(name);
+  for (int name = 0; name < static_cast<int>(graph_->NameCount()); ++name) {
+    const IndexRun<int> referrers = graph_->Referrers(name);
     if (referrers.empty()) continue;
-    for (int carrier : graph_.Carriers(name)) {
+    for (int carrier : graph_->Carriers(name)) {
       if (referrers.size() > 1 || *referrers.begin() != carrier) facts_[static_cast<size_t>(carrier)].down = true;
     }
   }
 }
 
-void LabelTrace::FindPlaces(const AppSettings& settings) {
-  shown_.resize(kDocumentCount);
-  std::array<unsigned, kDocumentCount> members{};
-  for (int d = 0; d < kDocumentCount; ++d) {
-    if (!DocumentNamesFor(d, settings).written) continue;
-    members[d] = DocumentMembers(d, settings);
-    shown_[d] = ShownNumberings(d, settings);
-  }
-  index_.reserve(graph_.ItemCount());
-  const int count = static_cast<int>(graph_.ItemCount());
-  for (int item = 1; item < count; ++item) {
-    if (graph_.Node(item).kind == TraceKind::kNotTraceable) continue;
-    const DataItem& data = graph_.Item(item);
-    index_.emplace(&data, item);
-    const unsigned flags = FlagsOf(data);
-    Place& place = places_[static_cast<size_t>(item)];
+void LabelTrace::FindPlaces() {
+  places_.resize(sections_.size() + 1);
+  for (size_t position = 0; position < sections_.size(); ++position) {
+    const SectionIndexEntry& entry = sections_[position];
+    if (!entry.traceable) continue;
+    Place& place = places_[position + 1];
     for (int d : kPlaceOrder) {
-      if ((members[d] & flags) == 0) continue;
+      if ((members_[d] & entry.documents) == 0) continue;
       for (const ShownNumbering& numbering : shown_[d]) {
-        const std::string& number = data.section_numbers[numbering.numbers];
+        const std::string& number = entry.item->section_numbers[numbering.numbers];
         if (number.empty()) continue;
-        place = Place{numbering.label.c_str(), &number, d};
+        place.label = numbering.label.c_str();
+        place.number = number;
+        place.document = d;
         break;
       }
       if (place.label != nullptr) break;
@@ -107,38 +115,50 @@ void LabelTrace::FindPlaces(const AppSettings& settings) {
   }
 }
 
-int LabelTrace::IndexOf(const DataItem& item) const {
-  auto found = index_.find(&item);
-  return found == index_.end() ? -1 : found->second;
+void LabelTrace::NoteFirstLabels() {
+  for (int item = 1; item < static_cast<int>(graph_->ItemCount()); ++item) {
+    const IndexRun<int> labels = graph_->Labels(item);
+    if (labels.empty()) continue;
+    Place& place = places_[static_cast<size_t>(item)];
+    place.first_label = *labels.begin();
+    place.label_text = ShownLabel(item, place.first_label);
+  }
 }
 
-bool LabelTrace::HasLines(const DataItem& item, bool forward) const {
+bool LabelTrace::HasLines(uint32_t position, bool forward) const {
   if (!active_) return false;
-  const int index = IndexOf(item);
-  if (index < 0) return false;
-  const NodeFacts& facts = facts_[static_cast<size_t>(index)];
+  const NodeFacts& facts = facts_[position + 1];
   return facts.up || (forward && facts.down);
+}
+
+std::string LabelTrace::ShownLabel(int item, int name) const {
+  // Line labels stand in brackets, as the author writes them; a title's identifier stands alone.
+  const std::string_view label = graph_->Name(name);
+  const TraceKind kind = graph_->Node(item).kind;
+  if (!IsRequirement(kind) && kind != TraceKind::kDesign && TitleIdentifier(graph_->Item(item).title) == label) {
+    return std::string(label);
+  }
+  return "[" + std::string(label) + "]";
 }
 
 void LabelTrace::WriteNamed(OutputFile& out, int item, int name, const GenerationContext& context,
                             NoteLinks* links) const {
   const Place& place = places_[static_cast<size_t>(item)];
-  // Line labels stand in brackets, as the author writes them; a title's identifier stands alone.
-  const std::string_view label = name >= 0 ? graph_.Name(name) : std::string_view();
-  const TraceKind kind = graph_.Node(item).kind;
-  const bool bare =
-      !IsRequirement(kind) && kind != TraceKind::kDesign && TitleIdentifier(graph_.Item(item).title) == label;
-  std::string shown;
-  if (!label.empty()) shown = bare ? std::string(label) : "[" + std::string(label) + "]";
+  std::string other;  // a label other than the first: rare
+  ReferenceTail tail;
+  if (name >= 0) {
+    if (name != place.first_label) other = ShownLabel(item, name);
+    tail.open = place.label == nullptr ? "" : " ";
+    tail.label = name == place.first_label ? std::string_view(place.label_text) : std::string_view(other);
+  }
   if (place.label != nullptr) {
-    if (!shown.empty()) shown.insert(0, " ");
-    WriteReference(out, Reference{place.label, place.number, place.document}, context, links, shown);
-  } else if (!shown.empty()) {
-    out.Write(shown);
+    WriteReference(out, Reference{place.label, &place.number, place.document}, links, tail);
+  } else if (name >= 0) {
+    WriteTail(out, tail);
   } else {
     // Neither in a document nor labelled: its title tells the reader what it is.
     out.Write("&#34;");
-    WriteName(out, graph_.Item(item).title, context.format);
+    WriteName(out, graph_->Item(item).title, context.format);
     out.Write("&#34;");
   }
 }
@@ -151,13 +171,13 @@ void LabelTrace::WriteUp(OutputFile& out, int item, const GenerationContext& con
     if (!first) out.Write("; ");
     first = false;
   };
-  for (const TraceReference& reference : graph_.References(item)) {
-    const IndexRun<int> carriers = graph_.Carriers(reference.name);
+  for (const TraceReference& reference : graph_->References(item)) {
+    const IndexRun<int> carriers = graph_->Carriers(reference.name);
     if (carriers.empty()) {
       // A name no item carries: a system requirement, a source file, or a label of nothing, as written.
       separate();
       if (reference.bracketed) out.Write("[");
-      WriteName(out, graph_.Name(reference.name), context.format);
+      WriteName(out, graph_->Name(reference.name), context.format);
       if (reference.bracketed) out.Write("]");
       continue;
     }
@@ -172,25 +192,38 @@ void LabelTrace::WriteUp(OutputFile& out, int item, const GenerationContext& con
 }
 
 void LabelTrace::WriteDown(OutputFile& out, int item, const GenerationContext& context, NoteLinks* links) const {
+  // The items naming any of its labels, each once, in writing order.
+  std::vector<int>& referrers = referrers_;
+  referrers.clear();
+  ++stamp_;
+  const IndexRun<int> labels = graph_->Labels(item);
+  for (int label : labels) {
+    for (int referrer : graph_->Referrers(label)) {
+      if (referrer == item || listed_in_[static_cast<size_t>(referrer)] == stamp_) continue;
+      listed_in_[static_cast<size_t>(referrer)] = stamp_;
+      referrers.push_back(referrer);
+    }
+  }
+  // Each label's referrers come in order already.
+  if (labels.size() > 1) std::sort(referrers.begin(), referrers.end());
   out.Write("<para>Traced by: ");
   bool first = true;
-  for (int referrer : graph_.TracedBy(item)) {
+  for (int referrer : referrers) {
     if (!first) out.Write("; ");
     first = false;
-    const IndexRun<int> labels = graph_.Labels(referrer);
-    WriteNamed(out, referrer, labels.empty() ? -1 : *labels.begin(), context, links);
+    const IndexRun<int> own = graph_->Labels(referrer);
+    WriteNamed(out, referrer, own.empty() ? -1 : *own.begin(), context, links);
   }
   out.Write("</para>");
 }
 
-void LabelTrace::WriteLines(OutputFile& out, const DataItem& item, bool forward, const GenerationContext& context,
+void LabelTrace::WriteLines(OutputFile& out, uint32_t position, bool forward, const GenerationContext& context,
                             NoteLinks* links) const {
   if (!active_) return;
-  const int index = IndexOf(item);
-  if (index < 0) return;
-  const NodeFacts& facts = facts_[static_cast<size_t>(index)];
-  if (facts.up) WriteUp(out, index, context, links);
-  if (forward && facts.down) WriteDown(out, index, context, links);
+  const int item = static_cast<int>(position) + 1;
+  const NodeFacts& facts = facts_[static_cast<size_t>(item)];
+  if (facts.up) WriteUp(out, item, context, links);
+  if (forward && facts.down) WriteDown(out, item, context, links);
 }
 
 }  // namespace rurirud

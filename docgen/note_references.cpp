@@ -7,16 +7,15 @@ namespace rurirud {
 
 namespace {
 
-void WritePlainReference(OutputFile& out, const Reference& reference, const GenerationContext& context,
-                         std::string_view tail) {
+void WritePlainReference(OutputFile& out, const Reference& reference, const ReferenceTail& tail) {
   out.Write(reference.label);
   out.Write(" section ");
-  WriteInlineText(out, *reference.number, context.format, context.diagnostics);
-  out.Write(tail);
+  // Numbering makes numbers of digits and dots, which need no conversion.
+  out.Write(*reference.number);
+  WriteTail(out, tail);
 }
 
-void WriteLinkedReference(OutputFile& out, const Reference& reference, const GenerationContext& context,
-                          NoteLinks& links, std::string_view tail) {
+void WriteLinkedReference(OutputFile& out, const Reference& reference, NoteLinks& links, const ReferenceTail& tail) {
   const std::string& file_code = links.addressing.file_codes[reference.document];
   std::string id;
   if (reference.number->empty()) {
@@ -25,7 +24,7 @@ void WriteLinkedReference(OutputFile& out, const Reference& reference, const Gen
     id = SectionId(reference.label, *reference.number);
     if (!SectionIdFits(id, links.addressing.sgml)) id.clear();
   }
-  if (id.empty()) return WritePlainReference(out, reference, context, tail);
+  if (id.empty()) return WritePlainReference(out, reference, tail);
   ++links.written.links;
   const bool inside = reference.document == links.document;
   if (inside) {
@@ -38,16 +37,21 @@ void WriteLinkedReference(OutputFile& out, const Reference& reference, const Gen
     out.Write(kSectionLinkRole);
   }
   out.Write("\">");
-  WritePlainReference(out, reference, context, tail);
+  WritePlainReference(out, reference, tail);
   out.Write(inside ? "</link>" : "</ulink>");
 }
 
 }  // namespace
 
-void WriteReference(OutputFile& out, const Reference& reference, const GenerationContext& context, NoteLinks* links,
-                    std::string_view tail) {
-  if (links == nullptr) return WritePlainReference(out, reference, context, tail);
-  WriteLinkedReference(out, reference, context, *links, tail);
+void WriteTail(OutputFile& out, const ReferenceTail& tail) {
+  out.Write(tail.open);
+  out.Write(tail.label);
+  out.Write(tail.close);
+}
+
+void WriteReference(OutputFile& out, const Reference& reference, NoteLinks* links, const ReferenceTail& tail) {
+  if (links == nullptr) return WritePlainReference(out, reference, tail);
+  WriteLinkedReference(out, reference, *links, tail);
 }
 
 }  // namespace rurirud

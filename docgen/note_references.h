@@ -26,11 +26,16 @@ struct NoteLinks {
   WrittenDocument& written;
 };
 
-// Writes "LABEL section NUMBER" and then `tail` (such as " [SR2]"), as a
-// link to the section when `links` is given and there is one to go to: a
-// link inside the document, a ulink to another one. `tail` is written as it
-// is and must be valid markup.
-void WriteReference(OutputFile& out, const Reference& reference, const GenerationContext& context, NoteLinks* links,
-                    std::string_view tail = {});
+// What follows a reference inside its link, such as " [SR2]": written as it
+// is, so it must be valid markup.
+struct ReferenceTail {
+  std::string_view open, label, close;
+};
+void WriteTail(OutputFile& out, const ReferenceTail& tail);
+
+// Writes "LABEL section NUMBER" and then `tail`, as a link to the section
+// when `links` is given and there is one to go to: a link inside the
+// document, a ulink to another one.
+void WriteReference(OutputFile& out, const Reference& reference, NoteLinks* links, const ReferenceTail& tail = {});
 
 }  // namespace rurirud

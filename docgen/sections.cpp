@@ -169,7 +169,7 @@ int WriteSections(OutputFile& out, int indent, int document, const std::vector<S
     if (!anchors.empty()) WriteAnchors(out, at + 1, anchors, addressing->sgml);
     const unsigned long long body_start = out.written();
     if (notes && entry.traceable)
-      WriteTraceabilityNote(out, at, document, item, context, addressing ? written : nullptr);
+      WriteTraceabilityNote(out, at, document, item, context, addressing ? written : nullptr, i);
     ConvertItemText(out, at, item.text, context, where, entry.may_hold_block,
                     entry.may_hold_block ? &context.checked_sections[i] : nullptr);
     open.push_back(Open{entry.end, body_start});

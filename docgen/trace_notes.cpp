@@ -48,13 +48,13 @@ void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace
   out.Write("<para>");
   switch (line.kind) {
     case NoteLine::SectionToSection:
-      WriteReference(out, line.from, context, links);
+      WriteReference(out, line.from, links);
       out.Write(" &rarr; ");
-      WriteReference(out, line.to, context, links);
+      WriteReference(out, line.to, links);
       out.Write(".</para>");
       break;
     case NoteLine::SectionToTrace:
-      WriteReference(out, line.from, context, links);
+      WriteReference(out, line.from, links);
       out.Write(" &rarr; ");
       WriteInlineText(out, trace, format, diagnostics, where);
       out.Write(".</para>");
@@ -62,7 +62,7 @@ void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace
     case NoteLine::TraceToSection:
       WriteInlineText(out, trace, format, diagnostics, where);
       out.Write(" &rarr; ");
-      WriteReference(out, line.to, context, links);
+      WriteReference(out, line.to, links);
       out.Write("</para>");
       break;
   }
@@ -71,7 +71,7 @@ void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace
 }  // namespace
 
 void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& item, const GenerationContext& context,
-                           WrittenDocument* written) {
+                           WrittenDocument* written, uint32_t position) {
   if (j != kRequirements && j != kDesign && j != kVerification && j != kSummary) return;
   const AppSettings& settings = context.settings;
   const bool combine = settings.combine_srd_sdd;
@@ -144,7 +144,7 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
   }
 
   const LabelTrace* label_trace = context.label_trace;
-  const bool label_lines = label_trace != nullptr && label_trace->HasLines(item, forward);
+  const bool label_lines = label_trace != nullptr && label_trace->HasLines(position, forward);
   if (lines.empty() && !label_lines) return;
   out.Spaces(indent + 1);
   out.Write("<note><title>Traceability</title>");
@@ -154,7 +154,7 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
   std::optional<NoteLinks> links;
   if (written != nullptr && context.addressing != nullptr) links.emplace(NoteLinks{*context.addressing, j, *written});
   for (const NoteLine& line : lines) WriteNoteLine(out, line, trace, context, where, links ? &*links : nullptr);
-  if (label_lines) label_trace->WriteLines(out, item, forward, context, links ? &*links : nullptr);
+  if (label_lines) label_trace->WriteLines(out, position, forward, context, links ? &*links : nullptr);
   out.Write("</note>\n");
 }
 

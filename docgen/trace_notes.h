@@ -2,6 +2,7 @@
 // requirements, design, verification and accomplishment documents.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "dataset/data_item.h"
@@ -19,7 +20,9 @@ bool TraceText(std::string_view text, std::string_view& trace);
 // when it gets at least one line. With `written` given (and the context's
 // addressing set) every "LABEL section NUMBER" of a section that was written
 // becomes a link to it: a link inside the document, a ulink to another one.
+// With the context's label trace, the note ends with the up and down trace
+// of the item, which stands at `position` of the build's section index.
 void WriteTraceabilityNote(OutputFile& out, int indent, int document, const DataItem& item,
-                           const GenerationContext& context, WrittenDocument* written = nullptr);
+                           const GenerationContext& context, WrittenDocument* written = nullptr, uint32_t position = 0);
 
 }  // namespace rurirud
