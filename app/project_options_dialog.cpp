@@ -1,6 +1,7 @@
 #include "app/project_options_dialog.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 
@@ -30,12 +31,19 @@ ProjectOptionEditorClass::ProjectOptionEditorClass(wxWindow* parent, wxWindowID 
   view_level_->SetSelection(0);
   view_level_->Enable(false);
 
+  label_trace_ = new wxCheckBox(this, kIdLabelTraceCheck, "Label trace in the traceability notes", wxDefaultPosition,
+                                wxDefaultSize, 0, wxDefaultValidator, "LabelTraceCheck");
+  label_trace_->SetValue(true);
+  label_trace_->SetToolTip(
+      "End each traceability note with what the item traces to and what traces to it, found from the labels.");
+
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(new wxButton(this, kIdProjectOptionsOk, "OK"), 0, wxALL, 5);
   buttons->Add(new wxButton(this, kIdProjectOptionsCancel, "Cancel"), 0, wxALL, 5);
 
   auto* right = new wxBoxSizer(wxVERTICAL);
   right->Add(view_level_, 0, wxALIGN_CENTER | wxALL, 5);
+  right->Add(label_trace_, 0, wxALIGN_CENTER | wxALL, 5);
   right->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
 
   auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -49,7 +57,12 @@ ProjectOptionEditorClass::ProjectOptionEditorClass(wxWindow* parent, wxWindowID 
   top->Fit(this);
 }
 
-void ProjectOptionEditorClass::OnOk(wxCommandEvent&) { EndModal(0); }
+void ProjectOptionEditorClass::ShowLabelTrace(bool on) { label_trace_->SetValue(on); }
+
+void ProjectOptionEditorClass::OnOk(wxCommandEvent&) {
+  accepted_ = true;
+  EndModal(0);
+}
 void ProjectOptionEditorClass::OnCancel(wxCommandEvent&) { EndModal(0); }
 
 }  // namespace rurirud

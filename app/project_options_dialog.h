@@ -1,9 +1,11 @@
 // The "Project options" dialog: an assurance level and a viewing level are
-// offered, nothing is stored (a placeholder for project-wide options).
+// offered and not stored; the label trace of the traceability notes is a
+// project option that OK keeps.
 #pragma once
 
 #include <wx/dialog.h>
 
+class wxCheckBox;
 class wxRadioBox;
 
 namespace rurirud {
@@ -13,6 +15,7 @@ enum ProjectOptionId {
   kIdViewLevelRadioBox = 10084,
   kIdProjectOptionsOk = 10085,
   kIdProjectOptionsCancel = 10086,
+  kIdLabelTraceCheck = 10087,
 };
 
 class ProjectOptionEditorClass : public wxDialog {
@@ -22,6 +25,11 @@ class ProjectOptionEditorClass : public wxDialog {
 
   wxRadioBox* software_level() const { return software_level_; }
   wxRadioBox* view_level() const { return view_level_; }
+  wxCheckBox* label_trace() const { return label_trace_; }
+
+  // The label trace box starts as `on`; after the dialog, whether OK closed it.
+  void ShowLabelTrace(bool on);
+  bool accepted() const { return accepted_; }
 
   void OnOk(wxCommandEvent& event);
   void OnCancel(wxCommandEvent& event);
@@ -29,6 +37,8 @@ class ProjectOptionEditorClass : public wxDialog {
  private:
   wxRadioBox* software_level_ = nullptr;
   wxRadioBox* view_level_ = nullptr;
+  wxCheckBox* label_trace_ = nullptr;
+  bool accepted_ = false;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,6 @@
 #include "app/rurirud_frame.h"
 
+#include <wx/checkbox.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -161,8 +162,11 @@ void RurirudFrame::OnBuildDocuments(wxCommandEvent&) {
 void RurirudFrame::OnProjectOptions(wxCommandEvent&) {
   ProjectOptionEditorClass dialog(this, wxID_ANY, "Project options", wxDefaultPosition, wxDefaultSize,
                                   wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+  dialog.ShowLabelTrace(!context_.settings.no_label_trace);
   dialog.Centre(wxBOTH);
-  dialog.ShowModal();  // nothing is read from it
+  dialog.ShowModal();
+  // The levels are offered only; the label trace is kept for the builds that follow.
+  if (dialog.accepted()) context_.settings.no_label_trace = !dialog.label_trace()->GetValue();
 }
 
 void RurirudFrame::OnModifyFramework(wxCommandEvent& event) {

@@ -1,6 +1,7 @@
 // Construction of the main window and its non-file commands.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/radiobox.h>
@@ -244,7 +245,7 @@ ProjectOptionEditorClass* OpenOptionsDialog() {
   return dynamic_cast<ProjectOptionEditorClass*>(wxWindow::FindWindowByName("dialog"));
 }
 
-TEST(ProjectOptionsDialog, OffersTheLevelsAndChangesNothing) {
+TEST(ProjectOptionsDialog, OffersTheLevelsAndKeepsOnlyTheLabelTrace) {
   TempDir dir("options");
   WriteFile(dir.File("project.xml"), SmallDatasetText());
   FrameHarness h;
@@ -299,6 +300,16 @@ TEST(ProjectOptionsDialog, OffersTheLevelsAndChangesNothing) {
       EXPECT_LT(ok.GetRight(), cancel.GetLeft());
       EXPECT_GE(l.GetHeight(), v.GetHeight());
 
+      // The label trace box shows the setting (on), and OK alone keeps a change.
+      auto* trace = dynamic_cast<wxCheckBox*>(d->FindWindow(kIdLabelTraceCheck));
+      ASSERT_NE(nullptr, trace);
+      EXPECT_EQ("LabelTraceCheck", Utf8(trace->GetName()));
+      EXPECT_EQ("Label trace in the traceability notes", Utf8(trace->GetLabel()));
+      EXPECT_TRUE(trace->GetValue());
+      EXPECT_LT(v.GetBottom(), trace->GetRect().GetTop());
+      EXPECT_LT(trace->GetRect().GetBottom(), ok.GetTop());
+      trace->SetValue(false);
+
       level->SetSelection(2);  // "Level C"
       if (button == 0) {
         d->Close();
@@ -312,6 +323,8 @@ TEST(ProjectOptionsDialog, OffersTheLevelsAndChangesNothing) {
     EXPECT_TRUE(checked);
     ProcessPending();
     EXPECT_EQ(nullptr, OpenOptionsDialog());  // destroyed when it returned
+    EXPECT_EQ(button == kIdProjectOptionsOk, h.context.settings.no_label_trace);
+    h.context.settings.no_label_trace = false;
   }
   EXPECT_EQ(before, TreeOutline(h.context.dataset.root.item));
   EXPECT_FALSE(h.context.dataset.modified);
