@@ -259,7 +259,8 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
       try {
         label_trace.emplace(sections, settings);
         graphing->Join();
-        if (!graph_failure) label_trace->Link(*graph);
+        // Lines without links, as a build without report writes them, are the same in every document.
+        if (!graph_failure) label_trace->Link(*graph, report == nullptr);
       } catch (...) {
         trace_failure = std::current_exception();
       }

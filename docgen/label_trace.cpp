@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "docgen/document_set.h"
 #include "docgen/section_ids.h"
@@ -26,8 +27,23 @@ constexpr int kPlaceOrder[kDocumentCount] = {
     kEnvironmentIndex,  kConfigurationIndex,
 };
 
+// The rendered lines as they are written: each name that needs the
+// conversion of a document's writer leaves the item to be written with it.
+struct TextOut {
+  std::string& text;
+  bool complete = true;
+  bool Write(std::string_view bytes) {
+    text.append(bytes.data(), bytes.size());
+    return true;
+  }
+};
+
+template <typename Out>
+constexpr bool kToFile = std::is_same_v<Out, OutputFile>;
+
 // A name as plain text: markup characters as references, the others as text conversion writes them.
-void WriteName(OutputFile& out, std::string_view name, const OutputFormat& format) {
+template <typename Out>
+void WriteName(Out& out, std::string_view name, const OutputFormat* format) {
   // Most names (system requirements, file names) are plain ASCII: written at once.
   const bool plain = std::all_of(name.begin(), name.end(),
                                  [](char c) { return c > ' ' && c < 0x7F && c != '&' && c != '<' && c != '>'; });
@@ -35,14 +51,33 @@ void WriteName(OutputFile& out, std::string_view name, const OutputFormat& forma
     out.Write(name);
     return;
   }
-  for (size_t pos = 0; pos < name.size();) {
-    const char c = name[pos];
-    if (c == '&' || c == '<' || c == '>') {
-      out.Write(c == '&' ? "&#38;" : c == '<' ? "&#60;" : "&#62;");
-      ++pos;
-    } else {
-      pos += static_cast<size_t>(WriteCharacter(out, name, pos, format));
+  if constexpr (kToFile<Out>) {
+    for (size_t pos = 0; pos < name.size();) {
+      const char c = name[pos];
+      if (c == '&' || c == '<' || c == '>') {
+        out.Write(c == '&' ? "&#38;" : c == '<' ? "&#60;" : "&#62;");
+        ++pos;
+      } else {
+        pos += static_cast<size_t>(WriteCharacter(out, name, pos, *format));
+      }
     }
+  } else {
+    out.complete = false;
+  }
+}
+
+// "LABEL section NUMBER" and the tail, a link when `links` says so (files only).
+template <typename Out>
+void WriteSection(Out& out, const Reference& reference, NoteLinks* links, const ReferenceTail& tail) {
+  if constexpr (kToFile<Out>) {
+    WriteReference(out, reference, links, tail);
+  } else {
+    out.Write(reference.label);
+    out.Write(" section ");
+    out.Write(*reference.number);
+    out.Write(tail.open);
+    out.Write(tail.label);
+    out.Write(tail.close);
   }
 }
 
@@ -58,7 +93,7 @@ LabelTrace::LabelTrace(const std::vector<SectionIndexEntry>& sections, const App
   FindPlaces();
 }
 
-void LabelTrace::Link(const TraceGraph& graph) {
+void LabelTrace::Link(const TraceGraph& graph, bool render) {
   // The two walks of the same tree, checked once so that positions can stand for items.
   bool aligned = graph.ItemCount() == sections_.size() + 1;
   for (size_t k = 0; aligned && k < sections_.size(); ++k)
@@ -70,6 +105,31 @@ void LabelTrace::Link(const TraceGraph& graph) {
   if (!active_) return;
   listed_in_.assign(graph.ItemCount(), 0);
   NoteFirstLabels();
+  if (render) Render();
+}
+
+void LabelTrace::Render() {
+  const unsigned note_documents = (1u << kRequirements) | (1u << kDesign) | (1u << kVerification) | (1u << kSummary);
+  rendered_.assign(graph_->ItemCount(), RenderedLines{kNotRendered, 0, 0});
+  TextOut out{rendered_text_};
+  for (size_t position = 0; position < sections_.size(); ++position) {
+    const NodeFacts& facts = facts_[position + 1];
+    if ((!facts.up && !facts.down) || (sections_[position].documents & note_documents) == 0) continue;
+    // Offsets of 32 bits: an item beyond them is written with its note.
+    if (rendered_text_.size() > UINT32_MAX / 2) break;
+    const int item = static_cast<int>(position) + 1;
+    const size_t begin = rendered_text_.size();
+    out.complete = true;
+    if (facts.up) WriteUp(out, item, nullptr, nullptr);
+    const size_t middle = rendered_text_.size();
+    if (facts.down) WriteDown(out, item, nullptr, nullptr);
+    if (!out.complete) {
+      rendered_text_.resize(begin);
+      continue;
+    }
+    rendered_[static_cast<size_t>(item)] = RenderedLines{static_cast<uint32_t>(begin), static_cast<uint32_t>(middle),
+                                                         static_cast<uint32_t>(rendered_text_.size())};
+  }
 }
 
 void LabelTrace::NoteFacts() {
@@ -141,8 +201,8 @@ std::string LabelTrace::ShownLabel(int item, int name) const {
   return "[" + std::string(label) + "]";
 }
 
-void LabelTrace::WriteNamed(OutputFile& out, int item, int name, const GenerationContext& context,
-                            NoteLinks* links) const {
+template <typename Out>
+void LabelTrace::WriteNamed(Out& out, int item, int name, const OutputFormat* format, NoteLinks* links) const {
   const Place& place = places_[static_cast<size_t>(item)];
   std::string other;  // a label other than the first: rare
   ReferenceTail tail;
@@ -152,18 +212,21 @@ void LabelTrace::WriteNamed(OutputFile& out, int item, int name, const Generatio
     tail.label = name == place.first_label ? std::string_view(place.label_text) : std::string_view(other);
   }
   if (place.label != nullptr) {
-    WriteReference(out, Reference{place.label, &place.number, place.document}, links, tail);
+    WriteSection(out, Reference{place.label, &place.number, place.document}, links, tail);
   } else if (name >= 0) {
-    WriteTail(out, tail);
+    out.Write(tail.open);
+    out.Write(tail.label);
+    out.Write(tail.close);
   } else {
     // Neither in a document nor labelled: its title tells the reader what it is.
     out.Write("&#34;");
-    WriteName(out, graph_->Item(item).title, context.format);
+    WriteName(out, graph_->Item(item).title, format);
     out.Write("&#34;");
   }
 }
 
-void LabelTrace::WriteUp(OutputFile& out, int item, const GenerationContext& context, NoteLinks* links) const {
+template <typename Out>
+void LabelTrace::WriteUp(Out& out, int item, const OutputFormat* format, NoteLinks* links) const {
   out.Write("<para>Traces to: ");
   ++stamp_;
   bool first = true;
@@ -177,7 +240,7 @@ void LabelTrace::WriteUp(OutputFile& out, int item, const GenerationContext& con
       // A name no item carries: a system requirement, a source file, or a label of nothing, as written.
       separate();
       if (reference.bracketed) out.Write("[");
-      WriteName(out, graph_->Name(reference.name), context.format);
+      WriteName(out, graph_->Name(reference.name), format);
       if (reference.bracketed) out.Write("]");
       continue;
     }
@@ -185,13 +248,14 @@ void LabelTrace::WriteUp(OutputFile& out, int item, const GenerationContext& con
       if (carrier == item || listed_in_[static_cast<size_t>(carrier)] == stamp_) continue;
       listed_in_[static_cast<size_t>(carrier)] = stamp_;
       separate();
-      WriteNamed(out, carrier, reference.name, context, links);
+      WriteNamed(out, carrier, reference.name, format, links);
     }
   }
   out.Write("</para>");
 }
 
-void LabelTrace::WriteDown(OutputFile& out, int item, const GenerationContext& context, NoteLinks* links) const {
+template <typename Out>
+void LabelTrace::WriteDown(Out& out, int item, const OutputFormat* format, NoteLinks* links) const {
   // The items naming any of its labels, each once, in writing order.
   std::vector<int>& referrers = referrers_;
   referrers.clear();
@@ -211,8 +275,7 @@ void LabelTrace::WriteDown(OutputFile& out, int item, const GenerationContext& c
   for (int referrer : referrers) {
     if (!first) out.Write("; ");
     first = false;
-    const IndexRun<int> own = graph_->Labels(referrer);
-    WriteNamed(out, referrer, own.empty() ? -1 : *own.begin(), context, links);
+    WriteNamed(out, referrer, places_[static_cast<size_t>(referrer)].first_label, format, links);
   }
   out.Write("</para>");
 }
@@ -221,9 +284,15 @@ void LabelTrace::WriteLines(OutputFile& out, uint32_t position, bool forward, co
                             NoteLinks* links) const {
   if (!active_) return;
   const int item = static_cast<int>(position) + 1;
+  if (links == nullptr && !rendered_.empty() && rendered_[static_cast<size_t>(item)].begin != kNotRendered) {
+    const RenderedLines& lines = rendered_[static_cast<size_t>(item)];
+    const std::string_view text(rendered_text_);
+    out.Write(text.substr(lines.begin, (forward ? lines.end : lines.middle) - lines.begin));
+    return;
+  }
   const NodeFacts& facts = facts_[static_cast<size_t>(item)];
-  if (facts.up) WriteUp(out, item, context, links);
-  if (forward && facts.down) WriteDown(out, item, context, links);
+  if (facts.up) WriteUp(out, item, &context.format, links);
+  if (forward && facts.down) WriteDown(out, item, &context.format, links);
 }
 
 }  // namespace rurirud

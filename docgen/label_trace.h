@@ -32,8 +32,11 @@ class LabelTrace {
   LabelTrace& operator=(const LabelTrace&) = delete;
 
   // Reads the trace of `graph`; until then, and when the graph is not of
-  // the index's tree, the trace is not active.
-  void Link(const TraceGraph& graph);
+  // the index's tree, the trace is not active. With `render`, the lines of
+  // the items that stand in documents with notes are written out here once
+  // (they are the same in every document as long as they hold no links),
+  // so that the documents only copy them.
+  void Link(const TraceGraph& graph, bool render);
 
   // Whether some trace block names a label that another item carries. A
   // dataset whose trace names none gains no line: its documents are as
@@ -72,10 +75,15 @@ class LabelTrace {
   void NoteFirstLabels();
   // "[SR2]" for a line label, "TC-002" for a title's identifier.
   std::string ShownLabel(int item, int name) const;
+  void Render();
+  // Written to a document's file (OutputFile) or to the rendered lines.
   // One "SRD section 6.2 [SR2]", or the label alone; `name` -1 for none.
-  void WriteNamed(OutputFile& out, int item, int name, const GenerationContext& context, NoteLinks* links) const;
-  void WriteUp(OutputFile& out, int item, const GenerationContext& context, NoteLinks* links) const;
-  void WriteDown(OutputFile& out, int item, const GenerationContext& context, NoteLinks* links) const;
+  template <typename Out>
+  void WriteNamed(Out& out, int item, int name, const OutputFormat* format, NoteLinks* links) const;
+  template <typename Out>
+  void WriteUp(Out& out, int item, const OutputFormat* format, NoteLinks* links) const;
+  template <typename Out>
+  void WriteDown(Out& out, int item, const OutputFormat* format, NoteLinks* links) const;
 
   // Graph item k + 1 is entry k of the section index: the root is graph item 0.
   const TraceGraph* graph_ = nullptr;
@@ -92,6 +100,15 @@ class LabelTrace {
   mutable unsigned stamp_ = 0;
   // Scratch of the writers, kept so that a note allocates nothing.
   mutable std::vector<int> referrers_;
+  // The rendered lines: per graph item its "Traces to" para in [begin,
+  // middle) of the text and its "Traced by" para in [middle, end); begin
+  // kNotRendered for an item written when its note is.
+  struct RenderedLines {
+    uint32_t begin, middle, end;
+  };
+  static constexpr uint32_t kNotRendered = UINT32_MAX;
+  std::vector<RenderedLines> rendered_;
+  std::string rendered_text_;
   bool active_ = false;
 };
 
