@@ -33,7 +33,7 @@ struct TextOut {
   std::string& text;
   bool complete = true;
   bool Write(std::string_view bytes) {
-    text.append(bytes.data(), bytes.size());
+    if (!bytes.empty()) text.append(bytes.data(), bytes.size());
     return true;
   }
 };

@@ -29,7 +29,8 @@ struct NoteLinks {
 // What follows a reference inside its link, such as " [SR2]": written as it
 // is, so it must be valid markup.
 struct ReferenceTail {
-  std::string_view open, label, close;
+  // Empty texts, never null ones: writing them copies nothing from nowhere.
+  std::string_view open = "", label = "", close = "";
 };
 void WriteTail(OutputFile& out, const ReferenceTail& tail);
 
