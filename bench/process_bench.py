@@ -133,7 +133,8 @@ def bench_label_trace(program, dataset, scratch, runs):
     """The same batch build with and without the label trace, in turns."""
     times = {"": [], "--no-label-trace": []}
     for run in range(runs):
-        for switch in times:
+        # Each goes first every other run, so that neither always meets the other's leftovers.
+        for switch in (list(times) if run % 2 == 0 else list(times)[::-1]):
             folder = os.path.join(scratch, f"label-{run}{switch}")
             os.mkdir(folder)
             copy = os.path.join(folder, "dataset.xml")

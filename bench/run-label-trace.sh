@@ -8,4 +8,4 @@ set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-data.sh"
-python3 "$here/process_bench.py" label-trace "$build" "$data/dataset-trace-100000.xml" --runs 7
+python3 "$here/process_bench.py" label-trace "$build" "$data/dataset-trace-100000.xml" --runs 9

@@ -278,11 +278,13 @@ int WriteDocumentSet(DataItem& root, const std::string& output_directory, const 
     int code = WriteDocument(index, root, sections, context, report);
     if (code != 0) result = index * 256 + code;
   }
-  // Let go of the trace while the snapshot and the log may still be written.
+  // Let go of the trace beside the snapshot and the log, which may still be written.
   context.label_trace = nullptr;
   if (tracing) tracing->Join();
-  label_trace.reset();
-  graph.reset();
+  BesideTheDocuments letting_go([&] {
+    label_trace.reset();
+    graph.reset();
+  });
   log.Join();
   snapshot.Join();
   if (snapshot_failed != nullptr) *snapshot_failed = !warnings.snapshot.empty() || warnings.out_of_memory;
