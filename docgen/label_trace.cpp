@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "docgen/document_set.h"
+#include "docgen/prefetch.h"
 #include "docgen/section_ids.h"
 #include "docgen/text_conversion.h"
 #include "trace/trace_text.h"
@@ -176,7 +177,16 @@ void LabelTrace::FindPlaces() {
 }
 
 void LabelTrace::NoteFirstLabels() {
-  for (int item = 1; item < static_cast<int>(graph_->ItemCount()); ++item) {
+  const int count = static_cast<int>(graph_->ItemCount());
+  // The labels' texts lie in the items' texts, all over the heap: those a
+  // few items ahead are asked for early.
+  constexpr int kAhead = 8;
+  for (int item = 1; item < count; ++item) {
+    if (item + kAhead < count) {
+      const IndexRun<int> ahead = graph_->Labels(item + kAhead);
+      if (!ahead.empty()) PrefetchBytes(graph_->Name(*ahead.begin()).data(), 1);
+      PrefetchBytes(&graph_->Item(item + kAhead), kItemHead);
+    }
     const IndexRun<int> labels = graph_->Labels(item);
     if (labels.empty()) continue;
     Place& place = places_[static_cast<size_t>(item)];
@@ -198,7 +208,12 @@ std::string LabelTrace::ShownLabel(int item, int name) const {
   if (!IsRequirement(kind) && kind != TraceKind::kDesign && TitleIdentifier(graph_->Item(item).title) == label) {
     return std::string(label);
   }
-  return "[" + std::string(label) + "]";
+  std::string shown;
+  shown.reserve(label.size() + 2);
+  shown += '[';
+  shown += label;
+  shown += ']';
+  return shown;
 }
 
 template <typename Out>
