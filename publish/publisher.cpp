@@ -164,6 +164,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   if (!GenerateDocbookSet(request.dataset_path, settings, folder.path(), dataset, set, error)) {
     return Failed(outcome, error);
   }
+  for (const std::string& warning : set.load_warnings) outcome.warnings.push_back(warning);
   for (const std::string& warning : set.generation_warnings) outcome.warnings.push_back(warning);
   const std::vector<ExtraPage> extra = MakeExtraPages(request, set, dataset.root.item);
   // From here on only the generated files are read: the dataset, and the
