@@ -163,6 +163,7 @@ TEST(LoadErrorsProgram, EveryCommandWarnsOfAMismatchedEndTag) {
       {{project, "status", "--level=B", "p.xml"}, 1},
       {{project, "changes", "p.xml", kExample}, 1},
       {{project, "changes", "p.xml", "p.xml"}, 2},
+      {{project, "publish", "--html", "--output=site", "p.xml"}, 1},
       {{BinPath("Rurirud"), "-l=0", "-o", "--batch", "p.xml"}, 1},
   };
   for (const Case& c : cases) {
