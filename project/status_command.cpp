@@ -18,7 +18,8 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: Rurirud-project status --level=A|B|C|D [--csv=FILE] [--docbook=FILE]\n"
-    "                              [--fail-on-missing] [--standard=NAME] DATASET.xml\n"
+    "                              [--fail-on-missing] [--standard=NAME | --DO-254]\n"
+    "                              DATASET.xml\n"
     "\n"
     "Prints how many objectives of the framework apply at the level, how many of\n"
     "them the dataset addresses (an item that carries the objective has text of\n"
@@ -33,10 +34,11 @@ constexpr char kUsage[] =
     "  --docbook=FILE      write the DocBook article to FILE\n"
     "  --fail-on-missing   exit with status 1 when an applicable objective is missing\n"
     "  --standard=NAME     DO-178B, DO-254 or DO-178C; by default the framework whose\n"
-    "                      template the dataset matches best\n";
+    "                      template the dataset matches best\n"
+    "  --DO-254            the DO-254 framework, as --standard=DO-254\n";
 
-const std::vector<KnownOption> kOptions{
-    {"--level", true}, {"--csv", true}, {"--docbook", true}, {"--fail-on-missing"}, {"--standard", true}};
+const std::vector<KnownOption> kOptions{{"--level", true},     {"--csv", true},      {"--docbook", true},
+                                        {"--fail-on-missing"}, {"--standard", true}, {"--DO-254"}};
 
 // NAME-compliance-X.EXTENSION beside the dataset, NAME its file name without ".xml".
 std::string BesideDataset(const std::string& dataset_path, char level, const std::string& extension) {
@@ -65,7 +67,13 @@ int RunStatusCommand(const std::vector<std::string>& args) {
       return UsageMistake(self, std::string(option) + " needs a value");
     }
   }
-  const std::string standard = parsed.Value("--standard").value_or("");
+  std::string standard = parsed.Value("--standard").value_or("");
+  if (parsed.Has("--DO-254")) {
+    if (!standard.empty() && standard != "DO-254") {
+      return UsageMistake(self, "--DO-254 and --standard=" + standard + " name two standards");
+    }
+    standard = "DO-254";
+  }
   if (!standard.empty() && FindStandard(standard) == nullptr) {
     return UsageMistake(self, "unknown standard '" + standard + "': give DO-178B, DO-254 or DO-178C");
   }

@@ -169,6 +169,18 @@ TEST(StatusCommand, FailsOnMissingObjectivesOnlyWhenAsked) {
   EXPECT_EQ(RunProject({"status", "--level=C", "--fail-on-missing", "fresh.xml"}, dir.path()).status, 0);
 }
 
+TEST(StatusCommand, DO254SwitchNamesTheDO254Framework) {
+  TempDir dir("status-do254");
+  CopyFile(SourcePath("examples/pump-controller/pump-controller.xml"), dir.File("p.xml"));
+  const RunResult by_switch = RunProject({"status", "--level=B", "--DO-254", "--csv=switch.csv", "p.xml"}, dir.path());
+  ASSERT_EQ(by_switch.status, 0) << by_switch.err;
+  const RunResult by_name =
+      RunProject({"status", "--level=B", "--standard=DO-254", "--csv=name.csv", "p.xml"}, dir.path());
+  ASSERT_EQ(by_name.status, 0) << by_name.err;
+  EXPECT_EQ(ReadFile(dir.File("switch.csv")), ReadFile(dir.File("name.csv")));
+  EXPECT_NE(ReadFile(dir.File("switch.csv")).find("\"4.1-1\""), std::string::npos);
+}
+
 struct MistakeCase {
   const char* name;
   std::vector<std::string> args;
@@ -196,6 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"NoLevel", {"p.xml"}, 2, "--level=A, B, C or D is needed"},
         MistakeCase{"LevelE", {"--level=E", "p.xml"}, 2, "unknown level 'E'"},
         MistakeCase{"UnknownStandard", {"--level=B", "--standard=DO-999", "p.xml"}, 2, "unknown standard 'DO-999'"},
+        MistakeCase{"TwoStandards",
+                    {"--level=B", "--DO-254", "--standard=DO-178B", "p.xml"},
+                    2,
+                    "--DO-254 and --standard=DO-178B name two standards"},
         MistakeCase{"TwoDatasets", {"--level=B", "p.xml", "p.xml"}, 2, "give exactly one dataset"},
         MistakeCase{"NoSuchDataset", {"--level=B", "missing.xml"}, 1, "missing.xml"},
         MistakeCase{"UnwritableMatrix",
