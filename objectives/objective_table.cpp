@@ -25,6 +25,40 @@ bool Fail(std::string& error, const std::string& path, long line, const std::str
 
 }  // namespace
 
+const char* RoleName(CarrierRole role) {
+  switch (role) {
+    case CarrierRole::kPlan:
+      return "plan";
+    case CarrierRole::kProcedure:
+      return "procedure";
+    case CarrierRole::kResult:
+      return "result";
+  }
+  return "result";
+}
+
+CarrierRole ObjectiveTable::RoleOf(int index, const std::string& chain) const {
+  const Objective& objective = objectives[static_cast<size_t>(index)];
+  for (size_t i = 0; i < objective.items.size() && i < objective.roles.size(); ++i) {
+    if (objective.items[i] == chain) return objective.roles[i];
+  }
+  return CarrierRole::kResult;
+}
+
+namespace {
+
+bool ParseRole(const std::string& word, CarrierRole& role) {
+  for (CarrierRole known : {CarrierRole::kPlan, CarrierRole::kProcedure, CarrierRole::kResult}) {
+    if (word == RoleName(known)) {
+      role = known;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int LevelIndex(char level) { return level >= 'A' && level <= 'D' ? level - 'A' : -1; }
 
 std::string ObjectiveTablePathFor(const std::string& template_path) {
@@ -99,6 +133,22 @@ bool LoadObjectiveTable(const std::string& path, ObjectiveTable& table, std::str
       if (chain.empty()) continue;
       objective.items.push_back(chain);
       table.by_chain[chain].push_back(index);
+    }
+    if (column("roles") >= 0) {
+      for (const std::string& word : SplitOn(field("roles"), ' ')) {
+        if (word.empty()) continue;
+        CarrierRole role = CarrierRole::kResult;
+        if (!ParseRole(word, role)) {
+          return Fail(error, path, number,
+                      "role \"" + word + "\" of " + objective.id + "; give plan, procedure or result");
+        }
+        objective.roles.push_back(role);
+      }
+      if (objective.roles.size() != objective.items.size()) {
+        return Fail(error, path, number,
+                    objective.id + " has " + std::to_string(objective.roles.size()) + " roles for " +
+                        std::to_string(objective.items.size()) + " items");
+      }
     }
     table.objectives.push_back(std::move(objective));
   }

@@ -8,6 +8,13 @@
 
 namespace rurirud {
 
+// What a carrier of an objective is: a plan says how it will be met, a
+// procedure how it is done, a result or record shows that it was done.
+enum class CarrierRole { kPlan, kProcedure, kResult };
+
+// "plan", "procedure", "result".
+const char* RoleName(CarrierRole role);
+
 // One objective of a standard, as a row of the table.
 struct Objective {
   std::string id;                                  // e.g. "A-3.1" or "5.1-2"
@@ -20,6 +27,7 @@ struct Objective {
   std::string do178b;                              // DO-178B counterpart, if any
   std::string confidence;                          // "high", "medium" or "low"
   std::vector<std::string> items;                  // type chains of the template items that carry it
+  std::vector<CarrierRole> roles;                  // the role of each of them, in the same order
 
   // Low confidence: the reading of the row is to be confirmed against the standard.
   bool ToConfirm() const { return confidence == "low"; }
@@ -29,9 +37,14 @@ struct ObjectiveTable {
   std::vector<Objective> objectives;
   // Type chain of a template item -> indexes of the objectives it carries.
   std::unordered_map<std::string, std::vector<int>> by_chain;
+
+  // The role of the template item at `chain` for objective `index`; a
+  // table without roles makes every carrier a result, as before roles.
+  CarrierRole RoleOf(int index, const std::string& chain) const;
 };
 
-// Reads the table at `path`; on failure gives false with `error` naming the
+// Reads the table at `path` (a column "roles", when there, gives one role
+// per item); on failure gives false with `error` naming the
 // file, the line and the cause.
 bool LoadObjectiveTable(const std::string& path, ObjectiveTable& table, std::string& error);
 

@@ -275,12 +275,52 @@ def statistics(root, codes):
 OBJECTIVE_COLUMNS = ["objective", "table", "number", "description",
                      "level_a", "level_b", "level_c", "level_d", "output",
                      "control_a", "control_b", "control_c", "control_d",
-                     "do178b", "confidence", "items"]
+                     "do178b", "confidence", "items", "roles"]
+
+# What a carrier of an objective is: a plan says how the objective will be
+# met, a procedure how it is done, a result (or record) shows it was done.
+ROLES = ["plan", "procedure", "result"]
+
+# The top-level groups that are plans or standards, with the output data item
+# each one is when an objective names it among its outputs (then it is the
+# objective's result: the planning objectives are met by the plans).
+PLAN_GROUPS = {
+    "Plan_for_Software_Aspects_of_Certification": ["PSAC"], "Software_Development_Plan": ["SDP"],
+    "Software_Verification_Plan": ["SVP"], "Software_Configuration_Management_Plan": ["SCMP"],
+    "Software_Quality_Assurance_Plan": ["SQAP"],
+    "Software_Requirements_Standards": ["Software Requirements Standards"],
+    "Software_Design_Standards": ["Software Design Standards"],
+    "Software_Code_Standards": ["Software Code Standards"],
+    "DO-330_Tool_Qualification": [], "DO-331_Model-Based_Development_and_Verification": [],
+    "DO-332_Object-Oriented_Technology": [], "DO-333_Formal_Methods": [],
+    "Plan_for_Hardware_Aspects_of_Certification": ["PHAC"], "Hardware_Design_Plan": ["Hardware Design Plan"],
+    "Hardware_Validation_and_Verification_Plan": ["Hardware Validation Plan", "Hardware Verification Plan"],
+    "Hardware_Configuration_Management_Plan": ["Hardware Configuration Management Plan"],
+    "Hardware_Process_Assurance_Plan": ["Hardware Process Assurance Plan"],
+    "Requirements_Standards": ["Requirements Standards"], "Hardware_Design_Standards": ["Hardware Design Standards"],
+    "Validation_and_Verification_Standards": ["Validation and Verification Standards"],
+    "Hardware_Archive_Standards": ["Hardware Archive Standards"],
+}
+# The groups that hold what was done: verification results, indexes and summaries.
+RESULT_GROUPS = {"Software_Verification_Results", "Verification_Results_and_Trace_Data",
+                 "Software_Accomplishment_Summary", "Software_Configuration_Index",
+                 "Software_Life_Cycle_Environment_Configuration_Index", "Hardware_Accomplishment_Summary"}
+# The groups of cases and procedures; in the hardware one, the results sit beside the procedures.
+PROCEDURE_GROUPS = {"Software_Verification_Cases_and_Procedures", "Hardware_Test_Procedures_and_Results",
+                    "Hardware_Acceptance_Test_Criteria"}
+# The groups of the development outputs: they meet the development objectives;
+# the verification objectives are met by reviewing them, so they carry those
+# only through the test cases they hold.
+ARTEFACT_GROUPS = {"Software_Requirements_Data", "Software_Design_Description", "Hardware_Requirements_Data",
+                   "Hardware_Design_Representation_Data"}
+DEVELOPMENT_TABLES = {"A-2", "5.1", "5.2", "5.3", "5.4", "5.5"}
+RESULT_WORDS = ("Result", "Traceability_Data")
 
 # The columns that state a standard's facts; a framework's test table holds
-# them row by row and `make-templates.py --check` compares them.
+# them row by row and `make-templates.py --check` compares them. Its "roles"
+# names the roles its carriers have, each once (plan, procedure, result).
 CHECKED_COLUMNS = ["objective", "level_a", "level_b", "level_c", "level_d", "output",
-                   "control_a", "control_b", "control_c", "control_d", "do178b", "confidence"]
+                   "control_a", "control_b", "control_c", "control_d", "do178b", "confidence", "roles"]
 
 
 def carried_objectives(root):
@@ -313,6 +353,32 @@ def type_chains(root):
     return list(visit(root, []))
 
 
+def carrier_role(chain, row):
+    """The role of the template item at `chain` for the objective `row`, or
+    None when the item is only what the objective's verification looks at."""
+    types = chain.split("/")
+    top = types[0]
+    outputs = row["output"].split(", ")
+    if top in PLAN_GROUPS:
+        return "result" if any(name in outputs for name in PLAN_GROUPS[top]) else "plan"
+    if top in RESULT_GROUPS:
+        return "result"
+    if "Test_Case" in types[-1]:
+        return "procedure"
+    if top in PROCEDURE_GROUPS:
+        if top == "Hardware_Acceptance_Test_Criteria" and "Hardware Acceptance Test Criteria" in outputs:
+            return "result"
+        return "result" if any(word in t for t in types[1:] for word in RESULT_WORDS) else "procedure"
+    if top in ARTEFACT_GROUPS:
+        return "result" if row["table"] in DEVELOPMENT_TABLES else None
+    raise ValueError("%s: the group %r has no role" % (chain, top))
+
+
+def role_set(roles):
+    """The roles among `roles`, each once, in the order plan, procedure, result."""
+    return " ".join(role for role in ROLES if role in roles.split())
+
+
 def objective_rows(root, table):
     """The rows of a framework's objective table: `table` gives the
     objectives in order, each a dict of every column but "items", which
@@ -330,9 +396,11 @@ def objective_rows(root, table):
             carriers[objective].append(chain)
     rows = []
     for row in table:
-        if not carriers[row["objective"]]:
+        roles = [(chain, carrier_role(chain, row)) for chain in carriers[row["objective"]]]
+        roles = [(chain, role) for chain, role in roles if role is not None]
+        if not roles:
             raise ValueError("objective %s is carried by no item" % row["objective"])
-        full = dict(row, items=" ".join(carriers[row["objective"]]))
+        full = dict(row, items=" ".join(chain for chain, _ in roles), roles=" ".join(role for _, role in roles))
         for column in OBJECTIVE_COLUMNS:
             value = full.get(column, "")
             if any(c in value for c in "\t\r\n") or any(ord(c) > 126 or ord(c) < 32 for c in value):
@@ -364,7 +432,8 @@ def compare_with_test_table(rows, path):
         problems.append("%d objectives, the test table has %d" % (len(rows), len(expected)))
     for number, (mine, theirs) in enumerate(zip(rows, expected), start=1):
         for column in CHECKED_COLUMNS:
-            if column in theirs and mine.get(column, "") != theirs[column]:
+            value = role_set(mine["roles"]) if column == "roles" else mine.get(column, "")
+            if column in theirs and value != theirs[column]:
                 problems.append("row %d (%s): %s is %r, the test table says %r"
                                 % (number, mine["objective"], column, mine.get(column, ""), theirs[column]))
     return problems

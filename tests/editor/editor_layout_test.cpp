@@ -209,15 +209,15 @@ TEST_F(EditorLayout, HintBoxShowsTheObjectivesAnItemServes) {
   const std::string shown = editor->hint_box()->GetValue().ToStdString();
   EXPECT_EQ(shown.rfind(hint + "\n\nObjectives this item serves", 0), 0u) << shown;
   EXPECT_NE(shown.find("\nA-2.1 (Y Y Y Y) Develop the high-level requirements"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("\nA-3.1 (I I Y Y) High-level requirements comply with the system requirements"),
-            std::string::npos);
-  // Testing belongs to the test cases below the requirement, not to it.
+  // Testing belongs to the test cases below the requirement, and its review
+  // to the verification results, not to it.
   EXPECT_EQ(shown.find("A-6.1"), std::string::npos);
+  EXPECT_EQ(shown.find("A-3.1"), std::string::npos);
   SaveScreenshot(std::string(RURIRUD_TEST_TMP) + "/editor-objectives.png");
 
   Select(added);
   Pump();
-  EXPECT_NE(editor->hint_box()->GetValue().ToStdString().find("\nA-3.1 (I I Y Y)"), std::string::npos);
+  EXPECT_NE(editor->hint_box()->GetValue().ToStdString().find("\nA-2.1 (Y Y Y Y)"), std::string::npos);
   Select(ChildTitled(*ChildTitled(root(), "Project Overall Information"), "Company Name"));
   Pump();
   EXPECT_EQ(editor->hint_box()->GetValue().ToStdString().find("Objectives"), std::string::npos);

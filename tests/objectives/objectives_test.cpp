@@ -63,6 +63,16 @@ void LoadFramework(const std::string& name, FrameworkObjectives& loaded) {
   ASSERT_TRUE(LoadFrameworkObjectives(RURIRUD_BIN_DIR, *standard, loaded, error)) << error;
 }
 
+// The roles of an objective's carriers, each once: "plan procedure result".
+std::string RoleSet(const Objective& objective) {
+  std::string set;
+  for (CarrierRole role : {CarrierRole::kPlan, CarrierRole::kProcedure, CarrierRole::kResult}) {
+    if (std::find(objective.roles.begin(), objective.roles.end(), role) == objective.roles.end()) continue;
+    set += (set.empty() ? "" : " ") + std::string(RoleName(role));
+  }
+  return set;
+}
+
 class ObjectiveTableTest : public ::testing::TestWithParam<TableCase> {};
 
 // Row by row, not only the totals: two objectives swapped would keep them.
@@ -94,12 +104,15 @@ TEST_P(ObjectiveTableTest, HoldsTheRowsOfItsTestTableInOrder) {
         actual = std::string(1, objective.levels[name[6] - 'a']);
       else if (name.rfind("control_", 0) == 0)
         actual = objective.control[name[8] - 'a'];
+      else if (name == "roles")
+        actual = RoleSet(objective);
       else
         ADD_FAILURE() << "unknown column " << name;
       EXPECT_EQ(actual, expected[row][column]) << name;
     }
     EXPECT_FALSE(objective.description.empty());
     EXPECT_FALSE(objective.items.empty()) << "no item carries it";
+    EXPECT_EQ(objective.roles.size(), objective.items.size());
   }
 }
 
@@ -195,8 +208,9 @@ TEST(ItemObjectives, TemplateItemsCarryTheirOwnObjectivesAndGroupsWhatTheirChild
   const DataItem* requirement =
       FindByTitles(root, {"Software Requirements Data", "High-Level Requirements", "High-Level Requirement"});
   ASSERT_NE(requirement, nullptr);
+  // The requirement is the output of; its reviews (A-3.x) are met by verification results.
   EXPECT_EQ(Ids(ObjectivesOfItem(*requirement, root, framework.table), framework.table),
-            (std::vector<std::string>{"A-2.1", "A-3.1", "A-3.2"}));
+            (std::vector<std::string>{"A-2.1"}));
   const DataItem* test_case = FindByTitles(*requirement, {"Test Case"});
   ASSERT_NE(test_case, nullptr);
   EXPECT_EQ(Ids(ObjectivesOfItem(*test_case, root, framework.table), framework.table),
@@ -221,7 +235,7 @@ TEST(ItemObjectives, ADatasetMadeBeforeTheTablesFindsThemAndAddedItemsInheritThe
       FindByTitles(dataset.item, {"Software Requirements Data", "High-Level Requirements", "Fuel Mass"});
   ASSERT_NE(requirement, nullptr);
   const std::vector<std::string> own = Ids(ObjectivesOfItem(*requirement, templates, framework.table), framework.table);
-  EXPECT_EQ(own, (std::vector<std::string>{"A-2.1", "A-3.1", "A-3.2"}));
+  EXPECT_EQ(own, (std::vector<std::string>{"A-2.1"}));
   const DataItem* added = FindByTitles(*requirement, {"TBD"});
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(FindTemplateMatch(*added, templates), nullptr);
@@ -278,9 +292,11 @@ TEST(Compliance, WrittenTextAddressesAnObjectiveAndPruningMakesItMissing) {
   const std::string path = std::string(RURIRUD_SOURCE_DIR) + "/tests/objectives/data/made-before-objectives.xml";
   ComplianceReport report = StatusOf(path, "DO-178B", 'B', framework, dataset);
   // The requirement has text: what it carries is addressed; its test case
-  // still says TBD, so testing is a placeholder; most objectives have no item here.
+  // still says TBD, so testing is a placeholder; most objectives have no item
+  // here. The requirement is what the review of looks at, not its
+  // evidence: with no verification results, A-3.1 is missing.
   EXPECT_EQ(Entry(report, framework.table, "A-2.1").status, ObjectiveStatus::kAddressed);
-  EXPECT_EQ(Entry(report, framework.table, "A-3.1").status, ObjectiveStatus::kAddressed);
+  EXPECT_EQ(Entry(report, framework.table, "A-3.1").status, ObjectiveStatus::kMissing);
   EXPECT_EQ(Entry(report, framework.table, "A-6.1").status, ObjectiveStatus::kPlaceholder);
   EXPECT_EQ(Entry(report, framework.table, "A-7.3").status, ObjectiveStatus::kPlaceholder);
   EXPECT_EQ(Entry(report, framework.table, "A-8.1").status, ObjectiveStatus::kMissing);
@@ -293,8 +309,9 @@ TEST(Compliance, WrittenTextAddressesAnObjectiveAndPruningMakesItMissing) {
   EXPECT_EQ(Entry(report, framework.table, "A-7.5").applicability, '-');
   EXPECT_EQ(Entry(report, framework.table, "A-3.1").applicability, 'I');
   EXPECT_EQ(report.addressed + report.placeholder + report.missing, report.applicable);
-  EXPECT_EQ(CarryingSections(Entry(report, framework.table, "A-3.1"), false),
-            (std::vector<std::string>{"SRD 1.1", "SDD 1.1", "SVCP 1.1", "SRD 1.1.1"}));  // the added item inherits
+  EXPECT_EQ(
+      CarryingSections(Entry(report, framework.table, "A-2.1"), false),
+      (std::vector<std::string>{"SRD 1.1", "SDD 1.1", "SVCP 1.1", "SRD 1.1.1", "SRD 2"}));  // the added item inherits
 }
 
 TEST(Compliance, CsvIsRfc4180WithTheIssuesColumnsAndTheUncertainRowsMarked) {
