@@ -71,17 +71,8 @@ int RunChanges(const std::vector<std::string>& args) {
     return UsageMistake(self, "give two baselines, or one documents folder");
   }
   CompareOptions options;
-  if (const std::optional<std::string> list = parsed.Value("--document")) {
-    std::stringstream codes(*list);
-    std::string code;
-    while (std::getline(codes, code, ',')) {
-      if (code.empty()) continue;
-      const int index = DocumentIndexForCode(code);
-      if (index < 0) return UsageMistake(self, "unknown document '" + code + "'");
-      options.documents.push_back(index);
-    }
-    if (options.documents.empty()) return UsageMistake(self, "--document needs at least one document code");
-  }
+  std::string mistake;
+  if (!ReadDocumentCodes(parsed, options.documents, mistake)) return UsageMistake(self, mistake);
   for (const char* option : {"--html", "--csv"}) {
     if (parsed.Has(option) && parsed.Value(option)->empty()) {
       return UsageMistake(self, std::string(option) + " needs a file name");

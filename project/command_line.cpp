@@ -2,6 +2,9 @@
 #include "project/command_line.h"
 
 #include <iostream>
+#include <sstream>
+
+#include "baseline/changes.h"
 
 namespace rurirud::project {
 
@@ -59,6 +62,24 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::
     parsed.options[name] = equals == std::string::npos ? "" : word.substr(equals + 1);
   }
   return parsed;
+}
+
+bool ReadDocumentCodes(const ParsedArguments& parsed, std::vector<int>& documents, std::string& mistake) {
+  const std::optional<std::string> list = parsed.Value("--document");
+  if (!list) return true;
+  std::stringstream codes(*list);
+  std::string code;
+  while (std::getline(codes, code, ',')) {
+    if (code.empty()) continue;
+    const int index = DocumentIndexForCode(code);
+    if (index < 0) {
+      mistake = "unknown document '" + code + "'";
+      return false;
+    }
+    documents.push_back(index);
+  }
+  if (documents.empty()) mistake = "--document needs at least one document code";
+  return mistake.empty();
 }
 
 int UsageMistake(const Subcommand& command, const std::string& problem) {

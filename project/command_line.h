@@ -32,6 +32,10 @@ struct ParsedArguments {
 // option replaces an earlier one.
 ParsedArguments ParseArguments(const std::vector<std::string>& args, const std::vector<KnownOption>& known);
 
+// Reads "--document=SRD,SDD,..." into document indices (left empty when the
+// option is not given); false with `mistake` saying why.
+bool ReadDocumentCodes(const ParsedArguments& parsed, std::vector<int>& documents, std::string& mistake);
+
 // Prints "Rurirud-project NAME: PROBLEM", a blank line and the usage text on
 // standard error; gives kUsageMistake.
 int UsageMistake(const Subcommand& command, const std::string& problem);

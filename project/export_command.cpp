@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
-#include <sstream>
 
 #include "baseline/changes.h"
 #include "project/command_line.h"
@@ -62,17 +61,8 @@ int RunExport(const std::vector<std::string>& args) {
   if (!out || out->empty()) return UsageMistake(self, "--reqif=FILE names the file to write");
   reqif::ExportOptions options;
   options.do254 = parsed.Has("--DO-254");
-  if (const std::optional<std::string> list = parsed.Value("--document")) {
-    std::stringstream codes(*list);
-    std::string code;
-    while (std::getline(codes, code, ',')) {
-      if (code.empty()) continue;
-      const int index = DocumentIndexForCode(code);
-      if (index < 0) return UsageMistake(self, "unknown document '" + code + "'");
-      options.documents.push_back(index);
-    }
-    if (options.documents.empty()) return UsageMistake(self, "--document needs at least one document code");
-  }
+  std::string mistake;
+  if (!ReadDocumentCodes(parsed, options.documents, mistake)) return UsageMistake(self, mistake);
   const std::string& dataset = parsed.operands[0];
   if (const int refused = RefuseOutputOverInput(self, {{"the --reqif file", *out}}, {{"the dataset", dataset}})) {
     return refused;
