@@ -46,18 +46,6 @@ IndexRun<T> RunOf(const std::vector<T>& table, size_t first, size_t last) {
   return IndexRun<T>{table.data() + first, table.data() + last};
 }
 
-// Turns per-name lists of (name, item) pairs into runs of one flat table,
-// each run ascending because the pairs come in item order.
-void Gather(const std::vector<std::pair<int, int>>& pairs, size_t names, std::vector<uint32_t>& begin,
-            std::vector<int>& flat) {
-  begin.assign(names + 1, 0);
-  for (const auto& pair : pairs) ++begin[static_cast<size_t>(pair.first) + 1];
-  for (size_t i = 1; i <= names; ++i) begin[i] += begin[i - 1];
-  flat.resize(pairs.size());
-  std::vector<uint32_t> fill(begin.begin(), begin.end() - 1);
-  for (const auto& pair : pairs) flat[fill[static_cast<size_t>(pair.first)]++] = pair.second;
-}
-
 }  // namespace
 
 const char* TraceKindName(TraceKind kind) {
@@ -90,75 +78,52 @@ std::string_view NameStem(std::string_view name) {
   return name.substr(0, end);
 }
 
-void ReadItemTraceFacts(const DataItem& item, ItemTraceFacts& facts) {
-  facts.kind = TraceKind::kNotTraceable;
-  facts.derived = false;
-  facts.unterminated_trace = false;
-  facts.labels.clear();
-  facts.names.clear();
-  TraceNode node;
-  KindOf(item.type, node);
-  facts.kind = node.kind;
-  facts.derived = node.derived;
-  if (node.kind == TraceKind::kNotTraceable) return;
-  const std::vector<TraceBlock> blocks = TraceBlocks(item.text);
-  LineLabels(item.text, blocks, facts.labels);
-  // Requirements and design elements are labelled by their lines; the
-  // others (test cases, procedures) by the identifier that begins their title.
-  if (!IsRequirement(node.kind) && node.kind != TraceKind::kDesign) {
-    const std::string_view identifier = TitleIdentifier(item.title);
-    if (!identifier.empty()) facts.labels.push_back(identifier);
-  }
-  for (const TraceBlock& block : blocks) {
-    if (!block.terminated) facts.unterminated_trace = true;
-    SplitTraceText(block.inner, facts.names);
-  }
-}
-
-TraceGraph::TraceGraph(const DataItem& root, TraceNames names) : copy_names_(names == TraceNames::kCopied) {
-  name_index_.reserve(1024);
-  // Pre-order without recursion: depth comes from files.
-  std::vector<const DataItem*> open{&root};
-  std::vector<int> open_index{-1};
-  while (!open.empty()) {
-    const DataItem* item = open.back();
-    const int parent = open_index.back();
-    open.pop_back();
-    open_index.pop_back();
+TraceGraph::TraceGraph(const DataItem& root) {
+  // The tables grow as they fill: counting the items first would cost a
+  // walk over every item record, more than the growing.
+  nodes_.emplace_back();
+  nodes_.back().item = &root;
+  // Pre-order without recursion (depth comes from files): the open
+  // ancestors' indices on a stack, the siblings through their links.
+  std::vector<int> ancestors{0};
+  // Each item's names are linked after the next item is read, so that the
+  // table's slots for them arrive from memory meanwhile. The scratch lists
+  // are kept between items so that reading allocates little.
+  ReadNames reads[2];
+  int reading = 0;
+  const DataItem* item = root.child;
+  while (item != nullptr) {
     const int index = static_cast<int>(nodes_.size());
     nodes_.emplace_back();
     nodes_.back().item = item;
-    nodes_.back().parent = parent;
-    if (item != &root) ReadItem(index, *item);
-    // Children pushed last to first, so the first is taken next.
-    const size_t mark = open.size();
-    for (const DataItem* child = item->child; child != nullptr; child = child->next) {
-      open.push_back(child);
-      open_index.push_back(index);
+    nodes_.back().parent = ancestors.back();
+    ReadItem(index, *item, reads[reading]);
+    reading ^= 1;
+    LinkItem(reads[reading]);
+    if (item->child != nullptr) {
+      ancestors.push_back(index);
+      item = item->child;
+      continue;
     }
-    std::reverse(open.begin() + static_cast<long>(mark), open.end());
+    while (item->next == nullptr && ancestors.size() > 1) {
+      item = nodes_[static_cast<size_t>(ancestors.back())].item;
+      ancestors.pop_back();
+    }
+    item = item->next;
   }
+  LinkItem(reads[reading ^ 1]);
   Index();
-  item_facts_ = ItemTraceFacts();  // the scratch lists go
 }
 
-int TraceGraph::Intern(std::string_view name) {
-  if (copy_names_) {
-    auto known = name_index_.find(name);
-    if (known != name_index_.end()) return known->second;
-    name = name_copies_.emplace_back(name);
-  }
-  auto found = name_index_.emplace(name, static_cast<int>(names_.size()));
-  if (found.second) {
-    names_.push_back(name);
-    last_carrier_.push_back(-1);
-    last_referrer_.push_back(-1);
-    last_reference_.push_back(0);
-  }
-  return found.first->second;
+int TraceGraph::Intern(std::string_view name, uint32_t hash) {
+  bool added = false;
+  const int number = names_.Insert(name, hash, added);
+  if (added) last_use_.emplace_back();
+  return number;
 }
 
-void TraceGraph::ReadItem(int index, const DataItem& item) {
+void TraceGraph::ReadItem(int index, const DataItem& item, ReadNames& read) {
+  read.index = -1;
   TraceNode& node = nodes_[static_cast<size_t>(index)];
   ItemTraceFacts& facts = item_facts_;
   ReadItemTraceFacts(item, facts);
@@ -166,56 +131,92 @@ void TraceGraph::ReadItem(int index, const DataItem& item) {
   node.derived = facts.derived;
   node.unterminated_trace = facts.unterminated_trace;
   if (node.kind == TraceKind::kNotTraceable) return;
-  const std::vector<std::string_view>& labels = facts.labels;
+  read.index = index;
+  TraceBlocks(item.text, read.blocks);
+  read.labels.clear();
+  LineLabels(item.text, read.blocks, read.labels);
+  // Requirements and design elements are labelled by their lines; the
+  // others (test cases, procedures) by the identifier that begins their title.
+  if (!IsRequirement(node.kind) && node.kind != TraceKind::kDesign) {
+    const std::string_view identifier = TitleIdentifier(item.title);
+    if (!identifier.empty()) read.labels.push_back(identifier);
+  }
+  read.traced.clear();
+  for (const TraceBlock& block : read.blocks) {
+    if (!block.terminated) node.unterminated_trace = true;
+    SplitTraceText(block.inner, read.traced);
+  }
+  read.hashes.clear();
+  for (std::string_view label : read.labels) read.hashes.push_back(names_.Hash(label));
+  for (const TracedName& one : read.traced) read.hashes.push_back(names_.Hash(one.text));
+  for (uint32_t hash : read.hashes) names_.Prefetch(hash);
+}
+
+void TraceGraph::LinkItem(ReadNames& read) {
+  if (read.index < 0) return;
+  const int index = read.index;
+  read.index = -1;
+  TraceNode& node = nodes_[static_cast<size_t>(index)];
   node.labels_begin = static_cast<uint32_t>(labels_.size());
-  for (std::string_view label : labels) {
-    const int name = Intern(label);
-    if (last_carrier_[static_cast<size_t>(name)] == index) continue;
-    last_carrier_[static_cast<size_t>(name)] = index;
+  for (size_t k = 0; k < read.labels.size(); ++k) {
+    const int name = Intern(read.labels[k], read.hashes[k]);
+    LastUse& last = last_use_[static_cast<size_t>(name)];
+    if (last.carrier == index) continue;
+    last.carrier = index;
     labels_.push_back(name);
   }
   node.labels_end = static_cast<uint32_t>(labels_.size());
   node.references_begin = static_cast<uint32_t>(references_.size());
-  for (const TracedName& one : facts.names) {
-    const int name = Intern(one.text);
-    const size_t at = static_cast<size_t>(name);
-    if (last_referrer_[at] == index) {
-      references_[last_reference_[at]].bracketed |= one.bracketed;
+  for (size_t k = 0; k < read.traced.size(); ++k) {
+    const TracedName& one = read.traced[k];
+    const int name = Intern(one.text, read.hashes[read.labels.size() + k]);
+    LastUse& last = last_use_[static_cast<size_t>(name)];
+    if (last.referrer == index) {
+      references_[last.reference].bracketed |= one.bracketed;
       continue;
     }
-    last_referrer_[at] = index;
-    last_reference_[at] = static_cast<uint32_t>(references_.size());
+    last.referrer = index;
+    last.reference = static_cast<uint32_t>(references_.size());
     references_.push_back(TraceReference{name, one.bracketed});
-    if (last_carrier_[at] == index) node.self_reference = true;
+    if (last.carrier == index) node.self_reference = true;
   }
   node.references_end = static_cast<uint32_t>(references_.size());
 }
 
 void TraceGraph::Index() {
-  std::vector<std::pair<int, int>> carried, referred;
-  carried.reserve(labels_.size());
-  referred.reserve(references_.size());
+  const size_t names = names_.size();
+  carriers_begin_.assign(names + 1, 0);
+  referrers_begin_.assign(names + 1, 0);
+  for (int name : labels_) ++carriers_begin_[static_cast<size_t>(name) + 1];
+  for (const TraceReference& reference : references_) ++referrers_begin_[static_cast<size_t>(reference.name) + 1];
+  for (size_t i = 1; i <= names; ++i) {
+    carriers_begin_[i] += carriers_begin_[i - 1];
+    referrers_begin_[i] += referrers_begin_[i - 1];
+  }
+  // Filled in item order, so each run is ascending.
+  carriers_.resize(labels_.size());
+  referrers_.resize(references_.size());
+  std::vector<LastUse>().swap(last_use_);
+  std::vector<uint32_t> carrier_fill(carriers_begin_.begin(), carriers_begin_.end() - 1);
+  std::vector<uint32_t> referrer_fill(referrers_begin_.begin(), referrers_begin_.end() - 1);
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const TraceNode& node = nodes_[i];
-    for (uint32_t k = node.labels_begin; k < node.labels_end; ++k)
-      carried.emplace_back(labels_[k], static_cast<int>(i));
+    for (uint32_t k = node.labels_begin; k < node.labels_end; ++k) {
+      carriers_[carrier_fill[static_cast<size_t>(labels_[k])]++] = static_cast<int>(i);
+    }
     for (uint32_t k = node.references_begin; k < node.references_end; ++k) {
-      referred.emplace_back(references_[k].name, static_cast<int>(i));
+      referrers_[referrer_fill[static_cast<size_t>(references_[k].name)]++] = static_cast<int>(i);
     }
   }
-  Gather(carried, names_.size(), carriers_begin_, carriers_);
-  Gather(referred, names_.size(), referrers_begin_, referrers_);
-  std::vector<int>().swap(last_carrier_);
-  std::vector<int>().swap(last_referrer_);
-  std::vector<uint32_t>().swap(last_reference_);
 }
 
 void TraceGraph::NoteStems() const {
   stems_noted_ = true;
   for (size_t name = 0; name < names_.size(); ++name) {
     if (carriers_begin_[name] == carriers_begin_[name + 1]) continue;
-    const std::string_view stem = NameStem(names_[name]);
-    if (!stem.empty()) label_stems_.insert(stem);
+    const std::string_view stem = NameStem(Name(static_cast<int>(name)));
+    bool added;
+    if (!stem.empty()) label_stems_.Insert(stem, added);
   }
 }
 
@@ -229,10 +230,7 @@ IndexRun<TraceReference> TraceGraph::References(int item) const {
   return RunOf(references_, node.references_begin, node.references_end);
 }
 
-int TraceGraph::FindName(std::string_view name) const {
-  auto found = name_index_.find(name);
-  return found == name_index_.end() ? -1 : found->second;
-}
+int TraceGraph::FindName(std::string_view name) const { return names_.Find(name); }
 
 IndexRun<int> TraceGraph::Carriers(int name) const {
   const size_t at = static_cast<size_t>(name);
@@ -252,8 +250,8 @@ ReferenceStatus TraceGraph::StatusOf(const TraceReference& reference) const {
 
 bool TraceGraph::NamedLikeALabel(std::string_view name) const {
   if (!stems_noted_) NoteStems();
-  const std::string_view stem = NameStem(name);
-  return !stem.empty() && label_stems_.count(stem) != 0;
+  const std::string_view stem = NameStem(Name(reference.name));
+  return !stem.empty() && label_stems_.Find(stem) >= 0 ? ReferenceStatus::kNothing : ReferenceStatus::kOutside;
 }
 
 std::vector<int> TraceGraph::TracesTo(int item) const {

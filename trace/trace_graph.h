@@ -5,11 +5,10 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "dataset/data_item.h"
+#include "trace/name_table.h"
 #include "trace/trace_text.h"
 
 namespace rurirud {
@@ -115,7 +114,7 @@ class TraceGraph {
   IndexRun<TraceReference> References(int item) const;
 
   size_t NameCount() const { return names_.size(); }
-  std::string_view Name(int name) const { return names_[static_cast<size_t>(name)]; }
+  std::string_view Name(int name) const { return names_.Name(name); }
   // The index of a name, or -1 when no item carries or references it.
   int FindName(std::string_view name) const;
   // The items that carry a name as a label, ascending; two or more: a duplicate.
@@ -138,8 +137,17 @@ class TraceGraph {
   std::string_view FirstLabel(int item) const;
 
  private:
-  int Intern(std::string_view name);
-  void ReadItem(int index, const DataItem& item);
+  int Intern(std::string_view name, uint32_t hash);
+  // What reading one item's texts gave, before its names are linked.
+  struct ReadNames {
+    int index = -1;  // -1: nothing read
+    std::vector<TraceBlock> blocks;
+    std::vector<std::string_view> labels;
+    std::vector<TracedName> traced;
+    std::vector<uint32_t> hashes;  // of the labels, then of the traced names
+  };
+  void ReadItem(int index, const DataItem& item, ReadNames& read);
+  void LinkItem(ReadNames& read);
   void Index();
   void NoteStems() const;
 
@@ -148,21 +156,22 @@ class TraceGraph {
   std::vector<TraceNode> nodes_;
   std::vector<int> labels_;
   std::vector<TraceReference> references_;
-  std::vector<std::string_view> names_;
-  std::unordered_map<std::string_view, int> name_index_;
+  NameTable names_;
   // Per name: carriers and referrers, as runs of two flat tables.
   std::vector<uint32_t> carriers_begin_, referrers_begin_;
   std::vector<int> carriers_, referrers_;
   // The stems ("SR" of "SR12", "TC-" of "TC-001") of the carried labels,
   // gathered when a name without carrier is first asked about.
-  mutable std::unordered_set<std::string_view> label_stems_;
+  mutable NameTable label_stems_;
   mutable bool stems_noted_ = false;
-  // Scratch of ReadItem, kept between items so that reading allocates little.
-  ItemTraceFacts item_facts_;
   // Per name during the build: the last item that gave it as a label, and
   // the last item (and its reference) that listed it.
-  std::vector<int> last_carrier_, last_referrer_;
-  std::vector<uint32_t> last_reference_;
+  struct LastUse {
+    int carrier = -1;
+    int referrer = -1;
+    uint32_t reference = 0;
+  };
+  std::vector<LastUse> last_use_;
 };
 
 // The strongly connected groups of items in which each item traces, through

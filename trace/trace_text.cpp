@@ -70,6 +70,12 @@ void SplitTraceText(std::string_view trace, std::vector<TracedName>& names) {
 
 std::vector<TraceBlock> TraceBlocks(std::string_view text) {
   std::vector<TraceBlock> blocks;
+  TraceBlocks(text, blocks);
+  return blocks;
+}
+
+void TraceBlocks(std::string_view text, std::vector<TraceBlock>& blocks) {
+  blocks.clear();
   size_t from = 0;
   while (from < text.size()) {
     const size_t open = text.find(kOpenTag, from);
@@ -89,7 +95,6 @@ std::vector<TraceBlock> TraceBlocks(std::string_view text) {
     blocks.push_back(block);
     from = block.end;
   }
-  return blocks;
 }
 
 void LineLabels(std::string_view text, const std::vector<TraceBlock>& blocks, std::vector<std::string_view>& labels) {

@@ -32,6 +32,8 @@ struct TraceBlock {
   std::string_view inner;  // the trace text, between the tags
 };
 std::vector<TraceBlock> TraceBlocks(std::string_view text);
+// The same into `blocks`, which is cleared first (and keeps its capacity).
+void TraceBlocks(std::string_view text, std::vector<TraceBlock>& blocks);
 
 // The labels that begin lines of `text` outside its trace blocks: "[SR1]",
 // after spaces or tabs at most. "[SR1]" in the middle of a line is no label.

@@ -1,0 +1,56 @@
+// An open-addressing table from names (views into texts that outlive it) to small integers, exact or letter-case-blind.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace rurirud {
+
+// Numbers the distinct names in the order they were first inserted. The table
+// holds views only: the texts the names lie in must outlive it, unchanged.
+// Linear probing over a power-of-two array of (hash, number) slots, grown
+// at half full; a lookup touches the slot array, and the name only when
+// the hashes agree.
+class NameTable {
+ public:
+  enum class Letters { kExact, kCaseBlind };  // kCaseBlind: "SR1" and "sr1" are one name (ASCII letters)
+
+  explicit NameTable(Letters letters = Letters::kExact) : letters_(letters) {}
+
+  // Room for `names` distinct names without growing.
+  void Reserve(size_t names);
+
+  // The number of `name`, or -1.
+  int32_t Find(std::string_view name) const;
+
+  // The number of `name`; a new name gets the next number and sets `added`.
+  int32_t Insert(std::string_view name, bool& added) { return Insert(name, Hash(name), added); }
+
+  // For callers that look up several names at once: the hash of each, a
+  // hint to fetch its slot while the others are hashed, then Insert with it.
+  uint32_t Hash(std::string_view name) const;
+  void Prefetch(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
+  int32_t Insert(std::string_view name, uint32_t hash, bool& added);
+
+  // The name numbered `number`, as first inserted.
+  std::string_view Name(int32_t number) const { return names_[static_cast<size_t>(number)]; }
+  size_t size() const { return names_.size(); }
+
+ private:
+  struct Slot {
+    uint32_t hash = 0;
+    int32_t number = -1;  // -1: empty
+  };
+
+  bool Same(std::string_view a, std::string_view b) const;
+  void Grow(size_t slots);
+
+  Letters letters_;
+  std::vector<Slot> slots_;
+  std::vector<std::string_view> names_;
+};
+
+}  // namespace rurirud
