@@ -13,7 +13,6 @@
 #include "check/check_rules.h"
 #include "dataset/data_item.h"
 #include "dataset/dataset_reader.h"
-#include "docgen/section_numbering.h"
 #include "trace/trace_graph.h"
 
 namespace {
@@ -50,9 +49,11 @@ void BM_Graph(benchmark::State& state, std::string path) {
 void BM_Rules(benchmark::State& state, std::string path) {
   RootItem root;
   Load(path, root);
-  rurirud::NumberSections(root.item);
   const rurirud::TraceGraph graph(root.item);
-  for (auto _ : state) benchmark::DoNotOptimize(rurirud::CheckDataset(graph, rurirud::CheckOptions()).size());
+  for (auto _ : state) {
+    const rurirud::ItemPlaces items(graph, false);
+    benchmark::DoNotOptimize(rurirud::CheckDataset(items, rurirud::CheckOptions()).size());
+  }
 }
 
 }  // namespace

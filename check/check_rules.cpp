@@ -51,50 +51,102 @@ const CheckRule* FindCheckRule(const std::string& id) {
   return nullptr;
 }
 
-RuleContext::RuleContext(const TraceGraph& graph, const CheckOptions& options)
-    : graph_(graph), options_(options), level_entry_(kFirstLevelEntry + (options.level - 'A')) {}
+ItemPlaces::ItemPlaces(const TraceGraph& graph, bool do254_mode)
+    : graph_(graph), do254_mode_(do254_mode), ordinals_(graph.Item(0)) {}
 
-bool RuleContext::AtLevel(int item) const {
-  return graph_.Item(item).applicability[static_cast<size_t>(level_entry_)] != 0;
-}
-
-bool RuleContext::Enabled(const char* rule_id) const { return options_.disabled.count(rule_id) == 0; }
-
-std::string RuleContext::Subject(int item) const {
-  const std::string_view label = graph_.FirstLabel(item);
-  if (!label.empty()) return "[" + std::string(label) + "]";
-  return std::string("the ") + TraceKindName(graph_.Node(item).kind);
-}
-
-std::string RuleContext::Cite(int item) const {
-  Finding place;
-  Place(item, place);
-  std::string cited = place.document.empty() ? "\"" + place.title + "\"" : place.document + " " + place.section;
-  const std::string_view label = graph_.FirstLabel(item);
-  if (!label.empty()) cited += " [" + std::string(label) + "]";
-  return cited;
-}
-
-void RuleContext::Place(int item, Finding& finding) const {
-  const DataItem& data = graph_.Item(item);
-  finding.item = item;
-  finding.title = data.title;
-  finding.label = std::string(graph_.FirstLabel(item));
+int ItemPlaces::CitedDocument(int item) const {
   for (int j : kCitedDocuments) {
-    if (data.section_numbers[static_cast<size_t>(j)].empty()) continue;
-    const DocumentKind& kind = kDocumentKinds[static_cast<size_t>(j)];
-    finding.document = options_.do254_mode ? kind.do254_code : kind.do178b_code;
-    finding.section = data.section_numbers[static_cast<size_t>(j)].str();
+    if (ordinals_.Numbered(item, j)) return j;
+  }
+  return -1;
+}
+
+const char* ItemPlaces::DocumentCode(int document) const {
+  const DocumentKind& kind = kDocumentKinds[static_cast<size_t>(document)];
+  return do254_mode_ ? kind.do254_code : kind.do178b_code;
+}
+
+void ItemPlaces::AppendSection(int item, int document, std::string& out) const {
+  ordinals_.AppendNumber(item, document, out);
+}
+
+void ItemPlaces::AppendSubject(int item, std::string& out) const {
+  const std::string_view label = graph_.FirstLabel(item);
+  if (!label.empty()) {
+    out += '[';
+    out += label;
+    out += ']';
     return;
+  }
+  out += "the ";
+  out += TraceKindName(graph_.Node(item).kind);
+}
+
+void ItemPlaces::AppendCite(int item, std::string& out) const {
+  const int document = CitedDocument(item);
+  if (document < 0) {
+    out += '"';
+    out += graph_.Item(item).title;
+    out += '"';
+  } else {
+    out += DocumentCode(document);
+    out += ' ';
+    AppendSection(item, document, out);
+  }
+  const std::string_view label = graph_.FirstLabel(item);
+  if (!label.empty()) {
+    out += " [";
+    out += label;
+    out += ']';
   }
 }
 
-void RuleContext::Add(const char* rule_id, int item, const std::string& message) {
-  if (!Enabled(rule_id)) return;
+std::string ItemPlaces::Cite(int item) const {
+  std::string cited;
+  AppendCite(item, cited);
+  return cited;
+}
+
+void ItemPlaces::AppendMessage(const Finding& finding, std::string& out) const {
+  if (finding.item > 0) {
+    AppendSubject(finding.item, out);
+    out += ' ';
+  }
+  out += finding.Detail();
+}
+
+RuleContext::RuleContext(const ItemPlaces& places, const CheckOptions& options)
+    : places_(places), options_(options), level_entry_(kFirstLevelEntry + (options.level - 'A')) {}
+
+bool RuleContext::AtLevel(int item) const {
+  return graph().Item(item).applicability[static_cast<size_t>(level_entry_)] != 0;
+}
+
+const RuleContext::KnownRule& RuleContext::Rule(const char* rule_id) const {
+  for (const KnownRule& known : known_) {
+    if (known.id == rule_id) return known;
+  }
+  KnownRule known;
+  known.id = rule_id;
+  known.rule = FindCheckRule(rule_id);
+  known.enabled = options_.disabled.count(rule_id) == 0;
+  known_.push_back(known);
+  return known_.back();
+}
+
+void RuleContext::Add(const char* rule_id, int item, const char* fixed) { Add(Rule(rule_id), item, fixed, {}); }
+
+void RuleContext::Add(const char* rule_id, int item, std::string detail) {
+  Add(Rule(rule_id), item, nullptr, std::move(detail));
+}
+
+void RuleContext::Add(const KnownRule& rule, int item, const char* fixed, std::string detail) {
+  if (!rule.enabled) return;
   Finding finding;
-  finding.rule = FindCheckRule(rule_id);
-  if (item > 0) Place(item, finding);
-  finding.message = item > 0 ? Subject(item) + " " + message : message;
+  finding.rule = rule.rule;
+  finding.item = item;
+  finding.fixed = fixed;
+  finding.detail = std::move(detail);
   findings_.push_back(std::move(finding));
 }
 
@@ -107,8 +159,8 @@ std::vector<Finding> RuleContext::TakeFindings() {
   return std::move(findings_);
 }
 
-std::vector<Finding> CheckDataset(const TraceGraph& graph, const CheckOptions& options) {
-  RuleContext context(graph, options);
+std::vector<Finding> CheckDataset(const ItemPlaces& places, const CheckOptions& options) {
+  RuleContext context(places, options);
   if (options.dataset_is_do254 && !options.do254_mode) {
     context.Add("do254-dataset-in-do178-mode", 0,
                 "the dataset was grown from the DO-254 framework but is checked in DO-178 mode: its documents "

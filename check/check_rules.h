@@ -3,9 +3,11 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataset/data_item.h"
+#include "docgen/section_ordinals.h"
 #include "trace/trace_graph.h"
 
 namespace rurirud {
@@ -34,20 +36,46 @@ struct CheckOptions {
   std::set<std::string> disabled;  // rule ids left out
 };
 
+// One finding. Its place (document, section, title, label) and the start
+// of its message (the item's subject) follow from the item and are spelt
+// out only when a report is written (see ItemPlaces).
 struct Finding {
   const CheckRule* rule = nullptr;
-  int item = 0;          // in the graph; 0 (the root) for a finding about the whole dataset
-  std::string document;  // "SRD", "HTPR"...; empty when the item is in no document
-  std::string section;   // its section number there
-  std::string title;
-  std::string label;    // the item's first label, or empty
-  std::string message;  // begins with the label in brackets, or with the kind of item
+  int item = 0;                  // in the graph; 0 (the root) for a finding about the whole dataset
+  const char* fixed = nullptr;   // the message after the subject, when it is a fixed text
+  std::string detail;            // otherwise
+  std::string_view Detail() const { return fixed != nullptr ? std::string_view(fixed) : std::string_view(detail); }
 };
 
-// Checks the dataset whose tree `graph` was built from; its items must be
-// numbered (NumberSections). The findings come in item order, the rules of
-// one item in the order of CheckRules(). Linear in the items, references and
-// texts.
-std::vector<Finding> CheckDataset(const TraceGraph& graph, const CheckOptions& options);
+// Where the items of a graph stand in the documents, as findings name them.
+class ItemPlaces {
+ public:
+  ItemPlaces(const TraceGraph& graph, bool do254_mode);
+
+  const TraceGraph& graph() const { return graph_; }
+  // The document an item is cited by (requirements, design, verification,
+  // summary, then the others: the first it has a section in), -1 for none.
+  int CitedDocument(int item) const;
+  // "SRD", or "HRD" in DO-254 mode.
+  const char* DocumentCode(int document) const;
+  void AppendSection(int item, int document, std::string& out) const;
+  // "[SR2]", or "the high-level requirement" when it carries no label.
+  void AppendSubject(int item, std::string& out) const;
+  // "SRD 6.2 [SR2]", or "\"Title\" [SR2]" when it stands in no document.
+  void AppendCite(int item, std::string& out) const;
+  std::string Cite(int item) const;
+  // The whole message: "[SR2] traces to ...", the subject first.
+  void AppendMessage(const Finding& finding, std::string& out) const;
+
+ private:
+  const TraceGraph& graph_;
+  bool do254_mode_;
+  SectionOrdinals ordinals_;
+};
+
+// Checks the dataset whose tree `places` stand for. The findings come in
+// item order, the rules of one item in the order of CheckRules(). Linear in
+// the items, references and texts.
+std::vector<Finding> CheckDataset(const ItemPlaces& places, const CheckOptions& options);
 
 }  // namespace rurirud

@@ -1,7 +1,9 @@
 // Writing findings for people (compiler lines), spreadsheets (CSV) and CI servers (JUnit XML).
 #include "check/finding_reports.h"
 
+#include <cstdio>
 #include <map>
+#include <string_view>
 
 #include "base/markup.h"
 #include "base/utf8.h"
@@ -10,22 +12,45 @@ namespace rurirud {
 
 namespace {
 
-std::string Place(const Finding& finding) {
-  std::string place;
-  if (!finding.document.empty()) place = finding.document + " " + finding.section + " ";
-  if (finding.item > 0) place += "\"" + finding.title + "\": ";
-  return place;
+void AppendNumber(long number, std::string& out) {
+  char digits[24];
+  const int length = std::snprintf(digits, sizeof digits, "%ld", number);
+  out.append(digits, static_cast<size_t>(length));
 }
 
-std::string Line(const Finding& finding, const FindingPlaces& places) {
-  return places.file + ":" + std::to_string(places.LineOf(finding.item)) + ": " + SeverityName(finding.rule->severity) +
-         ": " + Place(finding) + finding.message + " [" + finding.rule->id + "]";
+// FILE:LINE: SEVERITY: DOC SECTION "TITLE": MESSAGE [RULE], without a line feed.
+void AppendLine(const Finding& finding, const FindingPlaces& places, const ItemPlaces& items, std::string& out) {
+  out += places.file;
+  out += ':';
+  AppendNumber(places.LineOf(finding.item), out);
+  out += ": ";
+  out += SeverityName(finding.rule->severity);
+  out += ": ";
+  if (finding.item > 0) {
+    const int document = items.CitedDocument(finding.item);
+    if (document >= 0) {
+      out += items.DocumentCode(document);
+      out += ' ';
+      items.AppendSection(finding.item, document, out);
+      out += ' ';
+    }
+    out += '"';
+    out += items.graph().Item(finding.item).title;
+    out += "\": ";
+  }
+  items.AppendMessage(finding, out);
+  out += " [";
+  out += finding.rule->id;
+  out += ']';
 }
 
-std::string CsvField(const std::string& text) {
-  std::string field = "\"";
-  for (char c : text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return field + "\"";
+void AppendCsvField(std::string_view text, std::string& out) {
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
 }
 
 // Text for XML content and attributes: UTF-8 throughout (other bytes read
@@ -37,9 +62,14 @@ std::string XmlText(const std::string& text) {
     if (byte < 0x20 && c != '\t' && c != '\n') c = '?';
   }
   std::string escaped;
+  escaped.reserve(clean.size());
   for (char c : clean) {
     const char* reference = MarkupReference(c);
-    escaped += reference ? reference : std::string(1, c);
+    if (reference != nullptr) {
+      escaped += reference;
+    } else {
+      escaped += c;
+    }
   }
   return escaped;
 }
@@ -60,30 +90,50 @@ long ErrorCount(const std::vector<Finding>& findings) {
   return errors;
 }
 
-std::string FindingsText(const std::vector<Finding>& findings, const FindingPlaces& places) {
+std::string FindingsText(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items) {
   std::string out;
-  for (const Finding& finding : findings) out += Line(finding, places) + "\n";
+  for (const Finding& finding : findings) {
+    AppendLine(finding, places, items, out);
+    out += '\n';
+  }
   const long errors = ErrorCount(findings);
   out += places.file + ": " + Plural(errors, "error") + ", " +
          Plural(static_cast<long>(findings.size()) - errors, "warning") + "\n";
   return out;
 }
 
-std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places) {
-  std::string out;
-  auto row = [&out](const std::vector<std::string>& fields) {
-    for (size_t k = 0; k < fields.size(); ++k) out += (k ? "," : "") + CsvField(fields[k]);
-    out += "\n";
-  };
-  row({"file", "line", "severity", "rule", "document", "section", "title", "label", "message"});
+std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items) {
+  std::string out = "\"file\",\"line\",\"severity\",\"rule\",\"document\",\"section\",\"title\",\"label\",\"message\"\n";
+  std::string field;
   for (const Finding& finding : findings) {
-    row({places.file, std::to_string(places.LineOf(finding.item)), SeverityName(finding.rule->severity),
-         finding.rule->id, finding.document, finding.section, finding.title, finding.label, finding.message});
+    AppendCsvField(places.file, out);
+    out += ",\"";
+    AppendNumber(places.LineOf(finding.item), out);
+    out += "\",";
+    AppendCsvField(SeverityName(finding.rule->severity), out);
+    out += ',';
+    AppendCsvField(finding.rule->id, out);
+    const int document = finding.item > 0 ? items.CitedDocument(finding.item) : -1;
+    out += ',';
+    AppendCsvField(document >= 0 ? items.DocumentCode(document) : "", out);
+    field.clear();
+    if (document >= 0) items.AppendSection(finding.item, document, field);
+    out += ',';
+    AppendCsvField(field, out);
+    out += ',';
+    AppendCsvField(finding.item > 0 ? std::string_view(items.graph().Item(finding.item).title) : "", out);
+    out += ',';
+    AppendCsvField(finding.item > 0 ? items.graph().FirstLabel(finding.item) : "", out);
+    field.clear();
+    items.AppendMessage(finding, field);
+    out += ',';
+    AppendCsvField(field, out);
+    out += '\n';
   }
   return out;
 }
 
-std::string FindingsJunit(const std::vector<Finding>& findings, const FindingPlaces& places,
+std::string FindingsJunit(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items,
                           const CheckOptions& options) {
   std::map<const CheckRule*, std::vector<const Finding*>> by_rule;
   for (const Finding& finding : findings) by_rule[finding.rule].push_back(&finding);
@@ -94,7 +144,10 @@ std::string FindingsJunit(const std::vector<Finding>& findings, const FindingPla
     const std::vector<const Finding*>& found = by_rule[&rule];
     cases += "  <testcase classname=\"Rurirud-project check\" name=\"" + std::string(rule.id) + "\">\n";
     std::string lines;
-    for (const Finding* finding : found) lines += Line(*finding, places) + "\n";
+    for (const Finding* finding : found) {
+      AppendLine(*finding, places, items, lines);
+      lines += '\n';
+    }
     if (options.disabled.count(rule.id) != 0) {
       cases += "   <skipped message=\"disabled\"/>\n";
       ++skipped;

@@ -18,15 +18,15 @@ struct FindingPlaces {
 
 // FILE:LINE: error: SRD 6.2 "Attitude Compensation": [SR2] traces to SR9, which no item carries [reference-to-nothing]
 // one line per finding, then "FILE: N errors, M warnings".
-std::string FindingsText(const std::vector<Finding>& findings, const FindingPlaces& places);
+std::string FindingsText(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items);
 
 // A header line, then one row per finding, every field quoted: file, line, severity, rule,
 // document, section, title, label, message.
-std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places);
+std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items);
 
 // One test suite, one test case per rule: failed by its error findings,
 // passed with its warnings as output, skipped when disabled.
-std::string FindingsJunit(const std::vector<Finding>& findings, const FindingPlaces& places,
+std::string FindingsJunit(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items,
                           const CheckOptions& options);
 
 // How many findings are errors.

@@ -11,30 +11,39 @@ namespace rurirud {
 
 class RuleContext {
  public:
-  RuleContext(const TraceGraph& graph, const CheckOptions& options);
+  RuleContext(const ItemPlaces& places, const CheckOptions& options);
 
-  const TraceGraph& graph() const { return graph_; }
+  const TraceGraph& graph() const { return places_.graph(); }
+  const ItemPlaces& places() const { return places_; }
   const CheckOptions& options() const { return options_; }
   // The item is needed at the checked level (its entry for the level is set).
   bool AtLevel(int item) const;
 
   // Adds a finding of `rule_id` on `item` unless the rule is disabled; the
-  // message follows the item's subject ("[SR2]", or "the test case").
-  void Add(const char* rule_id, int item, const std::string& message);
-  bool Enabled(const char* rule_id) const;
+  // message follows the item's subject ("[SR2]", or "the test case"). A
+  // fixed message is kept as the pointer given: it must be a literal.
+  void Add(const char* rule_id, int item, const char* fixed);
+  void Add(const char* rule_id, int item, std::string detail);
+  bool Enabled(const char* rule_id) const { return Rule(rule_id).enabled; }
 
-  // "[SR2]" or "the high-level requirement"; "SRD 6.2 [SR2]" for Cite.
-  std::string Subject(int item) const;
-  std::string Cite(int item) const;
+  std::string Cite(int item) const { return places_.Cite(item); }
 
   std::vector<Finding> TakeFindings();
 
  private:
-  void Place(int item, Finding& finding) const;
+  struct KnownRule {
+    const char* id = nullptr;
+    const CheckRule* rule = nullptr;
+    bool enabled = true;
+  };
+  // The rule of an id, looked up once per id the rules pass.
+  const KnownRule& Rule(const char* rule_id) const;
+  void Add(const KnownRule& rule, int item, const char* fixed, std::string detail);
 
-  const TraceGraph& graph_;
+  const ItemPlaces& places_;
   const CheckOptions& options_;
   int level_entry_;
+  mutable std::vector<KnownRule> known_;
   std::vector<Finding> findings_;
 };
 

@@ -2,64 +2,82 @@
 // cycles.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "check/rule_context.h"
+#include "trace/name_table.h"
 #include "trace/trace_text.h"
 
 namespace rurirud {
 
 namespace {
 
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return folded;
-}
-
-// The carried labels by their letters folded to lower case: the first
-// label of each folding.
-std::unordered_map<std::string, int> FoldedLabels(const TraceGraph& graph) {
-  std::unordered_map<std::string, int> folded;
-  for (size_t name = 0; name < graph.NameCount(); ++name) {
-    if (!graph.Carriers(static_cast<int>(name)).empty())
-      folded.emplace(Folded(graph.Name(static_cast<int>(name))), name);
+// The carried labels by their letters regardless of case: for each
+// folding, the first carried label that has it.
+class FoldedLabels {
+ public:
+  explicit FoldedLabels(const TraceGraph& graph) : table_(NameTable::Letters::kCaseBlind) {
+    table_.Reserve(graph.NameCount());
+    for (size_t name = 0; name < graph.NameCount(); ++name) {
+      if (graph.Carriers(static_cast<int>(name)).empty()) continue;
+      bool added = false;
+      table_.Insert(graph.Name(static_cast<int>(name)), added);
+      if (added) first_.push_back(static_cast<int>(name));
+    }
   }
-  return folded;
-}
+  // The first carried label that folds as `name` does, or -1.
+  int Find(std::string_view name) const {
+    const int32_t number = table_.Find(name);
+    return number < 0 ? -1 : first_[static_cast<size_t>(number)];
+  }
 
-void CheckReferences(RuleContext& context, const std::unordered_map<std::string, int>& folded) {
+ private:
+  NameTable table_;
+  std::vector<int> first_;
+};
+
+void CheckReferences(RuleContext& context, const FoldedLabels& folded) {
   const TraceGraph& graph = context.graph();
   for (size_t item = 1; item < graph.ItemCount(); ++item) {
     for (const TraceReference& reference : graph.References(static_cast<int>(item))) {
       if (graph.StatusOf(reference) != ReferenceStatus::kNothing) continue;
-      const std::string name(graph.Name(reference.name));
-      std::string message = "traces to " + name + ", which no item carries";
-      auto near = folded.find(Folded(name));
-      if (near != folded.end()) {
-        message += " (" + context.Cite(*graph.Carriers(near->second).begin()) + " differs only in letter case)";
+      const std::string_view name = graph.Name(reference.name);
+      std::string message = "traces to ";
+      message += name;
+      message += ", which no item carries";
+      const int near = folded.Find(name);
+      if (near >= 0) {
+        message += " (";
+        context.places().AppendCite(*graph.Carriers(near).begin(), message);
+        message += " differs only in letter case)";
       }
-      context.Add("reference-to-nothing", static_cast<int>(item), message);
+      context.Add("reference-to-nothing", static_cast<int>(item), std::move(message));
     }
   }
 }
 
-void CheckLabels(RuleContext& context, const std::unordered_map<std::string, int>& folded) {
+void CheckLabels(RuleContext& context, const FoldedLabels& folded) {
   const TraceGraph& graph = context.graph();
   for (size_t name = 0; name < graph.NameCount(); ++name) {
     const IndexRun<int> carriers = graph.Carriers(static_cast<int>(name));
     if (carriers.empty()) continue;
-    const std::string label(graph.Name(static_cast<int>(name)));
+    const std::string_view label = graph.Name(static_cast<int>(name));
     for (const int* other = carriers.begin() + 1; other < carriers.end(); ++other) {
-      context.Add("duplicate-label", *other,
-                  "carries the label " + label + ", which " + context.Cite(*carriers.begin()) + " carries too");
+      std::string message = "carries the label ";
+      message += label;
+      message += ", which ";
+      context.places().AppendCite(*carriers.begin(), message);
+      message += " carries too";
+      context.Add("duplicate-label", *other, std::move(message));
     }
-    auto first = folded.find(Folded(label));
-    if (first != folded.end() && first->second != static_cast<int>(name)) {
-      context.Add("label-case", *carriers.begin(),
-                  "carries the label " + label + ", which differs only in letter case from the label of " +
-                      context.Cite(*graph.Carriers(first->second).begin()) + "; labels are compared exactly");
+    const int first = folded.Find(label);
+    if (first >= 0 && first != static_cast<int>(name)) {
+      std::string message = "carries the label ";
+      message += label;
+      message += ", which differs only in letter case from the label of ";
+      context.places().AppendCite(*graph.Carriers(first).begin(), message);
+      message += "; labels are compared exactly";
+      context.Add("label-case", *carriers.begin(), std::move(message));
     }
   }
 }
@@ -122,7 +140,7 @@ void CheckRequirementLabel(RuleContext& context, int item) {
     message = "carries no label: its line \"" + std::string(odd) +
               "\" begins with no label, which holds letters, digits, '-', '_' and '.' only";
   }
-  context.Add("requirement-without-label", item, message);
+  context.Add("requirement-without-label", item, std::move(message));
 }
 
 void CheckTiers(RuleContext& context) {
@@ -171,7 +189,7 @@ void CheckCycles(RuleContext& context) {
 }  // namespace
 
 void CheckTrace(RuleContext& context) {
-  const std::unordered_map<std::string, int> folded = FoldedLabels(context.graph());
+  const FoldedLabels folded(context.graph());
   CheckReferences(context, folded);
   CheckLabels(context, folded);
   CheckTiers(context);

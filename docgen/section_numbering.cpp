@@ -23,6 +23,10 @@ void ClearNumbers(DataItem& item) {
 
 void NumberSections(DataItem& parent) { NumberSections(parent, nullptr); }
 
+bool TakesSectionNumbers(const DataItem& item) {
+  return item.type != "Figure" && item.type != "Project_Overall_Information";
+}
+
 void NumberSections(DataItem& parent, std::vector<SectionIndexEntry>* index) {
   // One frame per item on the path from `parent` down. For every document
   // the numbers handed out directly below one numbered item (or the top)
@@ -63,7 +67,7 @@ void NumberSections(DataItem& parent, std::vector<SectionIndexEntry>* index) {
       index->push_back(entry);
     }
     Frame below{child->child, owner, false, child};
-    if (frame.numbered && !figure && child->type != "Project_Overall_Information") {
+    if (frame.numbered && TakesSectionNumbers(*child)) {
       below.numbered = true;
       const int child_frame = static_cast<int>(stack.size());
       for (int j = 0; j < kDocumentCount; ++j) {

@@ -17,6 +17,11 @@ namespace rurirud {
 // numbered item (see the .cpp).
 void NumberSections(DataItem& parent);
 
+// Whether an item whose parent's children are numbered takes section
+// numbers itself (and numbers its own children): figures and the project's
+// overall information do not.
+bool TakesSectionNumbers(const DataItem& item);
+
 // The items below one parent in writing order, compact, so that the
 // fourteen documents of a build walk a small array instead of the tree.
 struct SectionIndexEntry {

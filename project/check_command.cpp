@@ -11,7 +11,6 @@
 #include "dataset/item_lines.h"
 #include "dataset/load_error_text.h"
 #include "dataset/standards.h"
-#include "docgen/section_numbering.h"
 #include "project/command_line.h"
 #include "project/dataset_mode.h"
 #include "project/subcommand.h"
@@ -147,19 +146,19 @@ int RunCheck(const std::vector<std::string>& args) {
   places.file = dataset_path;
   std::string error;
   if (!ItemStartLines(dataset_path, places.lines, error)) return Trouble(self, error);
-  NumberSections(root.item);
+  FrameworkTemplates templates(ProgramDirectory());
+  const Standard* standard = DetectStandard(root.item, markings, &templates).standard;
+  options.dataset_is_do254 = standard != nullptr && standard->do254_mode;
 
-  std::vector<Finding> findings;
-  {
-    const TraceGraph graph(root.item);
-    findings = CheckDataset(graph, options);
-  }
+  const TraceGraph graph(root.item);
+  const ItemPlaces items(graph, options.do254_mode);
+  const std::vector<Finding> findings = CheckDataset(items, options);
   if (format == "csv") {
-    std::cout << FindingsCsv(findings, places);
+    std::cout << FindingsCsv(findings, places, items);
   } else if (format == "junit") {
-    std::cout << FindingsJunit(findings, places, options);
+    std::cout << FindingsJunit(findings, places, items, options);
   } else {
-    std::cout << FindingsText(findings, places);
+    std::cout << FindingsText(findings, places, items);
   }
   std::cout.flush();
   // The process ends now: freeing a large tree would cost as much as loading it.

@@ -1,0 +1,39 @@
+// Section numbers of a whole tree kept as one ordinal per item and document, spelt out only when asked for.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dataset/data_item.h"
+
+namespace rurirud {
+
+// The numbers NumberSections would give, without writing them into the
+// items: for a caller that needs the numbers of a few items of a large
+// tree, such as a report of findings. Items are numbered in writing order
+// (depth first, pre-order), the root being 0, as the trace graph numbers
+// them. One walk, no string per item; a number is spelt out from its
+// item's ordinal and those of its numbered ancestors.
+class SectionOrdinals {
+ public:
+  explicit SectionOrdinals(const DataItem& root);
+
+  // The item has a section number in document `document`.
+  bool Numbered(int item, int document) const { return Ordinal(item, document) != 0; }
+  // Appends the item's number there ("6.2"); nothing when it has none.
+  void AppendNumber(int item, int document, std::string& out) const;
+
+ private:
+  uint32_t Ordinal(int item, int document) const {
+    return ordinals_[static_cast<size_t>(item)][static_cast<size_t>(document)];
+  }
+
+  std::vector<int> parents_;  // -1 for the root
+  // 0: no number in that document; k: the k-th numbered section below the
+  // nearest ancestor numbered in it.
+  std::vector<std::array<uint32_t, kDocumentCount>> ordinals_;
+};
+
+}  // namespace rurirud
