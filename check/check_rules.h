@@ -41,9 +41,9 @@ struct CheckOptions {
 // out only when a report is written (see ItemPlaces).
 struct Finding {
   const CheckRule* rule = nullptr;
-  int item = 0;                  // in the graph; 0 (the root) for a finding about the whole dataset
-  const char* fixed = nullptr;   // the message after the subject, when it is a fixed text
-  std::string detail;            // otherwise
+  int item = 0;                 // in the graph; 0 (the root) for a finding about the whole dataset
+  const char* fixed = nullptr;  // the message after the subject, when it is a fixed text
+  std::string detail;           // otherwise
   std::string_view Detail() const { return fixed != nullptr ? std::string_view(fixed) : std::string_view(detail); }
 };
 

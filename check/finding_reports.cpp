@@ -103,7 +103,8 @@ std::string FindingsText(const std::vector<Finding>& findings, const FindingPlac
 }
 
 std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items) {
-  std::string out = "\"file\",\"line\",\"severity\",\"rule\",\"document\",\"section\",\"title\",\"label\",\"message\"\n";
+  std::string out =
+      "\"file\",\"line\",\"severity\",\"rule\",\"document\",\"section\",\"title\",\"label\",\"message\"\n";
   std::string field;
   for (const Finding& finding : findings) {
     AppendCsvField(places.file, out);

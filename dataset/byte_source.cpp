@@ -10,13 +10,28 @@ namespace rurirud {
 
 ByteSource::ByteSource(int fd) : fd_(fd), buffer_(kBufferSize) {}
 
+void ByteSource::CountLinesUpTo(size_t end) {
+  if (!counting_lines_) return;
+  const char* at = buffer_.data() + counted_;
+  const char* stop = buffer_.data() + end;
+  while (at < stop) {
+    const void* feed = std::memchr(at, '\n', static_cast<size_t>(stop - at));
+    if (feed == nullptr) break;
+    ++line_;
+    at = static_cast<const char*>(feed) + 1;
+  }
+  counted_ = std::max(counted_, end);
+}
+
 bool ByteSource::Fill() {
   if (at_end_) return false;
+  CountLinesUpTo(end_);
   for (;;) {
     const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
     if (got > 0) {
       next_ = 0;
       end_ = static_cast<size_t>(got);
+      counted_ = 0;
       return true;
     }
     if (got < 0 && errno == EINTR) continue;
@@ -59,6 +74,8 @@ bool ByteSource::TakeBufferedUntil(char stop, char*& begin, size_t& length) {
   if (hit == nullptr) return false;
   begin = from;
   length = static_cast<size_t>(static_cast<const char*>(hit) - from);
+  // The caller may change these bytes: their line feeds are counted first.
+  CountLinesUpTo(next_ + length);
   next_ += length;
   position_ += static_cast<long>(length);
   return true;

@@ -41,8 +41,18 @@ class ByteSource {
   // too; false when the end comes first or more than `limit` bytes do.
   bool ReadDelimited(char stop, size_t limit, std::string& out);
 
+  // Counts line feeds from now on, as the bytes pass (each byte once, while
+  // it is in the buffer), for Line().
+  void CountLines() { counting_lines_ = true; }
+  // The line (from 1) of the next byte to be read; needs CountLines() first.
+  long Line() {
+    CountLinesUpTo(next_);
+    return line_;
+  }
+
  private:
   bool Fill();
+  void CountLinesUpTo(size_t end);
 
   int fd_;
   std::vector<char> buffer_;
@@ -50,6 +60,9 @@ class ByteSource {
   size_t end_ = 0;
   long position_ = 0;
   bool at_end_ = false;
+  bool counting_lines_ = false;
+  size_t counted_ = 0;  // the buffer's line feeds before this are in line_
+  long line_ = 1;
 };
 
 }  // namespace rurirud

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -103,7 +104,27 @@ struct ReportState {
   std::string names;  // the start names of the open items, one after another
   std::string scratch;
   bool names_lost = false;  // an allocation failed: end tags are no longer checked
+  bool item_lines = false;  // report.item_lines is filled
 };
+
+// The line of the "<" of `tag`, just read from `in`: the tag's own line
+// feeds are behind.
+long TagLine(ByteSource& in, const std::string& tag) {
+  long line = in.Line();
+  const char* end = tag.data() + tag.size();
+  for (const char* at = tag.data(); at < end; ++at) {
+    at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+    if (at == nullptr) break;
+    --line;
+  }
+  return line;
+}
+
+// Notes the line of an item's start tag, when the report asks for lines.
+void NoteItemLine(ReportState* state, ByteSource& in, const std::string& tag) {
+  if (state == nullptr || !state->item_lines) return;
+  state->report->item_lines.push_back(TagLine(in, tag));
+}
 
 // The titles from below `top` down to `item`.
 ItemPath PathTo(const DataItem* item, const DataItem* top) {
@@ -244,6 +265,7 @@ int ReadItemsWith(int level, ByteSource& in, DataItem& parent, std::string& end_
       }
       run.last = item;
 
+      NoteItemLine(noted, in, tag);
       const char* tag_begin = tag.data();
       const char* tag_end = tag_begin + tag.size();
       const char* name_end = FirstSpace(tag_begin, tag_end);
@@ -370,10 +392,12 @@ int OpenForReading(const std::string& path) {
 }
 
 int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings, LoadReport* report,
-             Diagnostics& diagnostics) {
+             Diagnostics& diagnostics, bool item_lines) {
   std::string tag;
   long tag_position = -1;
+  if (item_lines) in.CountLines();
   if (ReadTag(in, tag, tag_position) != TagResult::kTag) return 102;
+  if (item_lines) report->item_lines.push_back(TagLine(in, tag));
   tag.resize(static_cast<size_t>(FirstSpace(tag.data(), tag.data() + tag.size()) - tag.data()));
   try {
     root.type = tag;
@@ -394,6 +418,7 @@ int LoadInto(ByteSource& in, DataItem& root, bool do254_mode, ApplicabilityMarki
   ApplicabilityMarkings counted;
   if (markings != nullptr) AddMarkings(root, counted);
   ReportState noting(report, &root);
+  noting.item_lines = item_lines;
   const LoadPasses passes{do254_mode, markings != nullptr ? &counted : nullptr, report != nullptr ? &noting : nullptr};
   std::string stop_tag;
   long stop_position = -1;
@@ -430,7 +455,7 @@ void ResetTextBufferForTesting() {
 namespace {
 
 int LoadWith(const std::string& path, DataItem& root, bool do254_mode, ApplicabilityMarkings* markings,
-             LoadReport* report, Diagnostics& diagnostics) {
+             LoadReport* report, Diagnostics& diagnostics, bool item_lines = false) {
   const int fd = OpenForReading(path);
   const int open_errno = errno;
   FreeSubtree(&root);
@@ -442,7 +467,7 @@ int LoadWith(const std::string& path, DataItem& root, bool do254_mode, Applicabi
   int code;
   try {
     ByteSource in(fd);
-    code = LoadInto(in, root, do254_mode, markings, report, diagnostics);
+    code = LoadInto(in, root, do254_mode, markings, report, diagnostics, item_lines && report != nullptr);
   } catch (const std::bad_alloc&) {
     code = 102;  // not even the read buffer could be had
   }
@@ -462,9 +487,11 @@ int LoadDataset(const std::string& path, DataItem& root, bool do254_mode, Diagno
 }
 
 int LoadDatasetReporting(const std::string& path, DataItem& root, bool do254_mode, LoadReport& report,
-                         Diagnostics& diagnostics) {
+                         Diagnostics& diagnostics, bool item_lines) {
   report = LoadReport{};
-  return LoadWith(path, root, do254_mode, &report.markings, &report, diagnostics);
+  const int code = LoadWith(path, root, do254_mode, &report.markings, &report, diagnostics, item_lines);
+  if (code != 0) report.item_lines.clear();
+  return code;
 }
 
 }  // namespace rurirud

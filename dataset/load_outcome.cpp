@@ -92,12 +92,13 @@ std::vector<std::string> WarningMessages(const LoadResult& result) {
   return messages;
 }
 
-LoadResult LoadDatasetFile(const std::string& path, DataItem& root, bool do254_mode) {
+LoadResult LoadDatasetFile(const std::string& path, DataItem& root, bool do254_mode, bool item_lines) {
   LoadResult result;
   LoadReport report;
   CollectingDiagnostics lines;
   ClearLoadError();
-  result.code = LoadDatasetReporting(path, root, do254_mode, report, lines);
+  result.code = LoadDatasetReporting(path, root, do254_mode, report, lines, item_lines);
+  result.item_lines.swap(report.item_lines);
   result.reader_lines = lines.Lines();
   result.record = LastLoadError();
   ClearLoadError();

@@ -33,14 +33,18 @@ struct LoadResult {
   // The reader's own lines (its text buffer's growth, "Out of memory."),
   // kept here and not printed: they tell the user nothing about the file.
   std::vector<DiagnosticLine> reader_lines;
+  // When asked for: the line of each item's start tag, the root's first,
+  // then the items in writing order (empty after a failure).
+  std::vector<long> item_lines;
   bool ok() const { return code == 0; }
 };
 
 // Loads `path` into `root` as LoadDataset does (the same tree, code and
 // lines, which it keeps instead of printing them) and leaves the reader's
 // error record clear. Reads the file
-// once more, only when there is a place to name.
-LoadResult LoadDatasetFile(const std::string& path, DataItem& root, bool do254_mode);
+// once more, only when there is a place to name. `item_lines`: also the
+// line of every item, counted as the file is read.
+LoadResult LoadDatasetFile(const std::string& path, DataItem& root, bool do254_mode, bool item_lines = false);
 
 // The message of each warning, in order.
 std::vector<std::string> WarningMessages(const LoadResult& result);

@@ -49,12 +49,16 @@ struct LoadReport {
   StrayLessThan stray_less_than;   // position -1: none
   std::vector<EndTagMismatch> end_tag_mismatches;
   int open_errno = 0;  // why a code 101 file could not be opened
+  // Asked for: the line (from 1) of each item's start tag, the root's
+  // first, then the items in writing order (depth first, pre-order).
+  std::vector<long> item_lines;
 };
 
 // LoadDataset, also filling `report` (which it resets first). The same
 // tree, code, error record and lines as LoadDataset, the lines given to
-// `diagnostics`.
+// `diagnostics`. With `item_lines`, the reader counts the file's line
+// feeds as it goes.
 int LoadDatasetReporting(const std::string& path, DataItem& root, bool do254_mode, LoadReport& report,
-                         Diagnostics& diagnostics);
+                         Diagnostics& diagnostics, bool item_lines = false);
 
 }  // namespace rurirud

@@ -7,12 +7,10 @@
 #include "check/check_rules.h"
 #include "check/finding_reports.h"
 #include "dataset/data_item.h"
-#include "dataset/dataset_reader.h"
-#include "dataset/item_lines.h"
-#include "dataset/load_error_text.h"
+#include "dataset/load_outcome.h"
 #include "dataset/standards.h"
 #include "project/command_line.h"
-#include "project/dataset_mode.h"
+#include "project/dataset_load.h"
 #include "project/subcommand.h"
 #include "trace/trace_graph.h"
 
@@ -129,25 +127,16 @@ int RunCheck(const std::vector<std::string>& args) {
   const std::string& dataset_path = parsed.operands[0];
 
   RootItem root;
-  ApplicabilityMarkings markings;
-  if (const int trouble = LoadForCheck(dataset_path, options.do254_mode, root, markings)) return trouble;
-  StandardDetection detection;
-  const bool given_do254 = options.do254_mode;
-  if (const int refused = ChooseDatasetMode(self, {"check", "Nothing was checked."}, dataset_path, root.item, markings,
-                                            given_do254, options.do254_mode, &detection)) {
-    return refused;
-  }
-  // The mode shapes the load (which values it clears and raises): read in the dataset's own.
-  if (options.do254_mode != given_do254) {
-    if (const int trouble = LoadForCheck(dataset_path, options.do254_mode, root, markings)) return trouble;
-  }
-  options.dataset_is_do254 = detection.standard != nullptr && detection.standard->do254_mode;
+  // The reader's own lines (its text buffer's growth) stay in the result:
+  // they say nothing about the dataset.
+  LoadResult loaded = LoadDatasetFile(dataset_path, root.item, options.do254_mode, true);
+  PrintWarnings(self, WarningMessages(loaded));
+  if (!loaded.ok()) return Trouble(self, loaded.message);
   FindingPlaces places;
   places.file = dataset_path;
-  std::string error;
-  if (!ItemStartLines(dataset_path, places.lines, error)) return Trouble(self, error);
+  places.lines.swap(loaded.item_lines);
   FrameworkTemplates templates(ProgramDirectory());
-  const Standard* standard = DetectStandard(root.item, markings, &templates).standard;
+  const Standard* standard = DetectStandard(root.item, loaded.markings, &templates).standard;
   options.dataset_is_do254 = standard != nullptr && standard->do254_mode;
 
   const TraceGraph graph(root.item);
