@@ -1,6 +1,7 @@
 // The rules on the words of item texts: how many "shall" a requirement holds, where else "shall" stands, what a derived
 // requirement says, and texts left TBD.
-#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "check/rule_context.h"
@@ -23,83 +24,68 @@ bool WordAt(std::string_view text, size_t at, std::string_view word) {
   return true;
 }
 
-// A word of lower-case letters to be found in any letter case, by
-// Horspool's skips: most bytes of a text are never looked at twice, and
-// many not at all.
-class FoldedWord {
- public:
-  explicit FoldedWord(std::string_view word) : word_(word) {
-    shift_.fill(static_cast<unsigned char>(word.size()));
-    for (size_t k = 0; k + 1 < word.size(); ++k) {
-      const auto skip = static_cast<unsigned char>(word.size() - 1 - k);
-      shift_[static_cast<unsigned char>(word[k])] = skip;
-      shift_[static_cast<unsigned char>(word[k] - 'a' + 'A')] = skip;
+// Calls visit(at) for each "s" or "S" of the text, in order, until it
+// gives false: eight bytes at a time, looking at single bytes only where
+// a word holds one. "shall" and "safety" both begin with it.
+template <typename Visit>
+void ForEachS(std::string_view text, Visit visit) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  const char* data = text.data();
+  const size_t size = text.size();
+  size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, data + at, 8);
+    const uint64_t x = (word | kOnes * 0x20) ^ (kOnes * 's');  // a zero byte where "s" or "S" stands
+    if (((x - kOnes) & ~x & kHighs) == 0) continue;
+    for (size_t k = at; k < at + 8; ++k) {
+      if ((data[k] | 0x20) == 's' && !visit(k)) return;
     }
   }
-
-  // The first place at or after `from` where the word stands, or npos.
-  size_t Find(std::string_view text, size_t from) const {
-    const size_t last = word_.size() - 1;
-    for (size_t at = from; at + last < text.size();) {
-      const char end = text[at + last];
-      if (Lower(end) == word_[last] && WordAt(text, at, word_)) return at;
-      at += shift_[static_cast<unsigned char>(end)];
-    }
-    return std::string_view::npos;
+  for (; at < size; ++at) {
+    if ((data[at] | 0x20) == 's' && !visit(at)) return;
   }
-  size_t size() const { return word_.size(); }
-
- private:
-  std::string_view word_;
-  std::array<unsigned char, 256> shift_;
-};
-
-const FoldedWord& Shall() {
-  static const FoldedWord word("shall");
-  return word;
-}
-
-const FoldedWord& Safety() {
-  static const FoldedWord word("safety");
-  return word;
-}
-
-// How many times "shall" stands as a word in the text outside its trace
-// blocks, counted up to `enough`.
-int CountShall(std::string_view text, const std::vector<TraceBlock>& blocks, int enough) {
-  const FoldedWord& shall = Shall();
-  size_t block = 0;
-  int count = 0;
-  for (size_t at = shall.Find(text, 0); at != std::string_view::npos && count < enough; at = shall.Find(text, at)) {
-    while (block < blocks.size() && blocks[block].end <= at) ++block;
-    if (block < blocks.size() && blocks[block].open <= at) {
-      at = blocks[block].end;
-      continue;
-    }
-    const size_t end = at + shall.size();
-    if ((at > 0 && IsLetter(text[at - 1])) || (end < text.size() && IsLetter(text[end]))) {
-      ++at;
-      continue;
-    }
-    ++count;
-    at = end;
-  }
-  return count;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\t'; }
 
-// Whether the text names the safety assessment, in any letter case and
-// with any white space between the two words.
-bool NamesSafetyAssessment(std::string_view text) {
-  const FoldedWord& safety = Safety();
-  for (size_t at = safety.Find(text, 0); at != std::string_view::npos; at = safety.Find(text, at + 1)) {
-    size_t next = at + safety.size();
-    if (next >= text.size() || !IsBlank(text[next])) continue;
-    while (next < text.size() && IsBlank(text[next])) ++next;
-    if (WordAt(text, next, "assessment")) return true;
-  }
-  return false;
+// "safety", white space, "assessment", in any letter case, at `at`.
+bool SafetyAssessmentAt(std::string_view text, size_t at) {
+  if (!WordAt(text, at, "safety")) return false;
+  size_t next = at + 6;
+  if (next >= text.size() || !IsBlank(text[next])) return false;
+  while (next < text.size() && IsBlank(text[next])) ++next;
+  return WordAt(text, next, "assessment");
+}
+
+// What one reading of a text finds.
+struct TextWords {
+  int shall = 0;                   // "shall" as a word outside trace blocks, counted up to the number asked for
+  bool safety_assessment = false;  // the text names the safety assessment
+};
+
+// Reads the text once for both words; `enough`: how many "shall" to count
+// (0: none). The trace blocks are found only when a "shall" needs them.
+TextWords ReadWords(std::string_view text, int enough, std::vector<TraceBlock>& blocks) {
+  TextWords words;
+  bool blocks_found = false;
+  size_t block = 0;
+  ForEachS(text, [&](size_t at) {
+    if (!words.safety_assessment && SafetyAssessmentAt(text, at)) words.safety_assessment = true;
+    if (words.shall < enough && WordAt(text, at, "shall")) {
+      const size_t end = at + 5;
+      const bool word = !(at > 0 && IsLetter(text[at - 1])) && !(end < text.size() && IsLetter(text[end]));
+      if (word && !blocks_found) {
+        TraceBlocks(text, blocks);
+        blocks_found = true;
+      }
+      while (word && block < blocks.size() && blocks[block].end <= at) ++block;
+      if (word && !(block < blocks.size() && blocks[block].open <= at)) ++words.shall;
+    }
+    return words.shall < enough || !words.safety_assessment;
+  });
+  return words;
 }
 
 // "TBD" or "(TBD)", white space around it aside: the framework's placeholder,
@@ -111,48 +97,36 @@ bool IsTbd(std::string_view text) {
   return text == "TBD" || text == "(TBD)";
 }
 
-// The labels that some text names together with the safety assessment,
-// such as a feedback section: "SR4 was given to the safety assessment".
-std::vector<char> LabelsGivenToSafetyAssessment(const TraceGraph& graph) {
-  std::vector<char> given(graph.NameCount(), 0);
-  for (size_t i = 1; i < graph.ItemCount(); ++i) {
-    const std::string& text = graph.Item(static_cast<int>(i)).text;
-    if (!NamesSafetyAssessment(text)) continue;
-    size_t at = 0;
-    while (at < text.size()) {
-      while (at < text.size() && !IsLabelCharacter(text[at])) ++at;
-      size_t end = at;
-      while (end < text.size() && IsLabelCharacter(text[end])) ++end;
-      const int name = graph.FindName(std::string_view(text).substr(at, end - at));
-      if (name >= 0) given[static_cast<size_t>(name)] = 1;
-      at = end;
-    }
+// Marks the names a text holds (runs of label characters), for a text that
+// names the safety assessment: "SR4 was given to the safety assessment".
+void MarkNamesGiven(const TraceGraph& graph, std::string_view text, std::vector<char>& given) {
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && !IsLabelCharacter(text[at])) ++at;
+    size_t end = at;
+    while (end < text.size() && IsLabelCharacter(text[end])) ++end;
+    const int name = graph.FindName(text.substr(at, end - at));
+    if (name >= 0) given[static_cast<size_t>(name)] = 1;
+    at = end;
   }
-  return given;
 }
 
-bool GivenToSafetyAssessment(const TraceGraph& graph, int item, const std::vector<char>& given) {
-  if (NamesSafetyAssessment(graph.Item(item).text)) return true;
-  for (int label : graph.Labels(item)) {
-    if (given[static_cast<size_t>(label)]) return true;
-  }
-  return false;
+// How many "shall" the rules need counted in an item of this kind.
+int ShallsNeeded(TraceKind kind) {
+  if (IsRequirement(kind)) return 2;
+  return kind == TraceKind::kTestCase || kind == TraceKind::kDesign ? 1 : 0;
 }
 
-void CheckShall(RuleContext& context, int item, std::vector<TraceBlock>& blocks) {
-  const TraceNode& node = context.graph().Node(item);
-  const std::string& text = context.graph().Item(item).text;
-  const bool requirement = IsRequirement(node.kind);
-  if (!requirement && node.kind != TraceKind::kTestCase && node.kind != TraceKind::kDesign) return;
-  TraceBlocks(text, blocks);
-  if (requirement) {
-    if (CountShall(text, blocks, 2) > 1) {
+void CheckShall(RuleContext& context, int item, int shall) {
+  const TraceKind kind = context.graph().Node(item).kind;
+  if (IsRequirement(kind)) {
+    if (shall > 1) {
       context.Add("several-shall", item, "says \"shall\" more than once: give each requirement an item of its own");
     }
     return;
   }
-  if (CountShall(text, blocks, 1) == 0) return;
-  if (node.kind == TraceKind::kTestCase) {
+  if (shall == 0) return;
+  if (kind == TraceKind::kTestCase) {
     context.Add("shall-outside-requirement", item,
                 "says \"shall\", but is a test case: a requirement there is counted by no one; state it in a "
                 "requirement item");
@@ -167,23 +141,34 @@ void CheckShall(RuleContext& context, int item, std::vector<TraceBlock>& blocks)
 
 void CheckTexts(RuleContext& context) {
   const TraceGraph& graph = context.graph();
-  const std::vector<char> given = context.Enabled("derived-not-in-safety-assessment")
-                                      ? LabelsGivenToSafetyAssessment(graph)
-                                      : std::vector<char>(graph.NameCount(), 0);
+  const bool derived_rule = context.Enabled("derived-not-in-safety-assessment");
+  // One reading of each text: its "shall" and whether it names the safety
+  // assessment (a text that does gives the labels it names to it too).
+  std::vector<char> names_assessment(graph.ItemCount(), 0);
+  std::vector<char> given(graph.NameCount(), 0);
   std::vector<TraceBlock> blocks;
   for (size_t i = 1; i < graph.ItemCount(); ++i) {
     const int item = static_cast<int>(i);
     const TraceNode& node = graph.Node(item);
     const DataItem& data = graph.Item(item);
-    CheckShall(context, item, blocks);
-    if (node.derived && !GivenToSafetyAssessment(graph, item, given)) {
-      context.Add("derived-not-in-safety-assessment", item,
-                  "is a derived requirement, but neither its text nor another names it together with the "
-                  "safety assessment it must be given to");
-    }
+    const TextWords words = ReadWords(data.text, ShallsNeeded(node.kind), blocks);
+    CheckShall(context, item, words.shall);
+    names_assessment[i] = words.safety_assessment;
+    if (words.safety_assessment && derived_rule) MarkNamesGiven(graph, data.text, given);
     if (node.kind != TraceKind::kNotTraceable && data.child == nullptr && context.AtLevel(item) && IsTbd(data.text)) {
       context.Add("tbd-at-level", item,
                   std::string("is needed at level ") + context.options().level + " and its text is still TBD");
+    }
+  }
+  for (size_t i = 1; i < graph.ItemCount(); ++i) {
+    const int item = static_cast<int>(i);
+    if (!graph.Node(item).derived || names_assessment[i]) continue;
+    bool named = false;
+    for (int label : graph.Labels(item)) named = named || given[static_cast<size_t>(label)];
+    if (!named) {
+      context.Add("derived-not-in-safety-assessment", item,
+                  "is a derived requirement, but neither its text nor another names it together with the "
+                  "safety assessment it must be given to");
     }
   }
 }

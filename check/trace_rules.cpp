@@ -16,13 +16,15 @@ namespace {
 // folding, the first carried label that has it.
 class FoldedLabels {
  public:
-  explicit FoldedLabels(const TraceGraph& graph) : table_(NameTable::Letters::kCaseBlind) {
+  explicit FoldedLabels(const TraceGraph& graph)
+      : table_(NameTable::Letters::kCaseBlind), first_of_name_(graph.NameCount(), -1) {
     table_.Reserve(graph.NameCount());
     for (size_t name = 0; name < graph.NameCount(); ++name) {
       if (graph.Carriers(static_cast<int>(name)).empty()) continue;
       bool added = false;
-      table_.Insert(graph.Name(static_cast<int>(name)), added);
+      const int32_t number = table_.Insert(graph.Name(static_cast<int>(name)), added);
       if (added) first_.push_back(static_cast<int>(name));
+      first_of_name_[name] = first_[static_cast<size_t>(number)];
     }
   }
   // The first carried label that folds as `name` does, or -1.
@@ -30,10 +32,13 @@ class FoldedLabels {
     const int32_t number = table_.Find(name);
     return number < 0 ? -1 : first_[static_cast<size_t>(number)];
   }
+  // The same for a carried label of the graph, without a lookup.
+  int FirstOf(int name) const { return first_of_name_[static_cast<size_t>(name)]; }
 
  private:
   NameTable table_;
-  std::vector<int> first_;
+  std::vector<int> first_;          // per folding
+  std::vector<int> first_of_name_;  // per name of the graph; -1 when no item carries it
 };
 
 void CheckReferences(RuleContext& context, const FoldedLabels& folded) {
@@ -70,7 +75,7 @@ void CheckLabels(RuleContext& context, const FoldedLabels& folded) {
       message += " carries too";
       context.Add("duplicate-label", *other, std::move(message));
     }
-    const int first = folded.Find(label);
+    const int first = folded.FirstOf(static_cast<int>(name));
     if (first >= 0 && first != static_cast<int>(name)) {
       std::string message = "carries the label ";
       message += label;

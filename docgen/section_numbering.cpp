@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "docgen/text_conversion.h"
 
@@ -24,7 +25,8 @@ void ClearNumbers(DataItem& item) {
 void NumberSections(DataItem& parent) { NumberSections(parent, nullptr); }
 
 bool TakesSectionNumbers(const DataItem& item) {
-  return item.type != "Figure" && item.type != "Project_Overall_Information";
+  const std::string_view type = item.type;
+  return type != "Figure" && type != "Project_Overall_Information";
 }
 
 void NumberSections(DataItem& parent, std::vector<SectionIndexEntry>* index) {

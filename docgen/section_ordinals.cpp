@@ -7,7 +7,9 @@
 
 namespace rurirud {
 
-SectionOrdinals::SectionOrdinals(const DataItem& root) {
+SectionOrdinals::SectionOrdinals(const DataItem& root, size_t items) {
+  parents_.reserve(items);
+  ordinals_.reserve(items);
   parents_.push_back(-1);
   ordinals_.emplace_back();
   // As in NumberSections: every document's numbers below one numbered

@@ -18,7 +18,8 @@ namespace rurirud {
 // item's ordinal and those of its numbered ancestors.
 class SectionOrdinals {
  public:
-  explicit SectionOrdinals(const DataItem& root);
+  // `items`: how many the tree holds, when the caller knows (room is made at once).
+  explicit SectionOrdinals(const DataItem& root, size_t items = 0);
 
   // The item has a section number in document `document`.
   bool Numbered(int item, int document) const { return Ordinal(item, document) != 0; }

@@ -41,6 +41,7 @@ bool NameTable::Same(std::string_view a, std::string_view b) const {
 
 void NameTable::Reserve(size_t names) {
   names_.reserve(names);
+  pool_.reserve(names * 8);
   size_t slots = 16;
   while (slots < 2 * names) slots *= 2;
   if (slots > slots_.size()) Grow(slots);
@@ -65,7 +66,7 @@ int32_t NameTable::Find(std::string_view name) const {
   for (size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.number < 0) return -1;
-    if (slot.hash == hash && Same(names_[static_cast<size_t>(slot.number)], name)) return slot.number;
+    if (slot.hash == hash && Same(Name(slot.number), name)) return slot.number;
   }
 }
 
@@ -76,10 +77,11 @@ int32_t NameTable::Insert(std::string_view name, uint32_t hash, bool& added) {
   size_t at = hash & mask;
   for (; slots_[at].number >= 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.hash == hash && Same(names_[static_cast<size_t>(slot.number)], name)) return slot.number;
+    if (slot.hash == hash && Same(Name(slot.number), name)) return slot.number;
   }
   slots_[at] = Slot{hash, static_cast<int32_t>(names_.size())};
-  names_.push_back(name);
+  names_.push_back(Span{static_cast<uint32_t>(pool_.size()), static_cast<uint32_t>(name.size())});
+  pool_.append(name.data(), name.size());
   added = true;
   return slots_[at].number;
 }

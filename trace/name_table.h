@@ -1,14 +1,16 @@
-// An open-addressing table from names (views into texts that outlive it) to small integers, exact or letter-case-blind.
+// An open-addressing table that numbers names, exact or letter-case-blind, and keeps their bytes together.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace rurirud {
 
-// Numbers the distinct names in the order they were first inserted. The table
-// holds views only: the texts the names lie in must outlive it, unchanged.
+// Numbers the distinct names in the order they were first inserted. Each
+// new name's bytes are copied into one pool, so that walking every name
+// later reads one small array rather than the texts they came from.
 // Linear probing over a power-of-two array of (hash, number) slots, grown
 // at half full; a lookup touches the slot array, and the name only when
 // the hashes agree.
@@ -35,8 +37,11 @@ class NameTable {
   }
   int32_t Insert(std::string_view name, uint32_t hash, bool& added);
 
-  // The name numbered `number`, as first inserted.
-  std::string_view Name(int32_t number) const { return names_[static_cast<size_t>(number)]; }
+  // The name numbered `number`, as first inserted; valid until the next insertion.
+  std::string_view Name(int32_t number) const {
+    const Span& span = names_[static_cast<size_t>(number)];
+    return std::string_view(pool_.data() + span.offset, span.length);
+  }
   size_t size() const { return names_.size(); }
 
  private:
@@ -50,7 +55,12 @@ class NameTable {
 
   Letters letters_;
   std::vector<Slot> slots_;
-  std::vector<std::string_view> names_;
+  struct Span {
+    uint32_t offset;
+    uint32_t length;
+  };
+  std::string pool_;
+  std::vector<Span> names_;
 };
 
 }  // namespace rurirud
