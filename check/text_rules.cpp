@@ -24,23 +24,42 @@ bool WordAt(std::string_view text, size_t at, std::string_view word) {
   return true;
 }
 
-// Calls visit(at) for each "s" or "S" of the text, in order, until it
-// gives false: eight bytes at a time, looking at single bytes only where
-// a word holds one. "shall" and "safety" both begin with it.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+// The high bit of each byte of `x` that is zero, exactly.
+uint64_t ZeroBytes(uint64_t x) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The high bit of each byte that is the lower-case letter `letter` in
+// either case (a byte with 0x20 set is that letter's lower case only for
+// the letter and its capital).
+uint64_t LetterBytes(uint64_t word, char letter) {
+  return ZeroBytes((word | kOnes * 0x20) ^ (kOnes * static_cast<unsigned char>(letter)));
+}
+
+// Calls visit(at) for each "s" of the text, in any letter case, that is
+// followed by an "h" or an "a" ("shall" and "safety" begin so), in order,
+// until it gives false. Eight bytes at a time: most words of a text hold no
+// such pair and are passed without a branch per byte.
 template <typename Visit>
-void ForEachS(std::string_view text, Visit visit) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
+void ForEachShOrSa(std::string_view text, Visit visit) {
   const char* data = text.data();
   const size_t size = text.size();
   size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
+  for (; at + 9 <= size; at += 8) {
     uint64_t word;
+    uint64_t next;  // the bytes that follow each byte of `word`
     std::memcpy(&word, data + at, 8);
-    const uint64_t x = (word | kOnes * 0x20) ^ (kOnes * 's');  // a zero byte where "s" or "S" stands
-    if (((x - kOnes) & ~x & kHighs) == 0) continue;
-    for (size_t k = at; k < at + 8; ++k) {
-      if ((data[k] | 0x20) == 's' && !visit(k)) return;
+    std::memcpy(&next, data + at + 1, 8);
+    uint64_t pairs = LetterBytes(word, 's') & (LetterBytes(next, 'h') | LetterBytes(next, 'a'));
+    if constexpr (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) {
+      // The bit order below takes byte 0 as the lowest.
+      pairs = __builtin_bswap64(pairs);
+    }
+    for (; pairs != 0; pairs &= pairs - 1) {
+      if (!visit(at + static_cast<size_t>(__builtin_ctzll(pairs) >> 3))) return;
     }
   }
   for (; at < size; ++at) {
@@ -71,7 +90,7 @@ TextWords ReadWords(std::string_view text, int enough, std::vector<TraceBlock>& 
   TextWords words;
   bool blocks_found = false;
   size_t block = 0;
-  ForEachS(text, [&](size_t at) {
+  ForEachShOrSa(text, [&](size_t at) {
     if (!words.safety_assessment && SafetyAssessmentAt(text, at)) words.safety_assessment = true;
     if (words.shall < enough && WordAt(text, at, "shall")) {
       const size_t end = at + 5;
