@@ -52,7 +52,7 @@ const CheckRule* FindCheckRule(const std::string& id) {
 }
 
 ItemPlaces::ItemPlaces(const TraceGraph& graph, bool do254_mode)
-    : graph_(graph), do254_mode_(do254_mode), ordinals_(graph.Item(0), graph.ItemCount()) {}
+    : graph_(graph), do254_mode_(do254_mode), ordinals_(graph) {}
 
 int ItemPlaces::CitedDocument(int item) const {
   for (int j : kCitedDocuments) {

@@ -90,10 +90,17 @@ long ErrorCount(const std::vector<Finding>& findings) {
   return errors;
 }
 
+// Room for the report at once: about this many bytes per finding and its place.
+constexpr size_t kBytesPerFinding = 160;
+
 std::string FindingsText(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items) {
   std::string out;
-  for (const Finding& finding : findings) {
-    AppendLine(finding, places, items, out);
+  out.reserve(findings.size() * (kBytesPerFinding + places.file.size()));
+  constexpr size_t kAhead = 8;  // the records and titles of items of findings this far ahead are fetched
+  for (size_t k = 0; k < findings.size(); ++k) {
+    if (k + 2 * kAhead < findings.size()) __builtin_prefetch(&items.graph().Item(findings[k + 2 * kAhead].item).title);
+    if (k + kAhead < findings.size()) __builtin_prefetch(items.graph().Item(findings[k + kAhead].item).title.data());
+    AppendLine(findings[k], places, items, out);
     out += '\n';
   }
   const long errors = ErrorCount(findings);
@@ -103,8 +110,9 @@ std::string FindingsText(const std::vector<Finding>& findings, const FindingPlac
 }
 
 std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items) {
-  std::string out =
-      "\"file\",\"line\",\"severity\",\"rule\",\"document\",\"section\",\"title\",\"label\",\"message\"\n";
+  std::string out;
+  out.reserve(findings.size() * (kBytesPerFinding + places.file.size()));
+  out += "\"file\",\"line\",\"severity\",\"rule\",\"document\",\"section\",\"title\",\"label\",\"message\"\n";
   std::string field;
   for (const Finding& finding : findings) {
     AppendCsvField(places.file, out);

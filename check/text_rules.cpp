@@ -166,7 +166,10 @@ void CheckTexts(RuleContext& context) {
   std::vector<char> names_assessment(graph.ItemCount(), 0);
   std::vector<char> given(graph.NameCount(), 0);
   std::vector<TraceBlock> blocks;
+  constexpr size_t kAhead = 4;  // the texts of items this far ahead are fetched, and the records of twice as far
   for (size_t i = 1; i < graph.ItemCount(); ++i) {
+    if (i + 2 * kAhead < graph.ItemCount()) __builtin_prefetch(&graph.Item(static_cast<int>(i + 2 * kAhead)).text);
+    if (i + kAhead < graph.ItemCount()) __builtin_prefetch(graph.Item(static_cast<int>(i + kAhead)).text.data());
     const int item = static_cast<int>(i);
     const TraceNode& node = graph.Node(item);
     const DataItem& data = graph.Item(item);
@@ -174,7 +177,7 @@ void CheckTexts(RuleContext& context) {
     CheckShall(context, item, words.shall);
     names_assessment[i] = words.safety_assessment;
     if (words.safety_assessment && derived_rule) MarkNamesGiven(graph, data.text, given);
-    if (node.kind != TraceKind::kNotTraceable && data.child == nullptr && context.AtLevel(item) && IsTbd(data.text)) {
+    if (node.kind != TraceKind::kNotTraceable && data.child == nullptr && IsTbd(data.text) && context.AtLevel(item)) {
       context.Add("tbd-at-level", item,
                   std::string("is needed at level ") + context.options().level + " and its text is still TBD");
     }

@@ -7,19 +7,20 @@
 #include <vector>
 
 #include "dataset/data_item.h"
+#include "trace/trace_graph.h"
 
 namespace rurirud {
 
 // The numbers NumberSections would give, without writing them into the
 // items: for a caller that needs the numbers of a few items of a large
-// tree, such as a report of findings. Items are numbered in writing order
-// (depth first, pre-order), the root being 0, as the trace graph numbers
-// them. One walk, no string per item; a number is spelt out from its
-// item's ordinal and those of its numbered ancestors.
+// tree, such as a report of findings. Items are numbered as the trace
+// graph numbers them (writing order, the root 0). One pass, no string per
+// item; a number is spelt out from its item's ordinal and those of its
+// numbered ancestors.
 class SectionOrdinals {
  public:
-  // `items`: how many the tree holds, when the caller knows (room is made at once).
-  explicit SectionOrdinals(const DataItem& root, size_t items = 0);
+  // Reads the items of the graph's tree in order, a few ahead.
+  explicit SectionOrdinals(const TraceGraph& graph);
 
   // The item has a section number in document `document`.
   bool Numbered(int item, int document) const { return Ordinal(item, document) != 0; }
@@ -27,6 +28,10 @@ class SectionOrdinals {
   void AppendNumber(int item, int document, std::string& out) const;
 
  private:
+  // The items in writing order, each with its parent's index.
+  template <typename ItemAt>
+  void Count(size_t items, ItemAt item_at);
+
   uint32_t Ordinal(int item, int document) const {
     return ordinals_[static_cast<size_t>(item)][static_cast<size_t>(document)];
   }
