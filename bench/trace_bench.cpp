@@ -49,11 +49,8 @@ void BM_Graph(benchmark::State& state, std::string path) {
 void BM_Rules(benchmark::State& state, std::string path) {
   RootItem root;
   Load(path, root);
-  const rurirud::TraceGraph graph(root.item);
-  for (auto _ : state) {
-    const rurirud::ItemPlaces items(graph, false);
-    benchmark::DoNotOptimize(rurirud::CheckDataset(items, rurirud::CheckOptions()).size());
-  }
+  const rurirud::CheckedDataset dataset(root.item, false);
+  for (auto _ : state) benchmark::DoNotOptimize(rurirud::CheckDataset(dataset, rurirud::CheckOptions()).size());
 }
 
 }  // namespace

@@ -51,8 +51,16 @@ const CheckRule* FindCheckRule(const std::string& id) {
   return nullptr;
 }
 
-ItemPlaces::ItemPlaces(const TraceGraph& graph, bool do254_mode)
-    : graph_(graph), do254_mode_(do254_mode), ordinals_(graph) {}
+ItemPlaces::ItemPlaces(const TraceGraph& graph, const SectionOrdinals& ordinals, bool do254_mode)
+    : graph_(graph), ordinals_(ordinals), do254_mode_(do254_mode) {}
+
+CheckedDataset::CheckedDataset(const DataItem& root, bool do254_mode)
+    : graph_(root, this), places_(graph_, ordinals_, do254_mode) {}
+
+void CheckedDataset::ReadItem(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks) {
+  ordinals_.Add(node.parent, *node.item);
+  texts_.Read(index, node, blocks);
+}
 
 int ItemPlaces::CitedDocument(int item) const {
   for (int j : kCitedDocuments) {
@@ -115,8 +123,11 @@ void ItemPlaces::AppendMessage(const Finding& finding, std::string& out) const {
   out += finding.Detail();
 }
 
-RuleContext::RuleContext(const ItemPlaces& places, const CheckOptions& options)
-    : places_(places), options_(options), level_entry_(kFirstLevelEntry + (options.level - 'A')) {}
+RuleContext::RuleContext(const CheckedDataset& dataset, const CheckOptions& options)
+    : places_(dataset.places()),
+      texts_(dataset.texts()),
+      options_(options),
+      level_entry_(kFirstLevelEntry + (options.level - 'A')) {}
 
 bool RuleContext::AtLevel(int item) const {
   return graph().Item(item).applicability[static_cast<size_t>(level_entry_)] != 0;
@@ -159,8 +170,8 @@ std::vector<Finding> RuleContext::TakeFindings() {
   return std::move(findings_);
 }
 
-std::vector<Finding> CheckDataset(const ItemPlaces& places, const CheckOptions& options) {
-  RuleContext context(places, options);
+std::vector<Finding> CheckDataset(const CheckedDataset& dataset, const CheckOptions& options) {
+  RuleContext context(dataset, options);
   if (options.dataset_is_do254 && !options.do254_mode) {
     context.Add("do254-dataset-in-do178-mode", 0,
                 "the dataset was grown from the DO-254 framework but is checked in DO-178 mode: its documents "

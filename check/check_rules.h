@@ -1,6 +1,7 @@
 // The rules a dataset's requirements and trace are checked against, and the findings they give.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,7 +51,8 @@ struct Finding {
 // Where the items of a graph stand in the documents, as findings name them.
 class ItemPlaces {
  public:
-  ItemPlaces(const TraceGraph& graph, bool do254_mode);
+  // The ordinals of the graph's items; both must outlive the places.
+  ItemPlaces(const TraceGraph& graph, const SectionOrdinals& ordinals, bool do254_mode);
 
   const TraceGraph& graph() const { return graph_; }
   // The document an item is cited by (requirements, design, verification,
@@ -69,13 +71,41 @@ class ItemPlaces {
 
  private:
   const TraceGraph& graph_;
+  const SectionOrdinals& ordinals_;
   bool do254_mode_;
-  SectionOrdinals ordinals_;
 };
 
-// Checks the dataset whose tree `places` stand for. The findings come in
-// item order, the rules of one item in the order of CheckRules(). Linear in
-// the items, references and texts.
-std::vector<Finding> CheckDataset(const ItemPlaces& places, const CheckOptions& options);
+// What the rules on the words need of each item's text, gathered while
+// the graph reads the item.
+struct TextFacts {
+  std::vector<uint8_t> shall;          // "shall" as a word outside trace blocks, counted up to what the rules need
+  std::vector<char> names_assessment;  // the text names the safety assessment
+  std::vector<char> tbd;               // the text is the placeholder "TBD" or "(TBD)"
+  void Read(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks);
+};
+
+// A dataset read for a check in one walk over its items: the trace graph,
+// the section counts and the words of the texts. The tree must outlive it.
+class CheckedDataset : private TraceItemReader {
+ public:
+  CheckedDataset(const DataItem& root, bool do254_mode);
+
+  const TraceGraph& graph() const { return graph_; }
+  const ItemPlaces& places() const { return places_; }
+  const TextFacts& texts() const { return texts_; }
+
+ private:
+  void ReadItem(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks) override;
+
+  SectionOrdinals ordinals_;
+  TextFacts texts_;
+  TraceGraph graph_;
+  ItemPlaces places_;
+};
+
+// Checks the dataset. The findings come in item order, the rules of one
+// item in the order of CheckRules(). Linear in the items, references and
+// texts.
+std::vector<Finding> CheckDataset(const CheckedDataset& dataset, const CheckOptions& options);
 
 }  // namespace rurirud

@@ -11,10 +11,11 @@ namespace rurirud {
 
 class RuleContext {
  public:
-  RuleContext(const ItemPlaces& places, const CheckOptions& options);
+  RuleContext(const CheckedDataset& dataset, const CheckOptions& options);
 
   const TraceGraph& graph() const { return places_.graph(); }
   const ItemPlaces& places() const { return places_; }
+  const TextFacts& texts() const { return texts_; }
   const CheckOptions& options() const { return options_; }
   // The item is needed at the checked level (its entry for the level is set).
   bool AtLevel(int item) const;
@@ -41,6 +42,7 @@ class RuleContext {
   void Add(const KnownRule& rule, int item, const char* fixed, std::string detail);
 
   const ItemPlaces& places_;
+  const TextFacts& texts_;
   const CheckOptions& options_;
   int level_entry_;
   mutable std::vector<KnownRule> known_;

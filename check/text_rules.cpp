@@ -85,20 +85,15 @@ struct TextWords {
 };
 
 // Reads the text once for both words; `enough`: how many "shall" to count
-// (0: none). The trace blocks are found only when a "shall" needs them.
-TextWords ReadWords(std::string_view text, int enough, std::vector<TraceBlock>& blocks) {
+// (0: none).
+TextWords ReadWords(std::string_view text, int enough, const std::vector<TraceBlock>& blocks) {
   TextWords words;
-  bool blocks_found = false;
   size_t block = 0;
   ForEachShOrSa(text, [&](size_t at) {
     if (!words.safety_assessment && SafetyAssessmentAt(text, at)) words.safety_assessment = true;
     if (words.shall < enough && WordAt(text, at, "shall")) {
       const size_t end = at + 5;
       const bool word = !(at > 0 && IsLetter(text[at - 1])) && !(end < text.size() && IsLetter(text[end]));
-      if (word && !blocks_found) {
-        TraceBlocks(text, blocks);
-        blocks_found = true;
-      }
       while (word && block < blocks.size() && blocks[block].end <= at) ++block;
       if (word && !(block < blocks.size() && blocks[block].open <= at)) ++words.shall;
     }
@@ -158,33 +153,40 @@ void CheckShall(RuleContext& context, int item, int shall) {
 
 }  // namespace
 
+void TextFacts::Read(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks) {
+  const size_t at = static_cast<size_t>(index);
+  if (shall.size() <= at) {
+    shall.resize(at + 1, 0);
+    names_assessment.resize(at + 1, 0);
+    tbd.resize(at + 1, 0);
+  }
+  // Only traceable items have their trace blocks read; the others count no "shall".
+  const TextWords words = ReadWords(node.item->text, ShallsNeeded(node.kind), blocks);
+  shall[at] = static_cast<uint8_t>(words.shall);
+  names_assessment[at] = words.safety_assessment;
+  tbd[at] = IsTbd(node.item->text);
+}
+
 void CheckTexts(RuleContext& context) {
   const TraceGraph& graph = context.graph();
+  const TextFacts& texts = context.texts();
   const bool derived_rule = context.Enabled("derived-not-in-safety-assessment");
-  // One reading of each text: its "shall" and whether it names the safety
-  // assessment (a text that does gives the labels it names to it too).
-  std::vector<char> names_assessment(graph.ItemCount(), 0);
+  // A text that names the safety assessment gives the labels it names to it.
   std::vector<char> given(graph.NameCount(), 0);
-  std::vector<TraceBlock> blocks;
-  constexpr size_t kAhead = 4;  // the texts of items this far ahead are fetched, and the records of twice as far
   for (size_t i = 1; i < graph.ItemCount(); ++i) {
-    if (i + 2 * kAhead < graph.ItemCount()) __builtin_prefetch(&graph.Item(static_cast<int>(i + 2 * kAhead)).text);
-    if (i + kAhead < graph.ItemCount()) __builtin_prefetch(graph.Item(static_cast<int>(i + kAhead)).text.data());
     const int item = static_cast<int>(i);
     const TraceNode& node = graph.Node(item);
-    const DataItem& data = graph.Item(item);
-    const TextWords words = ReadWords(data.text, ShallsNeeded(node.kind), blocks);
-    CheckShall(context, item, words.shall);
-    names_assessment[i] = words.safety_assessment;
-    if (words.safety_assessment && derived_rule) MarkNamesGiven(graph, data.text, given);
-    if (node.kind != TraceKind::kNotTraceable && data.child == nullptr && IsTbd(data.text) && context.AtLevel(item)) {
+    CheckShall(context, item, texts.shall[i]);
+    if (texts.names_assessment[i] && derived_rule) MarkNamesGiven(graph, node.item->text, given);
+    if (!texts.tbd[i] || node.kind == TraceKind::kNotTraceable || node.item->child != nullptr) continue;
+    if (context.AtLevel(item)) {
       context.Add("tbd-at-level", item,
                   std::string("is needed at level ") + context.options().level + " and its text is still TBD");
     }
   }
   for (size_t i = 1; i < graph.ItemCount(); ++i) {
     const int item = static_cast<int>(i);
-    if (!graph.Node(item).derived || names_assessment[i]) continue;
+    if (!graph.Node(item).derived || texts.names_assessment[i]) continue;
     bool named = false;
     for (int label : graph.Labels(item)) named = named || given[static_cast<size_t>(label)];
     if (!named) {

@@ -7,56 +7,42 @@
 
 namespace rurirud {
 
-template <typename ItemAt>
-void SectionOrdinals::Count(size_t items, ItemAt item_at) {
-  parents_.reserve(items);
-  ordinals_.reserve(items);
-  parents_.push_back(-1);
+SectionOrdinals::SectionOrdinals() : open_{Frame{0, true}}, parents_{-1}, ordinals_(1) {}
+
+void SectionOrdinals::Add(int parent, const DataItem& item) {
+  // As in NumberSections, without the strings.
+  const int index = static_cast<int>(parents_.size());
+  while (open_.back().index != parent) open_.pop_back();
+  const Frame& frame = open_.back();
+  parents_.push_back(parent);
   ordinals_.emplace_back();
-  // As in NumberSections: every document's numbers below one numbered
-  // item run 1, 2, ... M, so one count per open item and document is the
-  // whole state. The open items' frames on a stack, without recursion.
-  struct Frame {
-    int index;
-    bool numbered;                                 // its children get numbers
-    std::array<uint32_t, kDocumentCount> given{};  // numbers handed out below it
-    std::array<int, kDocumentCount> nearest{};     // frame of the nearest numbered ancestor of its children
-  };
-  std::vector<Frame> stack{Frame{0, true}};
-  int parent = 0;
-  for (size_t i = 1; i < items; ++i) {
-    const DataItem& item = item_at(i, parent);
-    while (stack.back().index != parent) stack.pop_back();
-    const Frame& frame = stack.back();
-    parents_.push_back(parent);
-    ordinals_.emplace_back();
-    Frame below{static_cast<int>(i), false};
-    if (frame.numbered && TakesSectionNumbers(item)) {
-      below.numbered = true;
-      for (int j = 0; j < kDocumentCount; ++j) {
-        below.nearest[j] = frame.nearest[j];
-        if (!item.documents[j]) continue;
-        ordinals_.back()[j] = ++stack[static_cast<size_t>(frame.nearest[j])].given[j];
-        below.nearest[j] = static_cast<int>(stack.size());
-      }
+  Frame below{index, false};
+  if (frame.numbered && TakesSectionNumbers(item)) {
+    below.numbered = true;
+    for (int j = 0; j < kDocumentCount; ++j) {
+      below.nearest[j] = frame.nearest[j];
+      if (!item.documents[j]) continue;
+      ordinals_.back()[j] = ++open_[static_cast<size_t>(frame.nearest[j])].given[j];
+      below.nearest[j] = static_cast<int>(open_.size());
     }
-    stack.push_back(below);
   }
+  open_.push_back(below);
 }
 
-SectionOrdinals::SectionOrdinals(const TraceGraph& graph) {
+SectionOrdinals::SectionOrdinals(const TraceGraph& graph) : SectionOrdinals() {
   constexpr size_t kAhead = 8;  // records fetched this many items ahead
   const size_t items = graph.ItemCount();
-  Count(items, [&](size_t i, int& parent) -> const DataItem& {
+  parents_.reserve(items);
+  ordinals_.reserve(items);
+  for (size_t i = 1; i < items; ++i) {
     if (i + kAhead < items) {
       const DataItem& ahead = graph.Item(static_cast<int>(i + kAhead));
       __builtin_prefetch(&ahead.type);
       __builtin_prefetch(&ahead.documents.front());
       __builtin_prefetch(&ahead.documents.back());
     }
-    parent = graph.Node(static_cast<int>(i)).parent;
-    return graph.Item(static_cast<int>(i));
-  });
+    Add(graph.Node(static_cast<int>(i)).parent, graph.Item(static_cast<int>(i)));
+  }
 }
 
 void SectionOrdinals::AppendNumber(int item, int document, std::string& out) const {

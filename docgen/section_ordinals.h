@@ -21,6 +21,10 @@ class SectionOrdinals {
  public:
   // Reads the items of the graph's tree in order, a few ahead.
   explicit SectionOrdinals(const TraceGraph& graph);
+  // Empty, for Add: the root only.
+  SectionOrdinals();
+  // The next item in writing order, below the item numbered `parent`.
+  void Add(int parent, const DataItem& item);
 
   // The item has a section number in document `document`.
   bool Numbered(int item, int document) const { return Ordinal(item, document) != 0; }
@@ -28,14 +32,20 @@ class SectionOrdinals {
   void AppendNumber(int item, int document, std::string& out) const;
 
  private:
-  // The items in writing order, each with its parent's index.
-  template <typename ItemAt>
-  void Count(size_t items, ItemAt item_at);
-
   uint32_t Ordinal(int item, int document) const {
     return ordinals_[static_cast<size_t>(item)][static_cast<size_t>(document)];
   }
 
+  // The open items' frames: every document's numbers below one numbered
+  // item run 1, 2, ... M, so one count per open item and document is the
+  // whole state.
+  struct Frame {
+    int index;
+    bool numbered;                                 // its children get numbers
+    std::array<uint32_t, kDocumentCount> given{};  // numbers handed out below it
+    std::array<int, kDocumentCount> nearest{};     // frame of the nearest numbered ancestor of its children
+  };
+  std::vector<Frame> open_;
   std::vector<int> parents_;  // -1 for the root
   // 0: no number in that document; k: the k-th numbered section below the
   // nearest ancestor numbered in it.

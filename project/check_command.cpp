@@ -139,9 +139,9 @@ int RunCheck(const std::vector<std::string>& args) {
   const Standard* standard = DetectStandard(root.item, loaded.markings, &templates).standard;
   options.dataset_is_do254 = standard != nullptr && standard->do254_mode;
 
-  const TraceGraph graph(root.item);
-  const ItemPlaces items(graph, options.do254_mode);
-  const std::vector<Finding> findings = CheckDataset(items, options);
+  const CheckedDataset dataset(root.item, options.do254_mode);
+  const ItemPlaces& items = dataset.places();
+  const std::vector<Finding> findings = CheckDataset(dataset, options);
   if (format == "csv") {
     std::cout << FindingsCsv(findings, places, items);
   } else if (format == "junit") {

@@ -78,7 +78,7 @@ std::string_view NameStem(std::string_view name) {
   return name.substr(0, end);
 }
 
-TraceGraph::TraceGraph(const DataItem& root) {
+TraceGraph::TraceGraph(const DataItem& root, TraceItemReader* also) {
   // The tables grow as they fill: counting the items first would cost a
   // walk over every item record, more than the growing.
   nodes_.emplace_back();
@@ -97,7 +97,7 @@ TraceGraph::TraceGraph(const DataItem& root) {
     nodes_.emplace_back();
     nodes_.back().item = item;
     nodes_.back().parent = ancestors.back();
-    ReadItem(index, *item, reads[reading]);
+    ReadItem(index, *item, reads[reading], also);
     reading ^= 1;
     LinkItem(reads[reading]);
     if (item->child != nullptr) {
@@ -122,15 +122,15 @@ int TraceGraph::Intern(std::string_view name, uint32_t hash) {
   return number;
 }
 
-void TraceGraph::ReadItem(int index, const DataItem& item, ReadNames& read) {
+void TraceGraph::ReadItem(int index, const DataItem& item, ReadNames& read, TraceItemReader* also) {
   read.index = -1;
   TraceNode& node = nodes_[static_cast<size_t>(index)];
-  ItemTraceFacts& facts = item_facts_;
-  ReadItemTraceFacts(item, facts);
-  node.kind = facts.kind;
-  node.derived = facts.derived;
-  node.unterminated_trace = facts.unterminated_trace;
-  if (node.kind == TraceKind::kNotTraceable) return;
+  KindOf(item.type, node);
+  if (node.kind == TraceKind::kNotTraceable) {
+    read.blocks.clear();
+    if (also != nullptr) also->ReadItem(index, node, read.blocks);
+    return;
+  }
   read.index = index;
   TraceBlocks(item.text, read.blocks);
   read.labels.clear();
@@ -146,6 +146,7 @@ void TraceGraph::ReadItem(int index, const DataItem& item, ReadNames& read) {
     if (!block.terminated) node.unterminated_trace = true;
     SplitTraceText(block.inner, read.traced);
   }
+  if (also != nullptr) also->ReadItem(index, node, read.blocks);
   read.hashes.clear();
   for (std::string_view label : read.labels) read.hashes.push_back(names_.Hash(label));
   for (const TracedName& one : read.traced) read.hashes.push_back(names_.Hash(one.text));

@@ -83,6 +83,16 @@ enum class ReferenceStatus {
   kNothing,   // no item carries it, but it was written "[NAME]" or it is named like the dataset's labels
 };
 
+// What a caller reads of each item while the graph reads it, when its
+// record and text are at hand: called once per item below the root, in the
+// graph's order, after the item's node is filled in up to its kind.
+class TraceItemReader {
+ public:
+  virtual ~TraceItemReader() = default;
+  // `blocks`: the item's trace blocks (looked for in traceable items only).
+  virtual void ReadItem(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks) = 0;
+};
+
 // Built once from a loaded dataset, in one walk, in time linear in the
 // items and their texts. The items are numbered in writing order (depth
 // first, pre-order), the root being item 0, as a baseline lays them out.
@@ -101,7 +111,7 @@ enum class TraceNames { kViewed, kCopied };
 
 class TraceGraph {
  public:
-  explicit TraceGraph(const DataItem& root, TraceNames names = TraceNames::kViewed);
+  explicit TraceGraph(const DataItem& root, TraceItemReader* also = nullptr);
 
   size_t ItemCount() const { return nodes_.size(); }
   const TraceNode& Node(int item) const { return nodes_[static_cast<size_t>(item)]; }
@@ -146,7 +156,7 @@ class TraceGraph {
     std::vector<TracedName> traced;
     std::vector<uint32_t> hashes;  // of the labels, then of the traced names
   };
-  void ReadItem(int index, const DataItem& item, ReadNames& read);
+  void ReadItem(int index, const DataItem& item, ReadNames& read, TraceItemReader* also);
   void LinkItem(ReadNames& read);
   void Index();
   void NoteStems() const;
