@@ -8,6 +8,6 @@ build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-data.sh"
 status=0
-"$build/bin/trace_bench" "$data/dataset-trace-100000.xml" || status=1
+"$build/bench/bin/trace_bench" "$data/dataset-trace-100000.xml" || status=1
 python3 "$here/process_bench.py" check "$build" "$data/dataset-trace-100000.xml" || status=1
 exit $status

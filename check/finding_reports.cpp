@@ -78,40 +78,52 @@ std::string Plural(long count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
-}  // namespace
+// Reports are written a block of about this many bytes at a time.
+constexpr size_t kBlockBytes = size_t{1} << 16;
 
-long FindingPlaces::LineOf(int item) const {
-  return item >= 0 && static_cast<size_t>(item) < lines.size() ? lines[static_cast<size_t>(item)] : 0;
-}
+// Collects a report's bytes and hands them to `out` a block at a time, or
+// keeps them all when there is no stream.
+class ReportOut {
+ public:
+  explicit ReportOut(std::ostream* out) : out_(out) {
+    if (out_ != nullptr) text_.reserve(kBlockBytes + 4096);
+  }
+  std::string& text() { return text_; }
+  // After each finding: a full block goes out.
+  void EndOfFinding() {
+    if (out_ != nullptr && text_.size() >= kBlockBytes) Flush();
+  }
+  void Flush() {
+    if (out_ == nullptr) return;
+    out_->write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
 
-long ErrorCount(const std::vector<Finding>& findings) {
-  long errors = 0;
-  for (const Finding& finding : findings) errors += finding.rule->severity == Severity::kError ? 1 : 0;
-  return errors;
-}
+ private:
+  std::ostream* out_;
+  std::string text_;
+};
 
-// Room for the report at once: about this many bytes per finding and its place.
-constexpr size_t kBytesPerFinding = 160;
-
-std::string FindingsText(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items) {
-  std::string out;
-  out.reserve(findings.size() * (kBytesPerFinding + places.file.size()));
+void TextReport(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items,
+                ReportOut& report) {
+  std::string& out = report.text();
   constexpr size_t kAhead = 8;  // the records and titles of items of findings this far ahead are fetched
   for (size_t k = 0; k < findings.size(); ++k) {
     if (k + 2 * kAhead < findings.size()) __builtin_prefetch(&items.graph().Item(findings[k + 2 * kAhead].item).title);
     if (k + kAhead < findings.size()) __builtin_prefetch(items.graph().Item(findings[k + kAhead].item).title.data());
     AppendLine(findings[k], places, items, out);
     out += '\n';
+    report.EndOfFinding();
   }
   const long errors = ErrorCount(findings);
   out += places.file + ": " + Plural(errors, "error") + ", " +
          Plural(static_cast<long>(findings.size()) - errors, "warning") + "\n";
-  return out;
+  report.Flush();
 }
 
-std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items) {
-  std::string out;
-  out.reserve(findings.size() * (kBytesPerFinding + places.file.size()));
+void CsvReport(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items,
+               ReportOut& report) {
+  std::string& out = report.text();
   out += "\"file\",\"line\",\"severity\",\"rule\",\"document\",\"section\",\"title\",\"label\",\"message\"\n";
   std::string field;
   for (const Finding& finding : findings) {
@@ -138,8 +150,45 @@ std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlace
     out += ',';
     AppendCsvField(field, out);
     out += '\n';
+    report.EndOfFinding();
   }
-  return out;
+  report.Flush();
+}
+
+}  // namespace
+
+long FindingPlaces::LineOf(int item) const {
+  return item >= 0 && static_cast<size_t>(item) < lines.size() ? lines[static_cast<size_t>(item)] : 0;
+}
+
+long ErrorCount(const std::vector<Finding>& findings) {
+  long errors = 0;
+  for (const Finding& finding : findings) errors += finding.rule->severity == Severity::kError ? 1 : 0;
+  return errors;
+}
+
+std::string FindingsText(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items) {
+  ReportOut report(nullptr);
+  TextReport(findings, places, items, report);
+  return std::move(report.text());
+}
+
+void WriteFindingsText(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items,
+                       std::ostream& out) {
+  ReportOut report(&out);
+  TextReport(findings, places, items, report);
+}
+
+std::string FindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items) {
+  ReportOut report(nullptr);
+  CsvReport(findings, places, items, report);
+  return std::move(report.text());
+}
+
+void WriteFindingsCsv(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items,
+                      std::ostream& out) {
+  ReportOut report(&out);
+  CsvReport(findings, places, items, report);
 }
 
 std::string FindingsJunit(const std::vector<Finding>& findings, const FindingPlaces& places, const ItemPlaces& items,

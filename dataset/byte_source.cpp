@@ -6,21 +6,17 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/byte_count.h"
+
 namespace rurirud {
 
 ByteSource::ByteSource(int fd) : fd_(fd), buffer_(kBufferSize) {}
 
 void ByteSource::CountLinesUpTo(size_t end) {
   if (!counting_lines_) return;
-  const char* at = buffer_.data() + counted_;
-  const char* stop = buffer_.data() + end;
-  while (at < stop) {
-    const void* feed = std::memchr(at, '\n', static_cast<size_t>(stop - at));
-    if (feed == nullptr) break;
-    ++line_;
-    at = static_cast<const char*>(feed) + 1;
-  }
-  counted_ = std::max(counted_, end);
+  if (end <= counted_) return;
+  line_ += static_cast<long>(CountByte(buffer_.data() + counted_, buffer_.data() + end, '\n'));
+  counted_ = end;
 }
 
 bool ByteSource::Fill() {

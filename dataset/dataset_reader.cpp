@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "base/byte_count.h"
 #include "dataset/byte_source.h"
 #include "dataset/item_decoding.h"
 #include "dataset/load_report.h"
@@ -110,14 +111,7 @@ struct ReportState {
 // The line of the "<" of `tag`, just read from `in`: the tag's own line
 // feeds are behind.
 long TagLine(ByteSource& in, const std::string& tag) {
-  long line = in.Line();
-  const char* end = tag.data() + tag.size();
-  for (const char* at = tag.data(); at < end; ++at) {
-    at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-    if (at == nullptr) break;
-    --line;
-  }
-  return line;
+  return in.Line() - static_cast<long>(CountByte(tag.data(), tag.data() + tag.size(), '\n'));
 }
 
 // Notes the line of an item's start tag, when the report asks for lines.

@@ -135,19 +135,24 @@ int RunCheck(const std::vector<std::string>& args) {
   FindingPlaces places;
   places.file = dataset_path;
   places.lines.swap(loaded.item_lines);
-  FrameworkTemplates templates(ProgramDirectory());
-  const Standard* standard = DetectStandard(root.item, loaded.markings, &templates).standard;
+  // Only the mode matters here: the framework templates are read (and
+  // matched against every item) only when the dataset itself tells nothing.
+  const Standard* standard = DetectStandard(root.item, loaded.markings, nullptr).standard;
+  if (standard == nullptr) {
+    FrameworkTemplates templates(ProgramDirectory());
+    standard = DetectStandard(root.item, loaded.markings, &templates).standard;
+  }
   options.dataset_is_do254 = standard != nullptr && standard->do254_mode;
 
   const CheckedDataset dataset(root.item, options.do254_mode);
   const ItemPlaces& items = dataset.places();
   const std::vector<Finding> findings = CheckDataset(dataset, options);
   if (format == "csv") {
-    std::cout << FindingsCsv(findings, places, items);
+    WriteFindingsCsv(findings, places, items, std::cout);
   } else if (format == "junit") {
     std::cout << FindingsJunit(findings, places, items, options);
   } else {
-    std::cout << FindingsText(findings, places, items);
+    WriteFindingsText(findings, places, items, std::cout);
   }
   std::cout.flush();
   // The process ends now: freeing a large tree would cost as much as loading it.
