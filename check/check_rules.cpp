@@ -54,8 +54,8 @@ const CheckRule* FindCheckRule(const std::string& id) {
 ItemPlaces::ItemPlaces(const TraceGraph& graph, const SectionOrdinals& ordinals, bool do254_mode)
     : graph_(graph), ordinals_(ordinals), do254_mode_(do254_mode) {}
 
-CheckedDataset::CheckedDataset(const DataItem& root, bool do254_mode)
-    : graph_(root, this), places_(graph_, ordinals_, do254_mode) {}
+CheckedDataset::CheckedDataset(const DataItem& root, bool do254_mode, size_t items)
+    : ordinals_(items), texts_(items), graph_(root, this, items), places_(graph_, ordinals_, do254_mode) {}
 
 void CheckedDataset::ReadItem(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks) {
   ordinals_.Add(node.parent, *node.item);

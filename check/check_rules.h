@@ -78,9 +78,11 @@ class ItemPlaces {
 // What the rules on the words need of each item's text, gathered while
 // the graph reads the item.
 struct TextFacts {
+  explicit TextFacts(size_t items = 0) { Reserve(items); }
   std::vector<uint8_t> shall;          // "shall" as a word outside trace blocks, counted up to what the rules need
   std::vector<char> names_assessment;  // the text names the safety assessment
   std::vector<char> tbd;               // the text is the placeholder "TBD" or "(TBD)"
+  void Reserve(size_t items);
   void Read(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks);
 };
 
@@ -88,7 +90,8 @@ struct TextFacts {
 // the section counts and the words of the texts. The tree must outlive it.
 class CheckedDataset : private TraceItemReader {
  public:
-  CheckedDataset(const DataItem& root, bool do254_mode);
+  // `items`: how many items the tree holds (the root too), when the caller knows.
+  CheckedDataset(const DataItem& root, bool do254_mode, size_t items = 0);
 
   const TraceGraph& graph() const { return graph_; }
   const ItemPlaces& places() const { return places_; }

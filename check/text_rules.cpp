@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/byte_class.h"  // RURIRUD_SSE2_SCAN
 #include "check/rule_context.h"
 #include "trace/trace_text.h"
 
@@ -48,6 +49,20 @@ void ForEachShOrSa(std::string_view text, Visit visit) {
   const char* data = text.data();
   const size_t size = text.size();
   size_t at = 0;
+#ifdef RURIRUD_SSE2_SCAN
+  // Sixteen bytes at a time where SSE2 is there.
+  const __m128i lower = _mm_set1_epi8(0x20);
+  for (; at + 17 <= size; at += 16) {
+    const __m128i word = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), lower);
+    const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1)), lower);
+    const __m128i pairs =
+        _mm_and_si128(_mm_cmpeq_epi8(word, _mm_set1_epi8('s')),
+                      _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8('h')), _mm_cmpeq_epi8(next, _mm_set1_epi8('a'))));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(pairs)); mask != 0; mask &= mask - 1) {
+      if (!visit(at + static_cast<size_t>(__builtin_ctz(mask)))) return;
+    }
+  }
+#endif
   for (; at + 9 <= size; at += 8) {
     uint64_t word;
     uint64_t next;  // the bytes that follow each byte of `word`
@@ -152,6 +167,12 @@ void CheckShall(RuleContext& context, int item, int shall) {
 }
 
 }  // namespace
+
+void TextFacts::Reserve(size_t items) {
+  shall.reserve(items);
+  names_assessment.reserve(items);
+  tbd.reserve(items);
+}
 
 void TextFacts::Read(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks) {
   const size_t at = static_cast<size_t>(index);

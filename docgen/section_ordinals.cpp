@@ -7,7 +7,12 @@
 
 namespace rurirud {
 
-SectionOrdinals::SectionOrdinals() : open_{Frame{0, true}}, parents_{-1}, ordinals_(1) {}
+SectionOrdinals::SectionOrdinals(size_t items) : open_{Frame{0, true}} {
+  parents_.reserve(items);
+  ordinals_.reserve(items);
+  parents_.push_back(-1);
+  ordinals_.emplace_back();
+}
 
 void SectionOrdinals::Add(int parent, const DataItem& item) {
   // As in NumberSections, without the strings.
@@ -29,11 +34,9 @@ void SectionOrdinals::Add(int parent, const DataItem& item) {
   open_.push_back(below);
 }
 
-SectionOrdinals::SectionOrdinals(const TraceGraph& graph) : SectionOrdinals() {
+SectionOrdinals::SectionOrdinals(const TraceGraph& graph) : SectionOrdinals(graph.ItemCount()) {
   constexpr size_t kAhead = 8;  // records fetched this many items ahead
   const size_t items = graph.ItemCount();
-  parents_.reserve(items);
-  ordinals_.reserve(items);
   for (size_t i = 1; i < items; ++i) {
     if (i + kAhead < items) {
       const DataItem& ahead = graph.Item(static_cast<int>(i + kAhead));

@@ -21,8 +21,8 @@ class SectionOrdinals {
  public:
   // Reads the items of the graph's tree in order, a few ahead.
   explicit SectionOrdinals(const TraceGraph& graph);
-  // Empty, for Add: the root only.
-  SectionOrdinals();
+  // Empty, for Add: the root only; room for `items` items (the root too).
+  explicit SectionOrdinals(size_t items = 0);
   // The next item in writing order, below the item numbered `parent`.
   void Add(int parent, const DataItem& item);
 

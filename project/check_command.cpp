@@ -135,6 +135,7 @@ int RunCheck(const std::vector<std::string>& args) {
   FindingPlaces places;
   places.file = dataset_path;
   places.lines.swap(loaded.item_lines);
+  const size_t item_count = places.lines.size();  // one line per item, the root's first
   // Only the mode matters here: the framework templates are read (and
   // matched against every item) only when the dataset itself tells nothing.
   const Standard* standard = DetectStandard(root.item, loaded.markings, nullptr).standard;
@@ -144,7 +145,7 @@ int RunCheck(const std::vector<std::string>& args) {
   }
   options.dataset_is_do254 = standard != nullptr && standard->do254_mode;
 
-  const CheckedDataset dataset(root.item, options.do254_mode);
+  const CheckedDataset dataset(root.item, options.do254_mode, item_count);
   const ItemPlaces& items = dataset.places();
   const std::vector<Finding> findings = CheckDataset(dataset, options);
   if (format == "csv") {

@@ -78,9 +78,15 @@ std::string_view NameStem(std::string_view name) {
   return name.substr(0, end);
 }
 
-TraceGraph::TraceGraph(const DataItem& root, TraceItemReader* also) {
-  // The tables grow as they fill: counting the items first would cost a
-  // walk over every item record, more than the growing.
+TraceGraph::TraceGraph(const DataItem& root, TraceItemReader* also, size_t items) {
+  // Without a count the tables grow as they fill: counting the items first
+  // would cost a walk over every item record, more than the growing. Most
+  // items carry a label and list one or two names.
+  nodes_.reserve(items);
+  labels_.reserve(items);
+  references_.reserve(2 * items);
+  names_.Reserve(items);
+  last_use_.reserve(items);
   nodes_.emplace_back();
   nodes_.back().item = &root;
   // Pre-order without recursion (depth comes from files): the open

@@ -111,7 +111,9 @@ enum class TraceNames { kViewed, kCopied };
 
 class TraceGraph {
  public:
-  explicit TraceGraph(const DataItem& root, TraceItemReader* also = nullptr);
+  // `items`: how many items the tree holds (the root too), when the caller
+  // knows; room is then made at once.
+  explicit TraceGraph(const DataItem& root, TraceItemReader* also = nullptr, size_t items = 0);
 
   size_t ItemCount() const { return nodes_.size(); }
   const TraceNode& Node(int item) const { return nodes_[static_cast<size_t>(item)]; }
