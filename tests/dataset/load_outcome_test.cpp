@@ -113,3 +113,44 @@ TEST(LoadOutcome, LongItemPathsKeepTheirEnds) {
 
 }  // namespace
 }  // namespace rurirud::testing
+
+namespace rurirud::testing {
+namespace {
+
+// The line of every start tag, counted the slow way: a "<" not followed by "/".
+std::vector<long> StartTagLines(const std::string& bytes) {
+  std::vector<long> lines;
+  long line = 1;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\n') ++line;
+    if (bytes[at] == '<' && at + 1 < bytes.size() && bytes[at + 1] != '/') lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(LoadOutcome, GivesTheLineOfEveryItemAsTheFileIsRead) {
+  TempDir dir("item-lines");
+  // Tags broken over lines, line feeds written as entities (no line of the
+  // file), carriage returns, a text longer than the reader's buffer, and
+  // items that start where the buffer ends.
+  std::string bytes = "<Project\n HINT=\"\">\n <Group HINT=\"a\nb\" SRD=\"YES\">Te&#10;xt\r\n";
+  for (int k = 0; k < 40; ++k) {
+    bytes += "  <Item_" + std::to_string(k) + "\n   HINT=\"\">" + std::string(static_cast<size_t>(k) * 997, 'x') +
+             (k % 3 == 0 ? "\n\n" : "&#10;") + "</Item_" + std::to_string(k) + ">\n";
+  }
+  bytes += "  <Long HINT=\"\">" + std::string(300000, 'y') + "\n" + std::string(300000, 'z') + "</Long>\n";
+  bytes += "  <After HINT=\"\">\nlast</After>\n </Group>\n</Project>\n";
+  WriteFile(dir.File("lines.xml"), bytes);
+  RootItem root;
+  const LoadResult with_lines = LoadDatasetFile(dir.File("lines.xml"), root.item, false, true);
+  ASSERT_TRUE(with_lines.ok()) << with_lines.message;
+  EXPECT_EQ(StartTagLines(bytes), with_lines.item_lines);
+  EXPECT_EQ(static_cast<long>(with_lines.item_lines.size()), CountItems(root.item) + 1);
+  // Asked for nothing, or failing, the load gives no lines.
+  EXPECT_TRUE(LoadDatasetFile(dir.File("lines.xml"), root.item, false).item_lines.empty());
+  WriteFile(dir.File("cut.xml"), bytes.substr(0, bytes.size() / 2));
+  EXPECT_TRUE(LoadDatasetFile(dir.File("cut.xml"), root.item, false, true).item_lines.empty());
+}
+
+}  // namespace
+}  // namespace rurirud::testing

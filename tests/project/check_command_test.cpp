@@ -247,6 +247,38 @@ TEST_P(CheckRuleCase, FindsThePlantedFaultAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Rules, CheckRuleCase, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
+// "shall" and the safety assessment wherever they fall in a text: at every
+// offset from its start, at its very end, in any letter case, in a trace
+// block (not counted) and within longer words (not counted either).
+TEST(CheckWords, AreFoundAtEveryPlaceOfATextAndOnlyAsWords) {
+  std::vector<Item> items;
+  for (int k = 0; k <= 40; ++k) {
+    const std::string pad(static_cast<size_t>(k), '.');
+    const std::string n = std::to_string(k);
+    items.push_back({"HLR", "Twice " + n, "[R" + n + "]" + pad + "shall," + pad + "SHALL"});
+    items.push_back({"HLR", "Once " + n, "[Q" + n + "]" + pad + "shall" + pad + "<trace>shall shall</trace>"});
+    items.push_back({"DE", "End " + n, "[E" + n + "]" + pad + "sHall"});
+    items.push_back({"DE", "Words " + n, "[W" + n + "]" + pad + "shallow marshall shalls" + pad});
+    items.push_back({"DHLR", "Told " + n, "[T" + n + "] It" + pad + "sha goes to the Safety\t  Assessment."});
+    items.push_back({"DHLR", "Untold " + n, "[U" + n + "] It" + pad + "safety assessmen"});
+  }
+  TempDir dir("check-words");
+  WriteFile(dir.File("project.xml"), Dataset(items));
+  const RunResult run =
+      RunProject({"check", "--level=D", "--disable=high-level-without-test,self-reference", "project.xml"}, dir.path());
+  std::multiset<std::string> expected;
+  for (int k = 0; k <= 40; ++k) {
+    expected.insert("several-shall");
+    expected.insert("shall-outside-requirement");
+    expected.insert("derived-not-in-safety-assessment");
+  }
+  EXPECT_EQ(expected, RulesOf(run.out)) << run.out;
+  for (const char* wanted : {"\"Twice 0\": [R0] says", "\"Twice 40\": [R40] says", "\"End 17\": [E17] says",
+                             "\"Untold 33\": [U33] is a derived"}) {
+    EXPECT_NE(std::string::npos, run.out.find(wanted)) << wanted << run.out;
+  }
+}
+
 // The examples, each at its own level and in its own mode: what they still
 // lack (placeholders; the brake monitor's derived requirement SR4 has no
 // low-level requirement, its tests say "shall"; the pump controller's
