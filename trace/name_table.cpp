@@ -80,7 +80,7 @@ int32_t NameTable::Insert(std::string_view name, uint32_t hash, bool& added) {
     if (slot.hash == hash && Same(Name(slot.number), name)) return slot.number;
   }
   slots_[at] = Slot{hash, static_cast<int32_t>(names_.size())};
-  names_.push_back(Span{static_cast<uint32_t>(pool_.size()), static_cast<uint32_t>(name.size())});
+  names_.push_back(Span{pool_.size(), name.size()});
   pool_.append(name.data(), name.size());
   added = true;
   return slots_[at].number;

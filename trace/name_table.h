@@ -56,8 +56,8 @@ class NameTable {
   Letters letters_;
   std::vector<Slot> slots_;
   struct Span {
-    uint32_t offset;
-    uint32_t length;
+    size_t offset;
+    size_t length;
   };
   std::string pool_;
   std::vector<Span> names_;
