@@ -11,6 +11,7 @@
 #include "dataset/standards.h"
 #include "project/command_line.h"
 #include "project/dataset_load.h"
+#include "project/dataset_mode.h"
 #include "project/subcommand.h"
 #include "trace/trace_graph.h"
 
@@ -107,12 +108,12 @@ int ReadOptions(const ParsedArguments& parsed, CheckOptions& options, std::strin
   return kSuccess;
 }
 
-// Loads the dataset; 0, or the status of the printed trouble.
-int LoadForCheck(const std::string& dataset_path, bool do254_mode, RootItem& root, ApplicabilityMarkings& markings) {
-  ClearLoadError();
-  CollectingDiagnostics reader_lines;  // of its text buffer, and of a failure the message names already
-  const int loaded = LoadDataset(dataset_path, root.item, do254_mode, reader_lines, &markings);
-  if (loaded != 0) return Trouble(kCheckCommand, LoadFailureMessage(dataset_path, loaded));
+// Loads the dataset with the line of every item; 0, or the status of the
+// printed trouble. The reader's own lines (its text buffer's growth) stay
+// in the result: they say nothing about the dataset.
+int LoadForCheck(const std::string& dataset_path, bool do254_mode, RootItem& root, LoadResult& loaded) {
+  loaded = LoadDatasetFile(dataset_path, root.item, do254_mode, true);
+  if (!loaded.ok()) return Trouble(kCheckCommand, loaded.message);
   return kSuccess;
 }
 
@@ -127,23 +128,24 @@ int RunCheck(const std::vector<std::string>& args) {
   const std::string& dataset_path = parsed.operands[0];
 
   RootItem root;
-  // The reader's own lines (its text buffer's growth) stay in the result:
-  // they say nothing about the dataset.
-  LoadResult loaded = LoadDatasetFile(dataset_path, root.item, options.do254_mode, true);
+  LoadResult loaded;
+  if (const int trouble = LoadForCheck(dataset_path, options.do254_mode, root, loaded)) return trouble;
+  StandardDetection detection;
+  const bool given_do254 = options.do254_mode;
+  if (const int refused = ChooseDatasetMode(self, {"check", "Nothing was checked."}, dataset_path, root.item,
+                                            loaded.markings, given_do254, options.do254_mode, &detection)) {
+    return refused;
+  }
+  // The mode shapes the load (which values it clears and raises): read in the dataset's own.
+  if (options.do254_mode != given_do254) {
+    if (const int trouble = LoadForCheck(dataset_path, options.do254_mode, root, loaded)) return trouble;
+  }
   PrintWarnings(self, WarningMessages(loaded));
-  if (!loaded.ok()) return Trouble(self, loaded.message);
+  options.dataset_is_do254 = detection.standard != nullptr && detection.standard->do254_mode;
   FindingPlaces places;
   places.file = dataset_path;
   places.lines.swap(loaded.item_lines);
   const size_t item_count = places.lines.size();  // one line per item, the root's first
-  // Only the mode matters here: the framework templates are read (and
-  // matched against every item) only when the dataset itself tells nothing.
-  const Standard* standard = DetectStandard(root.item, loaded.markings, nullptr).standard;
-  if (standard == nullptr) {
-    FrameworkTemplates templates(ProgramDirectory());
-    standard = DetectStandard(root.item, loaded.markings, &templates).standard;
-  }
-  options.dataset_is_do254 = standard != nullptr && standard->do254_mode;
 
   const CheckedDataset dataset(root.item, options.do254_mode, item_count);
   const ItemPlaces& items = dataset.places();

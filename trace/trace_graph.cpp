@@ -128,34 +128,44 @@ int TraceGraph::Intern(std::string_view name, uint32_t hash) {
   return number;
 }
 
-void TraceGraph::ReadItem(int index, const DataItem& item, ReadNames& read, TraceItemReader* also) {
-  read.index = -1;
-  TraceNode& node = nodes_[static_cast<size_t>(index)];
+void ReadItemTraceFacts(const DataItem& item, ItemTraceFacts& facts) {
+  facts.derived = false;
+  facts.unterminated_trace = false;
+  facts.blocks.clear();
+  facts.labels.clear();
+  facts.names.clear();
+  TraceNode node;
   KindOf(item.type, node);
-  if (node.kind == TraceKind::kNotTraceable) {
-    read.blocks.clear();
-    if (also != nullptr) also->ReadItem(index, node, read.blocks);
-    return;
-  }
-  read.index = index;
-  TraceBlocks(item.text, read.blocks);
-  read.labels.clear();
-  LineLabels(item.text, read.blocks, read.labels);
+  facts.kind = node.kind;
+  facts.derived = node.derived;
+  if (node.kind == TraceKind::kNotTraceable) return;
+  TraceBlocks(item.text, facts.blocks);
+  LineLabels(item.text, facts.blocks, facts.labels);
   // Requirements and design elements are labelled by their lines; the
   // others (test cases, procedures) by the identifier that begins their title.
   if (!IsRequirement(node.kind) && node.kind != TraceKind::kDesign) {
     const std::string_view identifier = TitleIdentifier(item.title);
-    if (!identifier.empty()) read.labels.push_back(identifier);
+    if (!identifier.empty()) facts.labels.push_back(identifier);
   }
-  read.traced.clear();
-  for (const TraceBlock& block : read.blocks) {
-    if (!block.terminated) node.unterminated_trace = true;
-    SplitTraceText(block.inner, read.traced);
+  for (const TraceBlock& block : facts.blocks) {
+    if (!block.terminated) facts.unterminated_trace = true;
+    SplitTraceText(block.inner, facts.names);
   }
-  if (also != nullptr) also->ReadItem(index, node, read.blocks);
+}
+
+void TraceGraph::ReadItem(int index, const DataItem& item, ReadNames& read, TraceItemReader* also) {
+  ItemTraceFacts& facts = read.facts;
+  ReadItemTraceFacts(item, facts);
+  TraceNode& node = nodes_[static_cast<size_t>(index)];
+  node.kind = facts.kind;
+  node.derived = facts.derived;
+  node.unterminated_trace = facts.unterminated_trace;
+  if (also != nullptr) also->ReadItem(index, node, facts.blocks);
+  read.index = node.kind == TraceKind::kNotTraceable ? -1 : index;
+  if (read.index < 0) return;
   read.hashes.clear();
-  for (std::string_view label : read.labels) read.hashes.push_back(names_.Hash(label));
-  for (const TracedName& one : read.traced) read.hashes.push_back(names_.Hash(one.text));
+  for (std::string_view label : facts.labels) read.hashes.push_back(names_.Hash(label));
+  for (const TracedName& one : facts.names) read.hashes.push_back(names_.Hash(one.text));
   for (uint32_t hash : read.hashes) names_.Prefetch(hash);
 }
 
@@ -165,8 +175,9 @@ void TraceGraph::LinkItem(ReadNames& read) {
   read.index = -1;
   TraceNode& node = nodes_[static_cast<size_t>(index)];
   node.labels_begin = static_cast<uint32_t>(labels_.size());
-  for (size_t k = 0; k < read.labels.size(); ++k) {
-    const int name = Intern(read.labels[k], read.hashes[k]);
+  const ItemTraceFacts& facts = read.facts;
+  for (size_t k = 0; k < facts.labels.size(); ++k) {
+    const int name = Intern(facts.labels[k], read.hashes[k]);
     LastUse& last = last_use_[static_cast<size_t>(name)];
     if (last.carrier == index) continue;
     last.carrier = index;
@@ -174,9 +185,9 @@ void TraceGraph::LinkItem(ReadNames& read) {
   }
   node.labels_end = static_cast<uint32_t>(labels_.size());
   node.references_begin = static_cast<uint32_t>(references_.size());
-  for (size_t k = 0; k < read.traced.size(); ++k) {
-    const TracedName& one = read.traced[k];
-    const int name = Intern(one.text, read.hashes[read.labels.size() + k]);
+  for (size_t k = 0; k < facts.names.size(); ++k) {
+    const TracedName& one = facts.names[k];
+    const int name = Intern(one.text, read.hashes[facts.labels.size() + k]);
     LastUse& last = last_use_[static_cast<size_t>(name)];
     if (last.referrer == index) {
       references_[last.reference].bracketed |= one.bracketed;
@@ -257,8 +268,8 @@ ReferenceStatus TraceGraph::StatusOf(const TraceReference& reference) const {
 
 bool TraceGraph::NamedLikeALabel(std::string_view name) const {
   if (!stems_noted_) NoteStems();
-  const std::string_view stem = NameStem(Name(reference.name));
-  return !stem.empty() && label_stems_.Find(stem) >= 0 ? ReferenceStatus::kNothing : ReferenceStatus::kOutside;
+  const std::string_view stem = NameStem(name);
+  return !stem.empty() && label_stems_.Find(stem) >= 0;
 }
 
 std::vector<int> TraceGraph::TracesTo(int item) const {

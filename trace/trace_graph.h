@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +67,7 @@ struct ItemTraceFacts {
   TraceKind kind = TraceKind::kNotTraceable;
   bool derived = false;
   bool unterminated_trace = false;  // a "<trace>" without its "</trace>"
+  std::vector<TraceBlock> blocks;   // its trace blocks
   std::vector<std::string_view> labels;
   std::vector<TracedName> names;
 };
@@ -96,10 +96,9 @@ class TraceItemReader {
 // Built once from a loaded dataset, in one walk, in time linear in the
 // items and their texts. The items are numbered in writing order (depth
 // first, pre-order), the root being item 0, as a baseline lays them out.
-// By default the graph refers to the items' texts: the tree must outlive
-// it, unchanged. With TraceNames::kCopied it keeps its own copies of the
-// names, so that texts may change while it lives (it then tells the trace
-// as it was when built); the items themselves must still outlive it.
+// The graph keeps its own copy of every name (in its name table's pool),
+// so texts may change while it lives (it then tells the trace as it was
+// when built); the items themselves must outlive it.
 //
 // Labels are compared exactly: "SR1" and "sr1" are two labels, as two
 // sections with those titles are two sections. The check finds labels and
@@ -107,8 +106,6 @@ class TraceItemReader {
 //
 // A label carried by two items, a name no item carries, an item naming its
 // own label and cycles are facts the graph holds, never failures.
-enum class TraceNames { kViewed, kCopied };
-
 class TraceGraph {
  public:
   // `items`: how many items the tree holds (the root too), when the caller
@@ -153,9 +150,7 @@ class TraceGraph {
   // What reading one item's texts gave, before its names are linked.
   struct ReadNames {
     int index = -1;  // -1: nothing read
-    std::vector<TraceBlock> blocks;
-    std::vector<std::string_view> labels;
-    std::vector<TracedName> traced;
+    ItemTraceFacts facts;
     std::vector<uint32_t> hashes;  // of the labels, then of the traced names
   };
   void ReadItem(int index, const DataItem& item, ReadNames& read, TraceItemReader* also);
@@ -163,8 +158,6 @@ class TraceGraph {
   void Index();
   void NoteStems() const;
 
-  bool copy_names_ = false;
-  std::deque<std::string> name_copies_;  // with TraceNames::kCopied; a deque never moves them
   std::vector<TraceNode> nodes_;
   std::vector<int> labels_;
   std::vector<TraceReference> references_;

@@ -70,7 +70,7 @@ void EditorTrace::TreeChanged() {
 }
 
 void EditorTrace::BuildGraph() {
-  graph_ = std::make_unique<TraceGraph>(root_, TraceNames::kCopied);
+  graph_ = std::make_unique<TraceGraph>(root_);  // it keeps its own copies of the names
   const int count = static_cast<int>(graph_->ItemCount());
   index_of_.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) index_of_.emplace(&graph_->Item(i), i);
