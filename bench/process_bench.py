@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times whole Rurirud processes, as the user starts them, against floors.
 
-Usage: python3 bench/process_bench.py load|build|label-trace|check BUILD_DIR DATASET [--runs R]
+Usage: python3 bench/process_bench.py load|build|label-trace|check|reqif BUILD_DIR DATASET [--runs R]
 
 load:  `Rurirud -l=0 --batch` on a copy of DATASET whose name does not end
        in ".xml", so the process loads the dataset and then refuses to build.
@@ -18,6 +18,10 @@ check: `Rurirud-project check` on DATASET (load, lines, numbering, trace
        graph, every rule, the report to nowhere). Floor: the load above,
        `Rurirud -l=0 --batch` on a copy that it loads and refuses. Target: at
        most 1.5.
+reqif: `Rurirud-project export --reqif=` of DATASET to a fresh file (target
+       at most 2), then `Rurirud-project import --reqif=` of that export into
+       a fresh empty dataset (target at most 3), each against the load above.
+       Peak memory of each at most 3 times the dataset's size.
 
 The program and its floor take turns, R times each, so both meet the same
 load of the machine; the median of each counts. Peak memory is the largest
@@ -37,6 +41,10 @@ LOAD_TARGET = 0.4
 BUILD_TARGET = 1.2
 CHECK_TARGET = 1.5
 LABEL_TRACE_TARGET = 1.15
+EXPORT_TARGET = 2.0
+IMPORT_TARGET = 3.0
+EXCHANGE_MEMORY_TARGET = 3.0
+EMPTY_DATASET = "<Project>\n</Project>\n"
 # Peak memory may not grow: the whole process's peak against the dataset
 # when these figures were first taken, loading and building.
 LOAD_MEMORY_TARGET = 2.61
@@ -178,9 +186,55 @@ def bench_check(program, dataset, scratch, runs):
     return met
 
 
+def load_floor(program, copy, scratch):
+    seconds, _, status = run_timed([program, "-l=0", "--batch", copy], scratch)
+    if status != 1:
+        sys.exit(f"process_bench: Rurirud --batch {copy} ended with status {status}, expected 1")
+    return seconds
+
+
+def bench_reqif(program, dataset, scratch, runs):
+    """Export, then import of that export, each taking turns with the load floor."""
+    project = os.path.join(os.path.dirname(program), "Rurirud-project")
+    copy = os.path.join(scratch, "dataset.data")
+    shutil.copyfile(dataset, copy)
+    exported = os.path.join(scratch, "export.reqif")
+    times = {"export": [], "import": [], "floor": []}
+    peaks = {"export": 0, "import": 0}
+    for run in range(runs):
+        if os.path.exists(exported):
+            os.remove(exported)
+        seconds, peak_kb, status = run_timed([project, "export", "--reqif=" + exported, dataset], scratch)
+        if status != 0:
+            sys.exit(f"process_bench: Rurirud-project export of {dataset} ended with status {status}")
+        times["export"].append(seconds)
+        peaks["export"] = max(peaks["export"], peak_kb)
+        times["floor"].append(load_floor(program, copy, scratch))
+        target = os.path.join(scratch, f"import-{run}.xml")
+        with open(target, "w") as empty:
+            empty.write(EMPTY_DATASET)
+        seconds, peak_kb, status = run_timed([project, "import", "--reqif=" + exported, target], scratch)
+        if status != 0:
+            sys.exit(f"process_bench: Rurirud-project import of {exported} ended with status {status}")
+        times["import"].append(seconds)
+        peaks["import"] = max(peaks["import"], peak_kb)
+        times["floor"].append(load_floor(program, copy, scratch))
+        for leftover in (target, target + ".bak"):
+            if os.path.exists(leftover):
+                os.remove(leftover)
+    size = os.path.getsize(dataset)
+    print(f"{'ReqIF export file size':<30} {os.path.getsize(exported) / 1e6:8.1f} MB   {'dataset file size':<26} "
+          f"{size / 1e6:8.1f} MB   ratio {os.path.getsize(exported) / size:5.2f}")
+    met = report("whole process, ReqIF export", times["export"], "Rurirud --batch, load", times["floor"],
+                 EXPORT_TARGET, peaks["export"], EXCHANGE_MEMORY_TARGET, size)
+    met = report("whole process, ReqIF import", times["import"], "Rurirud --batch, load", times["floor"],
+                 IMPORT_TARGET, peaks["import"], EXCHANGE_MEMORY_TARGET, size) and met
+    return met
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("mode", choices=["load", "build", "label-trace", "check"])
+    parser.add_argument("mode", choices=["load", "build", "label-trace", "check", "reqif"])
     parser.add_argument("build_dir")
     parser.add_argument("dataset")
     parser.add_argument("--runs", type=int, default=5)
@@ -196,6 +250,8 @@ def main():
             met = bench_label_trace(program, dataset, scratch, args.runs)
         elif args.mode == "check":
             met = bench_check(program, dataset, scratch, args.runs)
+        elif args.mode == "reqif":
+            met = bench_reqif(program, dataset, scratch, args.runs)
         else:
             met = bench_build(program, dataset, scratch, args.runs)
     return 0 if met else 1
