@@ -1,7 +1,5 @@
-// Writing a dataset as ReqIF with libxml2's text writer.
+// Writing a dataset as ReqIF through a buffered XML writer.
 #include "reqif/reqif_export.h"
-
-#include <libxml/xmlwriter.h>
 
 #include <array>
 #include <cerrno>
@@ -18,6 +16,7 @@
 #include "interfaces/settings.h"
 #include "reqif/reqif_marks.h"
 #include "reqif/text_xhtml.h"
+#include "reqif/xml_out.h"
 #include "trace/trace_graph.h"
 #include "trace/trace_text.h"
 
@@ -45,9 +44,6 @@ constexpr TypeInfo kTypes[kTypeCount] = {
 };
 constexpr char kLevels[] = "ABCDE";
 constexpr const char* kApplicabilityCodes[] = {"NN", "N1", "N2", "YN", "Y1", "Y2", "IN", "I1", "I2"};
-
-const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
-const xmlChar* X(const std::string& text) { return X(text.c_str()); }
 
 uint64_t Fnv1a(std::string_view text, uint64_t hash = 1469598103934665603ull) {
   for (unsigned char c : text) {
@@ -101,22 +97,26 @@ class Exporter {
   void Choose();
   void Identify();
   TypeKey KeyOf(int item) const;
-  bool Begin(const char* name) { return ok_ = ok_ && xmlTextWriterStartElement(writer_, X(name)) >= 0; }
-  bool End() { return ok_ = ok_ && xmlTextWriterEndElement(writer_) >= 0; }
-  bool Attr(const char* name, const std::string& value) {
-    return ok_ = ok_ && xmlTextWriterWriteAttribute(writer_, X(name), X(value)) >= 0;
+  // A start tag on a line of its own; the references inside a value stay on its line.
+  void Begin(std::string_view name) { out_.Start(name); }
+  void Inner(std::string_view name) { out_.Start(name, false); }
+  void End() { out_.End(); }
+  void Attr(std::string_view name, std::string_view value) { out_.Attribute(name, value); }
+  void Leaf(std::string_view name, std::string_view text) { out_.Leaf(name, text, true); }
+  // <HOLDER><NAME>TEXT</NAME></HOLDER>, on the line of the element it is in.
+  void Reference(std::string_view holder, std::string_view name, std::string_view text) {
+    out_.Start(holder, false);
+    out_.Leaf(name, text);
+    out_.End();
   }
-  bool Leaf(const char* name, const std::string& text) {
-    return Begin(name) && (ok_ = ok_ && xmlTextWriterWriteString(writer_, X(text)) >= 0) && End();
-  }
-  void Identifiable(const char* element, const std::string& id, const std::string& long_name);
+  void Identifiable(std::string_view element, std::string_view id, std::string_view long_name);
   void Header();
   void Datatypes();
   void SpecTypes();
   void Objects();
   void Object(int item);
-  void StringValue(const std::string& definition, const std::string& value);
-  void EnumValue(const std::string& definition, const std::vector<std::string>& values);
+  void StringValue(const std::string& definition, std::string_view value);
+  void EnumValue(const std::string& definition, const std::vector<const std::string*>& values);
   void Relations();
   void Specifications();
   void Hierarchy(const std::string& spec_id, const std::vector<std::pair<int, int>>& entries);
@@ -127,6 +127,7 @@ class Exporter {
   std::string Definition(TypeKey key, const char* attribute) const {
     return std::string("AD-") + kTypes[key].key + "-" + attribute;
   }
+  void NameDefinitions();
 
   DataItem& root_;
   const ExportOptions& options_;
@@ -135,8 +136,15 @@ class Exporter {
   std::vector<bool> exported_;       // per item
   std::vector<std::string> ids_;     // per exported item
   std::vector<int> specifications_;  // imported specification items
-  xmlTextWriterPtr writer_ = nullptr;
-  bool ok_ = true;
+  // The identifiers every object's values refer to, made once.
+  struct TypeDefinitions {
+    std::string foreign_id, name, text, sections, documents, outside, type;
+    std::string levels[5];
+  };
+  TypeDefinitions definitions_[kTypeCount];
+  std::string document_values_[kDocumentCount];
+  std::string applicability_values_[std::size(kApplicabilityCodes)];
+  XmlOut out_;
   long relations_ = 0;
 };
 
@@ -211,7 +219,30 @@ TypeKey Exporter::KeyOf(int item) const {
   }
 }
 
-void Exporter::Identifiable(const char* element, const std::string& id, const std::string& long_name) {
+void Exporter::NameDefinitions() {
+  for (int key = 0; key < kTypeCount; ++key) {
+    const TypeKey type = static_cast<TypeKey>(key);
+    TypeDefinitions& names = definitions_[key];
+    names.foreign_id = Definition(type, "foreign-id");
+    names.name = Definition(type, "name");
+    names.text = Definition(type, "text");
+    names.sections = Definition(type, "sections");
+    names.documents = Definition(type, "documents");
+    names.outside = Definition(type, "outside");
+    names.type = std::string("OT-") + kTypes[key].key;
+    for (int level = 0; level < 5; ++level) {
+      names.levels[level] = Definition(type, (std::string("level-") + kLevels[level]).c_str());
+    }
+  }
+  for (int d = 0; d < kDocumentCount; ++d) {
+    document_values_[d] = std::string("EV-document-") + kDocumentKinds[d].file_attribute;
+  }
+  for (size_t k = 0; k < std::size(kApplicabilityCodes); ++k) {
+    applicability_values_[k] = std::string("EV-applicability-") + kApplicabilityCodes[k];
+  }
+}
+
+void Exporter::Identifiable(std::string_view element, std::string_view id, std::string_view long_name) {
   Begin(element);
   Attr("IDENTIFIER", id);
   Attr("LAST-CHANGE", options_.last_change);
@@ -278,9 +309,7 @@ void Exporter::SpecTypes() {
       Identifiable((std::string("ATTRIBUTE-DEFINITION-") + kind).c_str(), Definition(type, attribute), name);
       if (multi) Attr("MULTI-VALUED", "true");
       if (std::strcmp(kind, "ENUMERATION") == 0 && !multi) Attr("MULTI-VALUED", "false");
-      Begin("TYPE");
-      Leaf((std::string("DATATYPE-DEFINITION-") + kind + "-REF").c_str(), datatype);
-      End();
+      Reference("TYPE", std::string("DATATYPE-DEFINITION-") + kind + "-REF", datatype);
       End();
     };
     definition("STRING", "foreign-id", "ReqIF.ForeignID", "DT-string", false);
@@ -307,22 +336,18 @@ void Exporter::SpecTypes() {
   End();
 }
 
-void Exporter::StringValue(const std::string& definition, const std::string& value) {
+void Exporter::StringValue(const std::string& definition, std::string_view value) {
   Begin("ATTRIBUTE-VALUE-STRING");
   Attr("THE-VALUE", value);
-  Begin("DEFINITION");
-  Leaf("ATTRIBUTE-DEFINITION-STRING-REF", definition);
-  End();
+  Reference("DEFINITION", "ATTRIBUTE-DEFINITION-STRING-REF", definition);
   End();
 }
 
-void Exporter::EnumValue(const std::string& definition, const std::vector<std::string>& values) {
+void Exporter::EnumValue(const std::string& definition, const std::vector<const std::string*>& values) {
   Begin("ATTRIBUTE-VALUE-ENUMERATION");
-  Begin("DEFINITION");
-  Leaf("ATTRIBUTE-DEFINITION-ENUMERATION-REF", definition);
-  End();
-  Begin("VALUES");
-  for (const std::string& value : values) Leaf("ENUM-VALUE-REF", value);
+  Reference("DEFINITION", "ATTRIBUTE-DEFINITION-ENUMERATION-REF", definition);
+  Inner("VALUES");
+  for (const std::string* value : values) out_.Leaf("ENUM-VALUE-REF", *value);
   End();
   End();
 }
@@ -330,37 +355,38 @@ void Exporter::EnumValue(const std::string& definition, const std::vector<std::s
 void Exporter::Object(int index) {
   const DataItem& item = graph_.Item(index);
   const TypeKey key = KeyOf(index);
+  const TypeDefinitions& names = definitions_[key];
   Identifiable("SPEC-OBJECT", ids_[index], "");
   Begin("VALUES");
   const std::string_view label = graph_.FirstLabel(index);
-  if (!label.empty()) StringValue(Definition(key, "foreign-id"), std::string(label));
-  StringValue(Definition(key, "name"), item.title);
+  if (!label.empty()) StringValue(names.foreign_id, label);
+  StringValue(names.name, item.title);
   Begin("ATTRIBUTE-VALUE-XHTML");
-  Begin("DEFINITION");
-  Leaf("ATTRIBUTE-DEFINITION-XHTML-REF", Definition(key, "text"));
-  End();
-  Begin("THE-VALUE");
-  ok_ = ok_ && WriteTextAsXhtml(writer_, WithoutTraceBlocks(item.text));
+  Reference("DEFINITION", "ATTRIBUTE-DEFINITION-XHTML-REF", names.text);
+  Inner("THE-VALUE");
+  WriteTextAsXhtml(out_, WithoutTraceBlocks(item.text));
   End();
   End();
   std::string sections;
-  std::vector<std::string> documents;
+  std::vector<const std::string*> documents;
   for (int d = 0; d < kDocumentCount; ++d) {
-    if (item.documents[d]) documents.push_back(std::string("EV-document-") + kDocumentKinds[d].file_attribute);
+    if (item.documents[d]) documents.push_back(&document_values_[d]);
     if (item.section_numbers[d].empty()) continue;
     if (!sections.empty()) sections += ", ";
-    sections += DocumentCode(d) + " " + item.section_numbers[d].str();
+    sections += DocumentCode(d);
+    sections += ' ';
+    sections += item.section_numbers[d].str();
   }
-  if (!sections.empty()) StringValue(Definition(key, "sections"), sections);
-  if (!documents.empty()) EnumValue(Definition(key, "documents"), documents);
+  if (!sections.empty()) StringValue(names.sections, sections);
+  if (!documents.empty()) EnumValue(names.documents, documents);
   for (int level = 0; level < 5; ++level) {
     const uint32_t entry = item.applicability[kFirstLevelEntry + level];
     if (entry == 0) continue;
     const uint32_t objective = std::min<uint32_t>(ObjectiveValue(entry), 2);
     const uint32_t category = std::min<uint32_t>(ControlCategory(entry), 2);
-    const char* code = kApplicabilityCodes[objective * 3 + (category == 2 ? 1 : category == 1 ? 2 : 0)];
-    EnumValue(Definition(key, (std::string("level-") + kLevels[level]).c_str()),
-              {std::string("EV-applicability-") + code});
+    EnumValue(names.levels[level], {&applicability_values_[objective * 3 + (category == 2   ? 1
+                                                                            : category == 1 ? 2
+                                                                                            : 0)]});
   }
   std::string outside;
   for (const TraceReference& reference : graph_.References(index)) {
@@ -368,10 +394,10 @@ void Exporter::Object(int index) {
     if (!outside.empty()) outside += ", ";
     outside += graph_.Name(reference.name);
   }
-  if (!outside.empty()) StringValue(Definition(key, "outside"), outside);
+  if (!outside.empty()) StringValue(names.outside, outside);
   End();
   Begin("TYPE");
-  Leaf("SPEC-OBJECT-TYPE-REF", std::string("OT-") + kTypes[key].key);
+  out_.Leaf("SPEC-OBJECT-TYPE-REF", names.type);
   End();
   End();
 }
@@ -379,7 +405,7 @@ void Exporter::Object(int index) {
 void Exporter::Objects() {
   Begin("SPEC-OBJECTS");
   std::unordered_set<std::string_view> written;
-  for (size_t i = 1; i < graph_.ItemCount() && ok_; ++i) {
+  for (size_t i = 1; i < graph_.ItemCount(); ++i) {
     if (exported_[i] && written.insert(ids_[i]).second) Object(static_cast<int>(i));
   }
   End();
@@ -388,7 +414,7 @@ void Exporter::Objects() {
 void Exporter::Relations() {
   Begin("SPEC-RELATIONS");
   std::unordered_set<std::string> written;
-  for (size_t i = 1; i < graph_.ItemCount() && ok_; ++i) {
+  for (size_t i = 1; i < graph_.ItemCount(); ++i) {
     if (!exported_[i]) continue;
     const TraceKind kind = graph_.Node(static_cast<int>(i)).kind;
     const bool verifies = kind == TraceKind::kTestCase || kind == TraceKind::kProcedure || kind == TraceKind::kResult;
@@ -397,15 +423,9 @@ void Exporter::Relations() {
       const std::string id = "L-" + ids_[i] + "--" + ids_[static_cast<size_t>(target)];
       if (!written.insert(id).second) continue;
       Identifiable("SPEC-RELATION", id, "");
-      Begin("SOURCE");
-      Leaf("SPEC-OBJECT-REF", ids_[i]);
-      End();
-      Begin("TARGET");
-      Leaf("SPEC-OBJECT-REF", ids_[static_cast<size_t>(target)]);
-      End();
-      Begin("TYPE");
-      Leaf("SPEC-RELATION-TYPE-REF", verifies ? "RT-verifies" : "RT-traces");
-      End();
+      Reference("SOURCE", "SPEC-OBJECT-REF", ids_[i]);
+      Reference("TARGET", "SPEC-OBJECT-REF", ids_[static_cast<size_t>(target)]);
+      Reference("TYPE", "SPEC-RELATION-TYPE-REF", verifies ? "RT-verifies" : "RT-traces");
       End();
       ++relations_;
     }
@@ -418,7 +438,7 @@ void Exporter::Hierarchy(const std::string& spec_id, const std::vector<std::pair
   if (entries.empty()) return;
   Begin("CHILDREN");
   std::vector<int> open;  // depths of the SPEC-HIERARCHY elements open; each has its CHILDREN open
-  for (size_t k = 0; k < entries.size() && ok_; ++k) {
+  for (size_t k = 0; k < entries.size(); ++k) {
     const int depth = entries[k].second;
     while (!open.empty() && open.back() >= depth) {
       End();
@@ -427,9 +447,7 @@ void Exporter::Hierarchy(const std::string& spec_id, const std::vector<std::pair
     }
     const std::string& object = ids_[static_cast<size_t>(entries[k].first)];
     Identifiable("SPEC-HIERARCHY", "H-" + spec_id + "-" + object, "");
-    Begin("OBJECT");
-    Leaf("SPEC-OBJECT-REF", object);
-    End();
+    Reference("OBJECT", "SPEC-OBJECT-REF", object);
     const bool has_children = k + 1 < entries.size() && entries[k + 1].second > depth;
     if (has_children) {
       Begin("CHILDREN");
@@ -458,9 +476,7 @@ void Exporter::Specifications() {
     const std::string id = std::string("R-SPEC-") + kDocumentKinds[d].file_attribute;
     const DocumentNames names = DocumentNamesFor(d, settings);
     Identifiable("SPECIFICATION", id, names.code + " " + names.title);
-    Begin("TYPE");
-    Leaf("SPECIFICATION-TYPE-REF", "ST-document");
-    End();
+    Reference("TYPE", "SPECIFICATION-TYPE-REF", "ST-document");
     Hierarchy(id, entries);
     End();
   }
@@ -485,9 +501,7 @@ void Exporter::Specifications() {
     const DataItem& item = graph_.Item(spec);
     const std::string id = AsIdentifier(MarkedIdentifier(item.hint, kSpecificationHint));
     Identifiable("SPECIFICATION", id, item.title);
-    Begin("TYPE");
-    Leaf("SPECIFICATION-TYPE-REF", "ST-imported");
-    End();
+    Reference("TYPE", "SPECIFICATION-TYPE-REF", "ST-imported");
     Hierarchy(id, entries);
     End();
   }
@@ -497,14 +511,12 @@ void Exporter::Specifications() {
 bool Exporter::Write(const std::string& path, ExportSummary& summary, std::string& error) {
   Choose();
   Identify();
-  writer_ = xmlNewTextWriterFilename(path.c_str(), 0);
-  if (writer_ == nullptr) {
+  NameDefinitions();
+  errno = 0;
+  if (!out_.Open(path)) {
     error = "cannot write " + path + ": " + std::strerror(errno ? errno : EIO);
     return false;
   }
-  xmlTextWriterSetIndent(writer_, 1);
-  xmlTextWriterSetIndentString(writer_, X("  "));
-  ok_ = xmlTextWriterStartDocument(writer_, "1.0", "UTF-8", nullptr) >= 0;
   Begin("REQ-IF");
   Attr("xmlns", kReqifNamespace);
   Attr("xmlns:xhtml", kXhtmlNamespace);
@@ -519,12 +531,8 @@ bool Exporter::Write(const std::string& path, ExportSummary& summary, std::strin
   End();
   End();
   End();
-  ok_ = ok_ && xmlTextWriterEndDocument(writer_) >= 0;
-  const int saved = errno;
-  xmlFreeTextWriter(writer_);  // flushes and closes the file
-  writer_ = nullptr;
-  if (!ok_) {
-    error = "cannot write " + path + ": " + std::strerror(saved ? saved : EIO);
+  if (!out_.Close()) {
+    error = "cannot write " + path + ": " + std::strerror(errno ? errno : EIO);
     return false;
   }
   summary.objects = 0;

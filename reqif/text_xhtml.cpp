@@ -16,40 +16,6 @@ namespace {
 
 const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
-// Bytes that are no XML character (control bytes, broken UTF-8) become "?".
-std::string CleanXml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      out += (c < 0x20 && c != '\t' && c != '\n') ? '?' : static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    const int length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-    bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
-    for (int k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    if (valid) {
-      out.append(text.data() + i, static_cast<size_t>(length));
-      i += static_cast<size_t>(length);
-    } else {
-      out += '?';
-      ++i;
-    }
-  }
-  return out;
-}
-
-bool WriteString(xmlTextWriterPtr writer, std::string_view text) {
-  const std::string clean = CleanXml(text);
-  return xmlTextWriterWriteString(writer, X(clean.c_str())) >= 0;
-}
-
-bool Start(xmlTextWriterPtr writer, const char* name) { return xmlTextWriterStartElement(writer, X(name)) >= 0; }
-bool End(xmlTextWriterPtr writer) { return xmlTextWriterEndElement(writer) >= 0; }
-
 const char* XhtmlOfInline(std::string_view tag) {
   if (tag == "emphasis") return "xhtml:em";
   if (tag == "subscript") return "xhtml:sub";
@@ -78,38 +44,35 @@ bool InlineTagAt(std::string_view line, size_t at, std::string& name, bool& clos
 }
 
 // One line of plain text as a paragraph, its inline tags balanced or given as text.
-bool WriteLine(xmlTextWriterPtr writer, std::string_view line) {
-  if (!Start(writer, "xhtml:p")) return false;
+void WriteLine(XmlOut& out, std::string_view line) {
+  out.Start("xhtml:p", false);
   std::vector<std::string> open;
+  std::string name;
   size_t run = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != '<') continue;
-    std::string name;
+  for (size_t i = line.find('<'); i < line.size(); i = line.find('<', i + 1)) {
     bool closing = false;
     size_t length = 0;
     if (!InlineTagAt(line, i, name, closing, length)) continue;
     const char* element = XhtmlOfInline(name);
     if (closing && (open.empty() || open.back() != name)) element = nullptr;
-    if (!WriteString(writer, line.substr(run, i - run))) return false;
+    out.Text(line.substr(run, i - run));
     run = i + length;
     if (element == nullptr) continue;  // another inline tag: its text stays
     if (closing) {
       open.pop_back();
-      if (!End(writer)) return false;
+      out.End();
     } else {
       open.push_back(name);
-      if (!Start(writer, element)) return false;
+      out.Start(element, false);
     }
     i += length - 1;
   }
-  if (!WriteString(writer, line.substr(run))) return false;
-  for (size_t k = 0; k < open.size(); ++k) {
-    if (!End(writer)) return false;
-  }
-  return End(writer);
+  out.Text(line.substr(run));
+  for (size_t k = 0; k < open.size(); ++k) out.End();
+  out.End();
 }
 
-bool WriteDocbookNodes(xmlTextWriterPtr writer, const xmlNode* node, bool in_paragraph);
+void WriteDocbookNodes(XmlOut& out, const xmlNode* node, bool in_paragraph);
 
 const char* XhtmlOfDocbook(const char* name, bool in_paragraph) {
   struct Pair {
@@ -144,51 +107,50 @@ const char* XhtmlOfDocbook(const char* name, bool in_paragraph) {
   return nullptr;
 }
 
-bool WriteDocbookElement(xmlTextWriterPtr writer, const xmlNode* node, bool in_paragraph) {
+void WriteDocbookElement(XmlOut& out, const xmlNode* node, bool in_paragraph) {
   const char* name = reinterpret_cast<const char*>(node->name);
   if (std::strcmp(name, "graphic") == 0 || std::strcmp(name, "imagedata") == 0) {
     xmlChar* file = xmlGetProp(node, X("fileref"));
-    bool ok = true;
     if (file != nullptr && !in_paragraph) {
-      ok = Start(writer, "xhtml:object") && xmlTextWriterWriteAttribute(writer, X("data"), file) >= 0 &&
-           WriteString(writer, reinterpret_cast<const char*>(file)) && End(writer);
+      out.Start("xhtml:object", false);
+      out.Attribute("data", reinterpret_cast<const char*>(file));
+      out.Text(reinterpret_cast<const char*>(file));
+      out.End();
     }
     xmlFree(file);
-    return ok;
+    return;
   }
-  if (std::strcmp(name, "tgroup") == 0 || std::strcmp(name, "colspec") == 0 || std::strcmp(name, "title") == 0) {
-    return std::strcmp(name, "tgroup") != 0 || WriteDocbookNodes(writer, node->children, in_paragraph);
-  }
+  if (std::strcmp(name, "tgroup") == 0) return WriteDocbookNodes(out, node->children, in_paragraph);
+  if (std::strcmp(name, "colspec") == 0 || std::strcmp(name, "title") == 0) return;
   const char* element = XhtmlOfDocbook(name, in_paragraph);
-  if (element == nullptr) return WriteDocbookNodes(writer, node->children, in_paragraph);
-  if (!Start(writer, element)) return false;
+  if (element == nullptr) return WriteDocbookNodes(out, node->children, in_paragraph);
+  out.Start(element, false);
   const bool inline_content = std::strcmp(element, "xhtml:p") == 0 || std::strcmp(element, "xhtml:pre") == 0 ||
                               !XhtmlOfDocbook(name, false) || std::strncmp(element, "xhtml:e", 7) == 0 ||
                               std::strcmp(element, "xhtml:sub") == 0 || std::strcmp(element, "xhtml:sup") == 0 ||
                               std::strcmp(element, "xhtml:code") == 0;
-  return WriteDocbookNodes(writer, node->children, in_paragraph || inline_content) && End(writer);
+  WriteDocbookNodes(out, node->children, in_paragraph || inline_content);
+  out.End();
 }
 
-bool WriteDocbookNodes(xmlTextWriterPtr writer, const xmlNode* node, bool in_paragraph) {
+void WriteDocbookNodes(XmlOut& out, const xmlNode* node, bool in_paragraph) {
   for (; node != nullptr; node = node->next) {
     if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-      if (!WriteString(writer, reinterpret_cast<const char*>(node->content))) return false;
+      out.Text(reinterpret_cast<const char*>(node->content));
     } else if (node->type == XML_ELEMENT_NODE) {
-      if (!WriteDocbookElement(writer, node, in_paragraph)) return false;
+      WriteDocbookElement(out, node, in_paragraph);
     }
   }
-  return true;
 }
 
 // A DocBook block's content: its elements when it parses, else its text as a paragraph.
-bool WriteBlock(xmlTextWriterPtr writer, std::string_view block) {
+void WriteBlock(XmlOut& out, std::string_view block) {
   const std::string wrapped = "<block>" + std::string(block) + "</block>";
   xmlDocPtr doc = xmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (doc == nullptr) return WriteLine(writer, block);
-  const bool ok = WriteDocbookNodes(writer, xmlDocGetRootElement(doc)->children, false);
+  if (doc == nullptr) return WriteLine(out, block);
+  WriteDocbookNodes(out, xmlDocGetRootElement(doc)->children, false);
   xmlFreeDoc(doc);
-  return ok;
 }
 
 size_t FindNoCase(std::string_view text, std::string_view what, size_t from) {
@@ -203,37 +165,36 @@ size_t FindNoCase(std::string_view text, std::string_view what, size_t from) {
 
 }  // namespace
 
-bool WriteTextAsXhtml(xmlTextWriterPtr writer, std::string_view text) {
-  if (!Start(writer, "xhtml:div")) return false;
+void WriteTextAsXhtml(XmlOut& out, std::string_view text) {
+  out.Start("xhtml:div", false);
   size_t at = 0;
   while (at < text.size()) {
     const size_t line_end = std::min(text.find('\n', at), text.size());
     const size_t block = FindNoCase(text.substr(0, line_end), "<docbook>", at);
     const size_t listing = FindNoCase(text.substr(0, line_end), "<programlisting>", at);
     if (block != std::string_view::npos && (listing == std::string_view::npos || block < listing)) {
-      if (block > at && !WriteLine(writer, text.substr(at, block - at))) return false;
+      if (block > at) WriteLine(out, text.substr(at, block - at));
       const size_t close = FindNoCase(text, "</docbook>", block);
       const size_t end = close == std::string_view::npos ? text.size() : close;
-      if (!WriteBlock(writer, text.substr(block + 9, end - block - 9))) return false;
+      WriteBlock(out, text.substr(block + 9, end - block - 9));
       at = close == std::string_view::npos ? text.size() : close + 10;
     } else if (listing != std::string_view::npos) {
-      if (listing > at && !WriteLine(writer, text.substr(at, listing - at))) return false;
+      if (listing > at) WriteLine(out, text.substr(at, listing - at));
       const size_t close = FindNoCase(text, "</programlisting>", listing);
       const size_t end = close == std::string_view::npos ? text.size() : close;
-      if (!Start(writer, "xhtml:pre") || !WriteString(writer, text.substr(listing + 16, end - listing - 16)) ||
-          !End(writer)) {
-        return false;
-      }
+      out.Start("xhtml:pre", false);
+      out.Text(text.substr(listing + 16, end - listing - 16));
+      out.End();
       at = close == std::string_view::npos ? text.size() : close + 17;
     } else {
       std::string_view line = text.substr(at, line_end - at);
       while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
-      if (!line.empty() && !WriteLine(writer, line)) return false;
+      if (!line.empty()) WriteLine(out, line);
       at = line_end + 1;
     }
     if (at < text.size() && text[at] == '\n') ++at;
   }
-  return End(writer);
+  out.End();
 }
 
 }  // namespace rurirud::reqif

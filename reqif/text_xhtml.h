@@ -1,9 +1,9 @@
 // Writing an item's text as the XHTML of a ReqIF value.
 #pragma once
 
-#include <libxml/xmlwriter.h>
-
 #include <string_view>
+
+#include "reqif/xml_out.h"
 
 namespace rurirud::reqif {
 
@@ -12,8 +12,7 @@ namespace rurirud::reqif {
 // subscript and superscript ones become their XHTML forms (others give their
 // text), a program listing preformatted text, and a DocBook block its lists,
 // tables, paragraphs, listings and graphics (objects). A block that is not
-// well-formed gives its text as a paragraph. Gives false when the writer
-// failed.
-bool WriteTextAsXhtml(xmlTextWriterPtr writer, std::string_view text);
+// well-formed gives its text as a paragraph.
+void WriteTextAsXhtml(XmlOut& out, std::string_view text);
 
 }  // namespace rurirud::reqif

@@ -1,0 +1,161 @@
+// A buffered XML writer for large generated files: elements, attributes and escaped text.
+#include "reqif/xml_out.h"
+
+#include <cerrno>
+
+namespace rurirud::reqif {
+
+namespace {
+
+// The length of the valid UTF-8 sequence at `at` (a byte of 0x80 or more), 0 when it is broken.
+size_t Utf8Length(std::string_view text, size_t at) {
+  const unsigned char c = static_cast<unsigned char>(text[at]);
+  const size_t length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
+  }
+  // Overlong forms, surrogates, code points past U+10FFFF, and U+FFFE and U+FFFF are no XML characters.
+  const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+  if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) || (c == 0xF0 && second < 0x90) ||
+      (c == 0xF4 && second >= 0x90)) {
+    return 0;
+  }
+  if (c == 0xEF && second == 0xBF && static_cast<unsigned char>(text[at + 2]) >= 0xBE) return 0;
+  return length;
+}
+
+// What a byte needs: 0 nothing, 1 an entity or "?", 2 a check of its UTF-8 sequence.
+struct ByteClasses {
+  unsigned char text[256];
+  unsigned char attribute[256];
+  ByteClasses() {
+    for (int c = 0; c < 256; ++c) {
+      const unsigned char kind = c >= 0x80 ? 2 : (c < 0x20 && c != '\t' && c != '\n') ? 1 : 0;
+      text[c] = attribute[c] = kind;
+    }
+    for (unsigned char c : {'&', '<', '>', '\r'}) text[c] = 1;
+    for (unsigned char c : {'&', '<', '>', '"', '\r', '\n', '\t'}) attribute[c] = 1;
+  }
+};
+const ByteClasses kClasses;
+
+const char* EntityOf(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    case '\r':
+      return "&#13;";
+    case '\n':
+      return "&#10;";
+    case '\t':
+      return "&#9;";
+    default:
+      return "?";
+  }
+}
+
+}  // namespace
+
+XmlOut::~XmlOut() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool XmlOut::Open(const std::string& path) {
+  file_ = std::fopen(path.c_str(), "wb");
+  if (file_ == nullptr) return false;
+  buffer_.reserve(kFlushBytes + (kFlushBytes >> 2));
+  buffer_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  return true;
+}
+
+void XmlOut::Flush() {
+  if (file_ != nullptr && !buffer_.empty() && error_ == 0 &&
+      std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    error_ = errno ? errno : EIO;
+  }
+  buffer_.clear();
+}
+
+bool XmlOut::Close() {
+  while (depth_ > 0) End();
+  buffer_ += '\n';
+  Flush();
+  if (file_ != nullptr && std::fclose(file_) != 0 && error_ == 0) error_ = errno ? errno : EIO;
+  file_ = nullptr;
+  if (error_ != 0) errno = error_;
+  return error_ == 0;
+}
+
+void XmlOut::Start(std::string_view name, bool new_line) {
+  CloseStartTag();
+  FlushIfFull();
+  if (new_line) buffer_ += '\n';
+  buffer_ += '<';
+  buffer_ += name;
+  if (depth_ == open_.size()) open_.emplace_back();
+  open_[depth_++].assign(name.data(), name.size());
+  tag_open_ = true;
+}
+
+void XmlOut::Attribute(std::string_view name, std::string_view value) {
+  buffer_ += ' ';
+  buffer_ += name;
+  buffer_ += "=\"";
+  Escaped(value, true);
+  buffer_ += '"';
+}
+
+void XmlOut::Text(std::string_view text) {
+  CloseStartTag();
+  Escaped(text, false);
+  FlushIfFull();
+}
+
+void XmlOut::End() {
+  if (depth_ == 0) return;
+  const std::string& name = open_[--depth_];
+  if (tag_open_) {
+    buffer_ += "/>";
+    tag_open_ = false;
+    return;
+  }
+  buffer_ += "</";
+  buffer_ += name;
+  buffer_ += '>';
+}
+
+void XmlOut::Leaf(std::string_view name, std::string_view text, bool new_line) {
+  Start(name, new_line);
+  Text(text);
+  End();
+}
+
+void XmlOut::Escaped(std::string_view text, bool attribute) {
+  const unsigned char* classes = attribute ? kClasses.attribute : kClasses.text;
+  size_t run = 0;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char kind = classes[static_cast<unsigned char>(text[i])];
+    if (kind == 0) {
+      ++i;
+      continue;
+    }
+    const size_t length = kind == 2 ? Utf8Length(text, i) : 0;
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    buffer_.append(text.data() + run, i - run);
+    buffer_ += EntityOf(text[i]);
+    run = ++i;
+  }
+  buffer_.append(text.data() + run, text.size() - run);
+}
+
+}  // namespace rurirud::reqif
