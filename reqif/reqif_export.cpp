@@ -116,7 +116,7 @@ class Exporter {
   void Objects();
   void Object(int item);
   void StringValue(const std::string& definition, std::string_view value);
-  void EnumValue(const std::string& definition, const std::vector<const std::string*>& values);
+  void EnumValue(const std::string& definition, const std::string* const* values, size_t count);
   void Relations();
   void Specifications();
   void Hierarchy(const std::string& spec_id, const std::vector<std::pair<int, int>>& entries);
@@ -343,11 +343,11 @@ void Exporter::StringValue(const std::string& definition, std::string_view value
   End();
 }
 
-void Exporter::EnumValue(const std::string& definition, const std::vector<const std::string*>& values) {
+void Exporter::EnumValue(const std::string& definition, const std::string* const* values, size_t count) {
   Begin("ATTRIBUTE-VALUE-ENUMERATION");
   Reference("DEFINITION", "ATTRIBUTE-DEFINITION-ENUMERATION-REF", definition);
   Inner("VALUES");
-  for (const std::string* value : values) out_.Leaf("ENUM-VALUE-REF", *value);
+  for (size_t k = 0; k < count; ++k) out_.Leaf("ENUM-VALUE-REF", *values[k]);
   End();
   End();
 }
@@ -368,9 +368,10 @@ void Exporter::Object(int index) {
   End();
   End();
   std::string sections;
-  std::vector<const std::string*> documents;
+  const std::string* documents[kDocumentCount];
+  size_t document_count = 0;
   for (int d = 0; d < kDocumentCount; ++d) {
-    if (item.documents[d]) documents.push_back(&document_values_[d]);
+    if (item.documents[d]) documents[document_count++] = &document_values_[d];
     if (item.section_numbers[d].empty()) continue;
     if (!sections.empty()) sections += ", ";
     sections += DocumentCode(d);
@@ -378,15 +379,14 @@ void Exporter::Object(int index) {
     sections += item.section_numbers[d].str();
   }
   if (!sections.empty()) StringValue(names.sections, sections);
-  if (!documents.empty()) EnumValue(names.documents, documents);
+  if (document_count > 0) EnumValue(names.documents, documents, document_count);
   for (int level = 0; level < 5; ++level) {
     const uint32_t entry = item.applicability[kFirstLevelEntry + level];
     if (entry == 0) continue;
     const uint32_t objective = std::min<uint32_t>(ObjectiveValue(entry), 2);
     const uint32_t category = std::min<uint32_t>(ControlCategory(entry), 2);
-    EnumValue(names.levels[level], {&applicability_values_[objective * 3 + (category == 2   ? 1
-                                                                            : category == 1 ? 2
-                                                                                            : 0)]});
+    const std::string* value = &applicability_values_[objective * 3 + (category == 2 ? 1 : category == 1 ? 2 : 0)];
+    EnumValue(names.levels[level], &value, 1);
   }
   std::string outside;
   for (const TraceReference& reference : graph_.References(index)) {

@@ -119,7 +119,7 @@ class Merger {
 
  private:
   void PrepareObjects(const ReqifContent& content);
-  std::string TextOf(const ReqifContent& content, const SpecObject& object) const;
+  std::string TextOf(const ReqifContent& content, size_t index) const;
   void Place(const ReqifContent& content, const Specification& specification, DataItem& spec_item);
   void Update(DataItem& item, const std::string& title, const std::string& text, const std::string& label);
   void MarkRemoved(DataItem& container);
@@ -127,12 +127,16 @@ class Merger {
   DataItem& root_;
   ImportReport& report_;
   Earlier earlier_;
-  std::unordered_map<std::string, std::string> labels_;  // object id -> label
-  std::unordered_map<std::string, std::string> titles_;
-  std::unordered_map<std::string, std::vector<std::string>> traces_;  // source id -> target labels
-  std::unordered_map<std::string, const AttributeRoles*> roles_of_object_;
+  // Per object of the content being merged, by its place in content.objects.
+  std::vector<std::string> labels_;
+  std::vector<std::string> titles_;
+  std::vector<std::vector<size_t>> traces_;  // the targets of the relations from it
+  std::vector<const AttributeRoles*> roles_of_object_;
+  std::vector<size_t*> uses_of_object_;  // its entry in uses_
   std::vector<AttributeRoles> roles_;
-  std::unordered_map<std::string, size_t> uses_;  // object id -> occurrences placed
+  // Per definition of the content: its name, and whether a role takes its values.
+  std::vector<std::pair<std::string_view, bool>> definition_use_;
+  std::unordered_map<std::string, size_t> uses_;  // object id -> occurrences placed, over every file
   std::unordered_set<std::string> present_;       // object ids of the input
   std::unordered_set<const DataItem*> touched_;   // items this import wrote or matched
 };
@@ -150,51 +154,84 @@ void Merger::PrepareObjects(const ReqifContent& content) {
     }
   }
   static const AttributeRoles kNoRoles;
-  for (const SpecObject& object : content.objects) {
+  const size_t count = content.objects.size();
+  labels_.assign(count, std::string());
+  titles_.assign(count, std::string());
+  traces_.assign(count, std::vector<size_t>());
+  roles_of_object_.assign(count, &kNoRoles);
+  uses_of_object_.assign(count, nullptr);
+  for (size_t i = 0; i < count; ++i) {
+    const SpecObject& object = content.objects[i];
     auto type = by_type.find(object.type);
     const AttributeRoles& roles = type == by_type.end() ? kNoRoles : *type->second;
-    roles_of_object_[object.id] = &roles;
+    roles_of_object_[i] = &roles;
     std::string label = LabelOf(RoleValue(object, roles.label));
     if (label.empty()) label = LabelOf(object.id);
-    labels_[object.id] = label;
+    labels_[i] = std::move(label);
     std::string title = TitleOf(RoleValue(object, roles.title));
     if (title.empty()) title = TitleOf(object.long_name);
-    if (title.empty()) title = label;
-    titles_[object.id] = title;
+    if (title.empty()) title = labels_[i];
+    titles_[i] = std::move(title);
     present_.insert(object.id);
+    uses_of_object_[i] = &uses_[object.id];  // stays in place as the map grows
   }
   for (const SpecRelation& relation : content.relations) {
-    traces_[relation.source].push_back(labels_[relation.target]);
+    traces_[content.object_index.at(relation.source)].push_back(content.object_index.at(relation.target));
+  }
+  // Which definitions a role of some type takes: their values do not repeat in the attributes line.
+  std::unordered_set<std::string_view> used;
+  for (const AttributeRoles& roles : roles_) {
+    for (const std::vector<std::string>* role : {&roles.title, &roles.label, &roles.text}) {
+      used.insert(role->begin(), role->end());
+    }
+  }
+  definition_use_.clear();
+  for (const AttributeDefinition& definition : content.definitions) {
+    definition_use_.emplace_back(definition.long_name, used.count(definition.id) > 0);
   }
   report_.objects += static_cast<long>(content.objects.size());
   report_.relations += static_cast<long>(content.relations.size());
 }
 
-std::string Merger::TextOf(const ReqifContent& content, const SpecObject& object) const {
-  const AttributeRoles& roles = *roles_of_object_.at(object.id);
-  const std::string& label = labels_.at(object.id);
-  std::string text = RoleValue(object, roles.text);
-  const std::string line = "[" + label + "]";
-  if (text.compare(0, line.size(), line) != 0) text = text.empty() ? line : line + "\n" + text;
-  std::string attributes;
+std::string Merger::TextOf(const ReqifContent& content, size_t index) const {
+  const SpecObject& object = content.objects[index];
+  const AttributeRoles& roles = *roles_of_object_[index];
+  const std::string& label = labels_[index];
+  const std::string& role_text = RoleValue(object, roles.text);
+  std::string text;
+  text.reserve(role_text.size() + label.size() + 256);
+  if (role_text.compare(0, label.size() + 2, "[" + label + "]") != 0) {
+    text += '[';
+    text += label;
+    text += ']';
+    if (!role_text.empty()) text += '\n';
+  }
+  text += role_text;
+  bool first = true;
   for (const AttributeValue& value : object.values) {
     if (value.text.empty()) continue;
-    const bool used = std::find(roles.title.begin(), roles.title.end(), value.definition) != roles.title.end() ||
-                      std::find(roles.label.begin(), roles.label.end(), value.definition) != roles.label.end() ||
-                      std::find(roles.text.begin(), roles.text.end(), value.definition) != roles.text.end();
-    if (used) continue;
     auto definition = content.definition_index.find(value.definition);
-    const std::string name = definition == content.definition_index.end()
-                                 ? value.definition
-                                 : content.definitions[definition->second].long_name;
-    attributes += (attributes.empty() ? "" : "; ") + name + ": " + TitleOf(value.text);
+    const bool known = definition != content.definition_index.end();
+    // A role's value is there already, though another type's role may name the same definition.
+    if (known && definition_use_[definition->second].second &&
+        (std::find(roles.title.begin(), roles.title.end(), value.definition) != roles.title.end() ||
+         std::find(roles.label.begin(), roles.label.end(), value.definition) != roles.label.end() ||
+         std::find(roles.text.begin(), roles.text.end(), value.definition) != roles.text.end())) {
+      continue;
+    }
+    text += first ? "\nAttributes: " : "; ";
+    first = false;
+    text += known ? definition_use_[definition->second].first : std::string_view(value.definition);
+    text += ": ";
+    text += TitleOf(value.text);
   }
-  if (!attributes.empty()) text += "\nAttributes: " + attributes;
-  auto traced = traces_.find(object.id);
-  if (traced != traces_.end()) {
-    std::string names;
-    for (const std::string& target : traced->second) names += (names.empty() ? "" : ", ") + target;
-    text += "\n<trace>" + names + "</trace>";
+  if (!traces_[index].empty()) {
+    text += "\n<trace>";
+    for (size_t k = 0; k < traces_[index].size(); ++k) {
+      if (k > 0) text += ", ";
+      text += labels_[traces_[index][k]];
+    }
+    text += "</trace>";
   }
   return text;
 }
@@ -224,11 +261,12 @@ void Merger::Place(const ReqifContent& content, const Specification& specificati
     const size_t depth = static_cast<size_t>(std::max(1, entry.depth));
     parents.resize(std::min(parents.size(), depth));
     DataItem& parent = *parents.back();
-    const SpecObject& object = content.objects[content.object_index.at(entry.object)];
-    const std::string& label = labels_[object.id];
-    const std::string title = titles_[object.id];
-    const std::string text = TextOf(content, object);
-    const size_t occurrence = uses_[object.id]++;
+    const size_t index = content.object_index.at(entry.object);
+    const SpecObject& object = content.objects[index];
+    const std::string& label = labels_[index];
+    const std::string& title = titles_[index];
+    std::string text = TextOf(content, index);
+    const size_t occurrence = (*uses_of_object_[index])++;
     auto earlier = earlier_.objects.find(object.id);
     DataItem* item = nullptr;
     if (earlier != earlier_.objects.end() && occurrence < earlier->second.size()) {
@@ -238,7 +276,7 @@ void Merger::Place(const ReqifContent& content, const Specification& specificati
       auto placed = last_placed.find(&parent);
       item = NewChild(parent, placed == last_placed.end() ? nullptr : placed->second, title, kSystemRequirementType,
                       std::string(kObjectHint) + FileSafe(object.id, 4000));
-      item->text = text;
+      item->text = std::move(text);
       touched_.insert(item);
       report_.changes.push_back(ObjectChange{ObjectChange::kAdded, label, title, "", item});
     }
