@@ -124,7 +124,7 @@ class Walk {
     if (error_.cause.empty()) {
       error_.cause = cause;
       error_.line = Line();
-      error_.element = stack_.empty() ? std::string() : stack_.back();
+      error_.element = stack_.empty() ? std::string() : std::string(stack_.back());
     }
     return false;
   }
@@ -141,10 +141,10 @@ class Walk {
     return text;
   }
   std::string_view Parent(size_t up = 1) const {
-    return stack_.size() > up ? std::string_view(stack_[stack_.size() - 1 - up]) : std::string_view();
+    return stack_.size() > up ? stack_[stack_.size() - 1 - up] : std::string_view();
   }
   bool Inside(std::string_view name) const {
-    for (const std::string& open : stack_) {
+    for (const std::string_view open : stack_) {
       if (open == name) return true;
     }
     return false;
@@ -159,7 +159,8 @@ class Walk {
   xmlTextReaderPtr reader_;
   ReqifContent& content_;
   ReadError& error_;
-  std::vector<std::string> stack_;
+  // The open elements' names, which the reader keeps as long as it lives.
+  std::vector<std::string_view> stack_;
   std::unordered_map<std::string, long> identifiers_;
   std::string reference_text_;       // of the open *-REF element
   std::string title_text_;           // of the header's TITLE
