@@ -219,6 +219,7 @@ def bench_reqif(program, dataset, scratch, runs):
         times["import"].append(seconds)
         peaks["import"] = max(peaks["import"], peak_kb)
         times["floor"].append(load_floor(program, copy, scratch))
+        imported_size = os.path.getsize(target)
         for leftover in (target, target + ".bak"):
             if os.path.exists(leftover):
                 os.remove(leftover)
@@ -229,6 +230,10 @@ def bench_reqif(program, dataset, scratch, runs):
                  EXPORT_TARGET, peaks["export"], EXCHANGE_MEMORY_TARGET, size)
     met = report("whole process, ReqIF import", times["import"], "Rurirud --batch, load", times["floor"],
                  IMPORT_TARGET, peaks["import"], EXCHANGE_MEMORY_TARGET, size) and met
+    # Every occurrence of an object in a specification becomes an item, so the
+    # imported dataset is larger than the one exported; for comparison:
+    print(f"{'peak memory, ReqIF import':<30} {peaks['import'] * 1024 / 1e6:8.1f} MB   {'imported dataset size':<26} "
+          f"{imported_size / 1e6:8.1f} MB   ratio {peaks['import'] * 1024 / imported_size:5.2f}")
     return met
 
 

@@ -18,6 +18,7 @@
 #include "reqif/reqif_import.h"
 #include "reqif/reqif_marks.h"
 #include "trace/trace_graph.h"
+#include "trace/trace_text.h"
 
 namespace rurirud::project {
 
@@ -106,6 +107,22 @@ const char* KindWord(reqif::ObjectChange::Kind kind) {
   }
 }
 
+// Whether an item that was not imported has a trace block: only such an item can name an imported one.
+bool AnyTraceOutsideImports(const DataItem& root) {
+  std::vector<const DataItem*> stack{root.child};
+  while (!stack.empty()) {
+    const DataItem* item = stack.back();
+    stack.pop_back();
+    if (item == nullptr) continue;
+    stack.push_back(item->next);
+    stack.push_back(item->child);
+    if (reqif::MarkedIdentifier(item->hint, reqif::kObjectHint).empty() && !TraceBlocks(item->text).empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The changes, a summary line first, then the items whose trace blocks name a changed object.
 void PrintChanges(const reqif::ImportReport& report, DataItem& root, bool do254, std::ostream& out) {
   long counts[3] = {0, 0, 0};
@@ -117,6 +134,7 @@ void PrintChanges(const reqif::ImportReport& report, DataItem& root, bool do254,
     if (!change.what.empty()) out << ": " << change.what;
     out << "\n";
   }
+  if (report.changes.empty() || !AnyTraceOutsideImports(root)) return;
   NumberSections(root);
   const TraceGraph graph(root);
   bool heading = false;
@@ -161,6 +179,8 @@ int RunImport(const std::vector<std::string>& args) {
   options.file_title = Stem(*in);
   reqif::ImportReport report;
   if (!reqif::ImportReqif(input, root.item, options, report, error)) return Failure(self, error);
+  // The files' objects are in the dataset now; only the attachments are still wanted.
+  std::vector<reqif::ReqifContent>().swap(input.documents);
   for (const std::string& note : report.mapping_notes)
     std::cerr << "Rurirud-project import: note: " << *in << ": " << note << "\n";
   std::cout << "Import of " << *in << " into " << dataset << (dry_run ? " (dry run, nothing written)" : "") << ": "
