@@ -60,6 +60,23 @@ TEST(ReqifExport, ExamplesPassTheSchemaAndKeepTheirBytes) {
   EXPECT_NE(listed.out.find("'f.reqif'"), std::string::npos) << listed.out << listed.err;
 }
 
+TEST(ReqifExport, BytesThatAreNoXmlCharactersBecomeQuestionMarks) {
+  if (!HaveReference()) GTEST_SKIP() << "no ReqIF schema at " << kReference;
+  TempDir dir("reqif-bytes");
+  // A control byte, a lone 0xFF, a broken sequence, a surrogate and U+FFFE in a text, beside markup that stays.
+  std::string dataset = ReadFile(Example("fuel-quantity"));
+  const size_t text = dataset.find('>', dataset.find("TYPE=\"TBD_High-Level_Requirement\"")) + 1;
+  dataset.insert(text, "Bytes \x01 \xff \xc3( \xed\xa0\x80 \xef\xbf\xbe &amp; &lt;emphasis&gt;kept&lt;/emphasis&gt;. ");
+  WriteFile(dir.File("d.xml"), dataset);
+  const RunResult run = Project({"export", "--reqif=f.reqif", "d.xml"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const RunResult valid = RunProgram(
+      {"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", "f.reqif"}, dir.path());
+  EXPECT_EQ(valid.status, 0) << valid.err;
+  EXPECT_NE(ReadFile(dir.File("f.reqif")).find("Bytes ? ? ?( ??? ??? &amp; <xhtml:em>kept</xhtml:em>. "),
+            std::string::npos);
+}
+
 TEST(ReqifExport, LabelledItemsKeepTheirIdentifiersAndTraceBecomesRelations) {
   TempDir dir("reqif-ids");
   ASSERT_EQ(Project({"export", "--reqif=f.reqif", "--document=SRD", Example("fuel-quantity")}, dir.path()).status, 0);
