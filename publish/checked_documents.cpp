@@ -3,6 +3,8 @@
 
 #include <libxml/tree.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "publish/active_content.h"
@@ -30,8 +32,10 @@ CheckedSet CheckDocuments(const DocbookSet& set, const std::string& work, unsign
     if (!doc) return;
     taken_out[i] = RemoveActiveContent(doc.get(), document.names.file_code);
     const std::string path = work + "/" + document.names.file_code + ".xml";
+    errno = 0;
     if (xmlSaveFile(path.c_str(), doc.get()) < 0) {
-      result.error = "cannot write " + path;
+      const int cause = errno;
+      result.error = "cannot write " + path + ": " + (cause != 0 ? std::strerror(cause) : "the write failed");
     } else {
       result.path = path;
     }

@@ -10,10 +10,12 @@
 #include <libxslt/xsltutils.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -183,12 +185,15 @@ bool CompiledStylesheet::Render(xmlDoc* doc, const StylesheetParameters& paramet
     return false;
   }
   const std::string temporary = output + ".tmp";
+  errno = 0;
   const int written = xsltSaveResultToFilename(temporary.c_str(), result, compiled_, 0);
+  const int saved = errno;  // a full disk or a size limit, as the failed write left it
   xmlFreeDoc(result);
   xmlSetGenericErrorFunc(nullptr, nullptr);
   if (written < 0 || std::rename(temporary.c_str(), output.c_str()) != 0) {
+    const int cause = written < 0 ? saved : errno;
     ::unlink(temporary.c_str());
-    error = "cannot write " + output;
+    error = "cannot write " + output + ": " + (cause != 0 ? std::strerror(cause) : "the write failed");
     return false;
   }
   return true;
