@@ -85,6 +85,30 @@ int MayReadAddress(xsltSecurityPrefs*, xsltTransformContext* context, const char
   return !file.empty() && file[0] == '/' && InsideReadableFolder(context, file) ? 1 : 0;
 }
 
+// A small article with what the generated documents hold: nested numbered
+// sections for the table of contents, lists, a table, a figure, links.
+constexpr char kPrimingArticle[] = R"(<article>
+ <articleinfo><title>Primer</title><corpname>Primer</corpname><graphic fileref="primer.png"/></articleinfo>
+ <section id="P-1" label="1"><title>One</title>
+  <para>Text with <emphasis>emphasis</emphasis>, <xref linkend="P-1.1"/>, <ulink url="#P-1">a link</ulink>,
+   <ulink role="section" url="other.html#O-1">another</ulink> and <anchor id="P-a"/>.</para>
+  <section id="P-1.1" label="1.1"><title>One one</title>
+   <itemizedlist><listitem><para>Item</para></listitem></itemizedlist>
+   <orderedlist><listitem><para>Item</para></listitem></orderedlist>
+   <variablelist><varlistentry><term>Term</term><listitem><para>Meaning</para></listitem></varlistentry></variablelist>
+  </section>
+  <section id="P-1.2" label="1.2"><title>One two</title>
+   <table id="P-t"><title>Table</title><tgroup cols="2"><thead><row><entry>A</entry><entry>B</entry></row></thead>
+    <tbody><row><entry>1</entry><entry><para>2</para></entry></row></tbody></tgroup></table>
+   <figure id="P-f"><title>Figure</title><mediaobject><imageobject><imagedata fileref="primer.png"/></imageobject>
+    </mediaobject></figure>
+   <para><phrase role="missing-graphic">missing</phrase></para>
+  </section>
+ </section>
+ <section id="P-2"><title>Two</title><programlisting>code</programlisting></section>
+</article>
+)";
+
 }  // namespace
 
 void InitializeXslt() {
@@ -149,11 +173,12 @@ std::unique_ptr<CompiledStylesheet> CompiledStylesheet::Load(const std::string& 
     const std::string real = Resolved(folder);
     if (!real.empty()) readable.push_back(real.back() == '/' ? real : real + "/");
   }
-  return std::unique_ptr<CompiledStylesheet>(new CompiledStylesheet(compiled, std::move(readable)));
+  std::unique_ptr<CompiledStylesheet> style(new CompiledStylesheet(compiled, std::move(readable)));
+  style->Prime();
+  return style;
 }
 
-bool CompiledStylesheet::Render(xmlDoc* doc, const StylesheetParameters& parameters, const std::string& output,
-                                std::string& error) const {
+xmlDoc* CompiledStylesheet::Transform(xmlDoc* doc, const StylesheetParameters& parameters, std::string& error) const {
   // Values go in as XPath string literals.
   std::vector<std::string> storage;
   for (const auto& [name, value] : parameters) {
@@ -170,7 +195,7 @@ bool CompiledStylesheet::Render(xmlDoc* doc, const StylesheetParameters& paramet
   if (context == nullptr || security_ == nullptr || xsltSetCtxtSecurityPrefs(security_, context) != 0) {
     if (context != nullptr) xsltFreeTransformContext(context);
     error = "no memory for the transformation";
-    return false;
+    return nullptr;
   }
   context->_private = const_cast<CompiledStylesheet*>(this);
   xsltSetTransformErrorFunc(context, &messages, CollectMessage);
@@ -178,18 +203,24 @@ bool CompiledStylesheet::Render(xmlDoc* doc, const StylesheetParameters& paramet
   xmlDoc* result = xsltApplyStylesheetUser(compiled_, doc, list.data(), nullptr, nullptr, context);
   const bool failed = result == nullptr || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;
   xsltFreeTransformContext(context);
+  xmlSetGenericErrorFunc(nullptr, nullptr);
   if (failed) {
     if (result != nullptr) xmlFreeDoc(result);
-    xmlSetGenericErrorFunc(nullptr, nullptr);
     error = "the transformation failed: " + LastLines(messages, 5);
-    return false;
+    return nullptr;
   }
+  return result;
+}
+
+bool CompiledStylesheet::Render(xmlDoc* doc, const StylesheetParameters& parameters, const std::string& output,
+                                std::string& error) const {
+  xmlDoc* result = Transform(doc, parameters, error);
+  if (result == nullptr) return false;
   const std::string temporary = output + ".tmp";
   errno = 0;
   const int written = xsltSaveResultToFilename(temporary.c_str(), result, compiled_, 0);
   const int saved = errno;  // a full disk or a size limit, as the failed write left it
   xmlFreeDoc(result);
-  xmlSetGenericErrorFunc(nullptr, nullptr);
   if (written < 0 || std::rename(temporary.c_str(), output.c_str()) != 0) {
     const int cause = written < 0 ? saved : errno;
     ::unlink(temporary.c_str());
@@ -197,6 +228,19 @@ bool CompiledStylesheet::Render(xmlDoc* doc, const StylesheetParameters& paramet
     return false;
   }
   return true;
+}
+
+// A stylesheet that fails on the article is still used: its own documents say why it fails.
+void CompiledStylesheet::Prime() const {
+  xmlDoc* sample = xmlReadMemory(kPrimingArticle, static_cast<int>(std::strlen(kPrimingArticle)), "priming.xml",
+                                 "UTF-8", XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+  if (sample == nullptr) return;
+  const StylesheetParameters parameters{
+      {"rurirud.index.href", "index.html"}, {"rurirud.pdf.href", "primer.pdf"}, {"rurirud.identifier", "P-1"}};
+  std::string error;
+  xmlDoc* result = Transform(sample, parameters, error);
+  xmlFreeDoc(sample);
+  if (result != nullptr) xmlFreeDoc(result);
 }
 
 }  // namespace rurirud::publish

@@ -1,4 +1,4 @@
-// Stage three: a stylesheet of our layer, compiled once and applied in any number of threads.
+// Stage three: a stylesheet of our layer, compiled and primed once, then applied in any number of threads.
 #pragma once
 
 #include <libxml/tree.h>
@@ -37,11 +37,20 @@ class CompiledStylesheet {
   // stylesheets, writes nothing and reaches no network.
   bool Render(xmlDoc* doc, const StylesheetParameters& parameters, const std::string& output, std::string& error) const;
 
+  // The transformation of `doc`; nullptr with `error` set.
+  xmlDoc* Transform(xmlDoc* doc, const StylesheetParameters& parameters, std::string& error) const;
+
   // The folders (resolved, ending in "/") whose files a transformation may read.
   const std::vector<std::string>& readable_folders() const { return readable_; }
 
  private:
   CompiledStylesheet(xsltStylesheet* compiled, std::vector<std::string> readable);
+  // libxslt completes a compiled stylesheet on first use (the templates that
+  // xsl:call-template names, the functions of each XPath expression) without a
+  // lock, and transformations that race there can lose output. One
+  // transformation of a small article, before any thread renders, completes
+  // what the documents use.
+  void Prime() const;
   xsltStylesheet* compiled_;
   std::vector<std::string> readable_;
   xsltSecurityPrefs* security_;
