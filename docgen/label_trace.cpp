@@ -295,6 +295,20 @@ void LabelTrace::WriteDown(Out& out, int item, const OutputFormat* format, NoteL
   out.Write("</para>");
 }
 
+bool LabelTrace::CarrierSection(std::string_view name, uint32_t position, Reference& section) const {
+  if (!active_) return false;
+  const int index = graph_->FindName(name);
+  if (index < 0) return false;
+  const int self = static_cast<int>(position) + 1;
+  for (int carrier : graph_->Carriers(index)) {
+    const Place& place = places_[static_cast<size_t>(carrier)];
+    if (carrier == self || place.label == nullptr) continue;
+    section = Reference{place.label, &place.number, place.document};
+    return true;
+  }
+  return false;
+}
+
 void LabelTrace::WriteLines(OutputFile& out, uint32_t position, bool forward, const GenerationContext& context,
                             NoteLinks* links) const {
   if (!active_) return;

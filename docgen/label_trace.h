@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dataset/data_item.h"
@@ -52,6 +53,11 @@ class LabelTrace {
   // that carries it and its label; with `links` that section is a link.
   void WriteLines(OutputFile& out, uint32_t position, bool forward, const GenerationContext& context,
                   NoteLinks* links) const;
+
+  // The section of the item that carries `name` as a label, for a link from
+  // the note of the item at `position`: the first carrier in writing order
+  // other than that item which a written document shows. False when none.
+  bool CarrierSection(std::string_view name, uint32_t position, Reference& section) const;
 
  private:
   // Where an item is named: the first written document that carries it,

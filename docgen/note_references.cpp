@@ -15,7 +15,9 @@ void WritePlainReference(OutputFile& out, const Reference& reference, const Refe
   WriteTail(out, tail);
 }
 
-void WriteLinkedReference(OutputFile& out, const Reference& reference, NoteLinks& links, const ReferenceTail& tail) {
+// The id of the section a reference names, counted as a link; empty when
+// there is none to go to (the reference is then written as text).
+std::string LinkedSectionId(const Reference& reference, NoteLinks& links) {
   const std::string& file_code = links.addressing.file_codes[reference.document];
   std::string id;
   if (reference.number->empty()) {
@@ -24,21 +26,33 @@ void WriteLinkedReference(OutputFile& out, const Reference& reference, NoteLinks
     id = SectionId(reference.label, *reference.number);
     if (!SectionIdFits(id, links.addressing.sgml)) id.clear();
   }
-  if (id.empty()) return WritePlainReference(out, reference, tail);
-  ++links.written.links;
+  if (!id.empty()) ++links.written.links;
+  return id;
+}
+
+// Opens the link to section `id` of the reference's document and gives its closing tag.
+const char* OpenSectionLink(OutputFile& out, const Reference& reference, const NoteLinks& links,
+                            const std::string& id) {
   const bool inside = reference.document == links.document;
   if (inside) {
     out.Write("<link linkend=\"");
     WriteAttributeValue(out, id);
   } else {
     out.Write("<ulink url=\"");
-    WriteAttributeValue(out, file_code + kSectionLinkEnding + id);
+    WriteAttributeValue(out, links.addressing.file_codes[reference.document] + kSectionLinkEnding + id);
     out.Write("\" role=\"");
     out.Write(kSectionLinkRole);
   }
   out.Write("\">");
+  return inside ? "</link>" : "</ulink>";
+}
+
+void WriteLinkedReference(OutputFile& out, const Reference& reference, NoteLinks& links, const ReferenceTail& tail) {
+  const std::string id = LinkedSectionId(reference, links);
+  if (id.empty()) return WritePlainReference(out, reference, tail);
+  const char* close = OpenSectionLink(out, reference, links, id);
   WritePlainReference(out, reference, tail);
-  out.Write(inside ? "</link>" : "</ulink>");
+  out.Write(close);
 }
 
 }  // namespace
@@ -52,6 +66,15 @@ void WriteTail(OutputFile& out, const ReferenceTail& tail) {
 void WriteReference(OutputFile& out, const Reference& reference, NoteLinks* links, const ReferenceTail& tail) {
   if (links == nullptr) return WritePlainReference(out, reference, tail);
   WriteLinkedReference(out, reference, *links, tail);
+}
+
+bool WriteSectionLink(OutputFile& out, const Reference& reference, NoteLinks& links, std::string_view text) {
+  const std::string id = LinkedSectionId(reference, links);
+  if (id.empty()) return false;
+  const char* close = OpenSectionLink(out, reference, links, id);
+  out.Write(text);
+  out.Write(close);
+  return true;
 }
 
 }  // namespace rurirud

@@ -39,4 +39,8 @@ void WriteTail(OutputFile& out, const ReferenceTail& tail);
 // document, a ulink to another one.
 void WriteReference(OutputFile& out, const Reference& reference, NoteLinks* links, const ReferenceTail& tail = {});
 
+// Writes `text` (valid markup) as a link to the section `reference` names;
+// false, with nothing written, when there is none to go to.
+bool WriteSectionLink(OutputFile& out, const Reference& reference, NoteLinks& links, std::string_view text);
+
 }  // namespace rurirud

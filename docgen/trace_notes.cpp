@@ -9,6 +9,7 @@
 #include "docgen/note_references.h"
 #include "docgen/section_ids.h"
 #include "docgen/text_conversion.h"
+#include "trace/trace_text.h"
 
 namespace rurirud {
 
@@ -41,10 +42,41 @@ struct NoteLine {
   Reference to;
 };
 
+// The item's trace text, written as plain text is. In a published note each
+// name in it that another item carries as a label becomes a link to that
+// item's section, holding the name as the author wrote it, brackets and all.
+void WriteTraceText(OutputFile& out, std::string_view trace, const GenerationContext& context, std::string_view where,
+                    uint32_t position, NoteLinks* links) {
+  const LabelTrace* label_trace = context.label_trace;
+  auto write_text = [&](std::string_view text) {
+    WriteInlineText(out, text, context.format, context.diagnostics, where);
+  };
+  // Inline tags pair over the whole text, which cutting it would undo: a text with markup stays text.
+  if (links == nullptr || label_trace == nullptr || trace.find('<') != std::string_view::npos) {
+    write_text(trace);
+    return;
+  }
+  std::vector<TracedName> names;
+  SplitTraceText(trace, names);
+  size_t written = 0;
+  for (const TracedName& name : names) {
+    Reference section{};
+    if (!label_trace->CarrierSection(name.text, position, section)) continue;
+    // Carried names hold label characters only: with their brackets they need no conversion.
+    size_t begin = static_cast<size_t>(name.text.data() - trace.data());
+    size_t end = begin + name.text.size();
+    if (begin > 0 && trace[begin - 1] == '[') --begin;
+    if (end < trace.size() && trace[end] == ']') ++end;
+    write_text(trace.substr(written, begin - written));
+    const std::string_view as_written = trace.substr(begin, end - begin);
+    if (!WriteSectionLink(out, section, *links, as_written)) write_text(as_written);
+    written = end;
+  }
+  write_text(trace.substr(written));
+}
+
 void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace, const GenerationContext& context,
-                   std::string_view where, NoteLinks* links) {
-  const OutputFormat& format = context.format;
-  Diagnostics& diagnostics = context.diagnostics;
+                   std::string_view where, uint32_t position, NoteLinks* links) {
   out.Write("<para>");
   switch (line.kind) {
     case NoteLine::SectionToSection:
@@ -56,11 +88,11 @@ void WriteNoteLine(OutputFile& out, const NoteLine& line, std::string_view trace
     case NoteLine::SectionToTrace:
       WriteReference(out, line.from, links);
       out.Write(" &rarr; ");
-      WriteInlineText(out, trace, format, diagnostics, where);
+      WriteTraceText(out, trace, context, where, position, links);
       out.Write(".</para>");
       break;
     case NoteLine::TraceToSection:
-      WriteInlineText(out, trace, format, diagnostics, where);
+      WriteTraceText(out, trace, context, where, position, links);
       out.Write(" &rarr; ");
       WriteReference(out, line.to, links);
       out.Write("</para>");
@@ -153,7 +185,8 @@ void WriteTraceabilityNote(OutputFile& out, int indent, int j, const DataItem& i
       trace.find('<') == std::string_view::npos ? std::string() : "the trace text of \"" + item.title + "\"";
   std::optional<NoteLinks> links;
   if (written != nullptr && context.addressing != nullptr) links.emplace(NoteLinks{*context.addressing, j, *written});
-  for (const NoteLine& line : lines) WriteNoteLine(out, line, trace, context, where, links ? &*links : nullptr);
+  for (const NoteLine& line : lines)
+    WriteNoteLine(out, line, trace, context, where, position, links ? &*links : nullptr);
   if (label_lines) label_trace->WriteLines(out, position, forward, context, links ? &*links : nullptr);
   out.Write("</note>\n");
 }

@@ -139,7 +139,8 @@ TEST_P(PublishedSite, IsLinkedLabelledAndShowsItsFigures) {
     std::multiset<std::string> linked;
     const SitePage& page = site.at(code + ".html");
     for (const testing::SiteLink& link : page.links) {
-      if (!link.in_trace_note) continue;
+      // The labels of an item's trace text, linked as written ("[SR1]"), are no section references.
+      if (!link.in_trace_note || link.text.find(" section ") == std::string::npos) continue;
       // A link of the label trace names the item's label after the section: "SRD section 6.2 [SR2]".
       const std::string text = link.text.substr(0, link.text.find(' ', link.text.find(" section ") + 9));
       linked.insert(text);
