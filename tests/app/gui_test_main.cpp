@@ -1,5 +1,8 @@
 // GoogleTest main for tests that need a running toolkit: a minimal wx
 // application is initialised (on the Xvfb display of the test) around the tests.
+#include <cstdio>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -23,7 +26,9 @@ int main(int argc, char** argv) {
   wxTheApp->CallOnInit();
   wxTheApp->SetExitOnFrameDelete(false);
   int result = RUN_ALL_TESTS();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return result;
+  // The tests are done: the process ends here. The toolkit's teardown was
+  // seen to block now and then on the private display, after every test had
+  // passed, until the test timed out.
+  std::fflush(nullptr);
+  std::_Exit(result);
 }

@@ -1,6 +1,7 @@
 // GoogleTest main for the editor's tests: a minimal wx application runs on
 // the test's Xvfb display around the tests.
 #include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -32,7 +33,9 @@ int main(int argc, char** argv) {
   wxTheApp->CallOnInit();
   wxTheApp->SetExitOnFrameDelete(false);
   const int result = RUN_ALL_TESTS();
-  wxTheApp->OnExit();
-  wxEntryCleanup();
-  return result;
+  // The tests are done: the process ends here. The toolkit's teardown was
+  // seen to block now and then on the private display, after every test had
+  // passed, until the test timed out.
+  std::fflush(nullptr);
+  std::_Exit(result);
 }

@@ -17,7 +17,14 @@ export DISPLAY=":$(head -n1 "$tmp/display")"
 export GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_A11Y=none
 "$@"
 status=$?
+# Xvfb ends on TERM; one that does not within 5 s is killed, so that the
+# test's status is never held up by the display.
 kill "$xvfb_pid" 2>/dev/null
+for _ in $(seq 1 50); do
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -KILL "$xvfb_pid" 2>/dev/null
 wait "$xvfb_pid" 2>/dev/null
 rm -rf "$tmp"
 exit $status
