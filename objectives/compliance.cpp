@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "dataset/template_match.h"
+#include "objectives/evidence_status.h"
 #include "objectives/item_objectives.h"
 
 namespace rurirud {
@@ -18,6 +19,26 @@ const char* StatusName(ObjectiveStatus status) {
       return "missing";
     case ObjectiveStatus::kNotApplicable:
       return "not applicable";
+  }
+  return "missing";
+}
+
+const char* EvidenceName(EvidenceStatus status) {
+  switch (status) {
+    case EvidenceStatus::kNotApplicable:
+      return "not applicable";
+    case EvidenceStatus::kMissing:
+      return "missing";
+    case EvidenceStatus::kPlaceholder:
+      return "placeholder";
+    case EvidenceStatus::kPlanned:
+      return "planned";
+    case EvidenceStatus::kProceduresWritten:
+      return "procedures written";
+    case EvidenceStatus::kTraceGaps:
+      return "results with trace gaps";
+    case EvidenceStatus::kMet:
+      return "met";
   }
   return "missing";
 }
@@ -49,6 +70,21 @@ bool HasSubsection(const DataItem& item, int document) {
     for (const DataItem* c = below->child; c != nullptr; c = c->next) stack.push_back(c);
   }
   return false;
+}
+
+// The role of an item that answers for the removed framework items below
+// `chain`: the strongest role among the objective's items there.
+CarrierRole RoleBelow(const Objective& objective, const std::string& chain) {
+  CarrierRole role = CarrierRole::kPlan;
+  bool any = false;
+  for (size_t i = 0; i < objective.items.size(); ++i) {
+    const std::string& item = objective.items[i];
+    if (item.size() <= chain.size() || item.compare(0, chain.size(), chain) != 0 || item[chain.size()] != '/') continue;
+    const CarrierRole mine = i < objective.roles.size() ? objective.roles[i] : CarrierRole::kResult;
+    role = any ? std::max(role, mine) : mine;
+    any = true;
+  }
+  return any ? role : CarrierRole::kResult;
 }
 
 }  // namespace
@@ -123,18 +159,27 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
   }
   const std::unordered_map<std::string, std::vector<int>> below = ObjectivesBelowChains(table);
   for (const DataItem* item : order) {
-    std::vector<int> carried = own[item];
+    const std::vector<int>& carried = own[item];
+    if (!carried.empty()) {
+      const std::string chain = TypeChain(*ObjectiveSource(*item, template_root));
+      for (int index : carried) {
+        ObjectiveCompliance& entry = report.objectives[static_cast<size_t>(index)];
+        entry.carriers.push_back(item);
+        entry.roles.push_back(table.RoleOf(index, chain));
+      }
+    }
     // An item whose text answers for the framework items below it that the
     // author removed (for example "there are none") carries their objectives.
     const DataItem* match = IsPlaceholderText(item->text) ? nullptr : FindTemplateMatch(*item, template_root);
-    auto found = match == nullptr ? below.end() : below.find(TypeChain(*match));
+    const std::string chain = match == nullptr ? std::string() : TypeChain(*match);
+    auto found = match == nullptr ? below.end() : below.find(chain);
     if (found != below.end()) {
       for (int index : found->second) {
-        if (!in_subtree[item][static_cast<size_t>(index)]) carried.push_back(index);
+        if (in_subtree[item][static_cast<size_t>(index)]) continue;
+        ObjectiveCompliance& entry = report.objectives[static_cast<size_t>(index)];
+        entry.carriers.push_back(item);
+        entry.roles.push_back(RoleBelow(table.objectives[static_cast<size_t>(index)], chain));
       }
-    }
-    for (int index : carried) {
-      report.objectives[static_cast<size_t>(index)].carriers.push_back(item);
     }
     for (int d = 0; d < kDocumentCount; ++d) {
       if (item->section_numbers[static_cast<size_t>(d)].empty()) continue;
@@ -168,6 +213,7 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
     }
     ++(entry.status == ObjectiveStatus::kAddressed ? report.addressed : report.placeholder);
   }
+  AssessEvidence(dataset_root, table, level, do254_mode, report);
   return report;
 }
 

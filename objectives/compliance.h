@@ -15,6 +15,24 @@ enum class ObjectiveStatus { kAddressed, kPlaceholder, kMissing, kNotApplicable 
 // "addressed", "placeholder", "missing", "not applicable".
 const char* StatusName(ObjectiveStatus status);
 
+// What the dataset shows of an objective at the level, by the roles of the
+// carriers whose text says something and, for objectives the trace
+// measures, by the trace matrices. In rising order of evidence.
+enum class EvidenceStatus {
+  kNotApplicable,
+  kMissing,            // no carrier at the level
+  kPlaceholder,        // carriers, none with text of its own
+  kPlanned,            // only plan carriers have text
+  kProceduresWritten,  // procedure carriers have text, no result carrier does
+  kTraceGaps,          // result carriers have text, but the trace matrices show a gap
+  kMet,                // result carriers have text, and the trace (where it measures) has no gap
+};
+constexpr int kEvidenceStatusCount = 7;
+
+// "not applicable", "missing", "placeholder", "planned", "procedures
+// written", "results with trace gaps", "met".
+const char* EvidenceName(EvidenceStatus status);
+
 // Text that says nothing yet: empty (after white space), "TBD" or "(TBD)".
 bool IsPlaceholderText(const std::string& text);
 
@@ -23,6 +41,8 @@ struct ObjectiveCompliance {
   char applicability = '-';  // at the level: 'I', 'Y' or '-'
   ObjectiveStatus status = ObjectiveStatus::kMissing;
   std::vector<const DataItem*> carriers;  // dataset items that carry it at the level, in reading order
+  std::vector<CarrierRole> roles;         // the role of each carrier, in the same order
+  EvidenceStatus evidence = EvidenceStatus::kMissing;
 };
 
 struct DocumentProgress {
@@ -42,7 +62,8 @@ struct ComplianceReport {
   int placeholder = 0;
   int missing = 0;
   int not_applicable = 0;
-  int to_confirm = 0;  // applicable objectives whose reading is to be confirmed
+  int to_confirm = 0;                                // applicable objectives whose reading is to be confirmed
+  std::array<int, kEvidenceStatusCount> evidence{};  // objectives per EvidenceStatus
 };
 
 // Gives each objective of `table` its status at `level` ('A'..'D') in a

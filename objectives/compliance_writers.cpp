@@ -62,6 +62,17 @@ std::string Plural(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// "3 met, 1 results with trace gaps, ...": the applicable objectives per evidence status, strongest first.
+std::string EvidenceCounts(const ComplianceReport& report) {
+  std::string text;
+  for (int status = kEvidenceStatusCount - 1; status > static_cast<int>(EvidenceStatus::kNotApplicable); --status) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(report.evidence[static_cast<size_t>(status)]) + " " +
+            EvidenceName(static_cast<EvidenceStatus>(status));
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string MatrixDescription(const Objective& objective) {
@@ -70,13 +81,14 @@ std::string MatrixDescription(const Objective& objective) {
 }
 
 std::string ComplianceCsv(const ComplianceReport& report, const ObjectiveTable& table) {
-  std::string csv = CsvRow({"Objective", "Description", "Applicability", "Output", "Sections", "Status"});
+  std::string csv = CsvRow({"Objective", "Description", "Applicability", "Output", "Sections", "Status", "Evidence"});
   for (bool applicable : {true, false}) {
     for (const ObjectiveCompliance& entry : report.objectives) {
       if ((entry.status != ObjectiveStatus::kNotApplicable) != applicable) continue;
       const Objective& objective = table.objectives[static_cast<size_t>(entry.objective)];
       csv += CsvRow({objective.id, MatrixDescription(objective), std::string(1, entry.applicability), objective.output,
-                     Joined(CarryingSections(entry, report.do254_mode), "; "), StatusName(entry.status)});
+                     Joined(CarryingSections(entry, report.do254_mode), "; "), StatusName(entry.status),
+                     EvidenceName(entry.evidence)});
     }
   }
   return csv;
@@ -87,16 +99,17 @@ namespace {
 void WriteObjectiveTable(std::string& out, const ComplianceReport& report, const ObjectiveTable& table,
                          const ComplianceContext& context, bool applicable, const std::string& title) {
   out += "  <table frame=\"all\">\n   <title>" + Xml(title) + "</title>\n";
-  out += "   <tgroup cols=\"6\">\n";
+  out += "   <tgroup cols=\"7\">\n";
   out += "    <colspec colname=\"objective\" colwidth=\"2*\"/>\n";
   out += "    <colspec colname=\"description\" colwidth=\"6*\"/>\n";
   out += "    <colspec colname=\"applicability\" colwidth=\"3*\"/>\n";
   out += "    <colspec colname=\"output\" colwidth=\"3*\"/>\n";
   out += "    <colspec colname=\"sections\" colwidth=\"4*\"/>\n";
   out += "    <colspec colname=\"status\" colwidth=\"3*\"/>\n";
+  out += "    <colspec colname=\"evidence\" colwidth=\"3*\"/>\n";
   out +=
       "    <thead><row><entry>Objective</entry><entry>Description</entry><entry>Applicability</entry>"
-      "<entry>Output</entry><entry>Sections</entry><entry>Status</entry></row></thead>\n";
+      "<entry>Output</entry><entry>Sections</entry><entry>Status</entry><entry>Evidence</entry></row></thead>\n";
   out += "    <tbody>\n";
   for (const ObjectiveCompliance& entry : report.objectives) {
     if ((entry.status != ObjectiveStatus::kNotApplicable) != applicable) continue;
@@ -114,7 +127,8 @@ void WriteObjectiveTable(std::string& out, const ComplianceReport& report, const
     }
     out += "     <row><entry>" + Xml(objective.id) + "</entry><entry>" + Xml(MatrixDescription(objective)) +
            "</entry><entry>" + Xml(ApplicabilityText(entry.applicability)) + "</entry><entry>" + Xml(objective.output) +
-           "</entry><entry>" + sections + "</entry><entry>" + StatusName(entry.status) + "</entry></row>\n";
+           "</entry><entry>" + sections + "</entry><entry>" + StatusName(entry.status) + "</entry><entry>" +
+           EvidenceName(entry.evidence) + "</entry></row>\n";
   }
   out += "    </tbody>\n   </tgroup>\n  </table>\n";
 }
@@ -142,12 +156,16 @@ std::string ComplianceDocbook(const ComplianceReport& report, const ObjectiveTab
          " not apply at this level.</para>\n";
   out +=
       "  <para>An objective is addressed when an item that carries it has text of its own, a placeholder "
-      "when every such item still says TBD, and missing when no item at this level carries it.";
+      "when every such item still says TBD, and missing when no item at this level carries it. Its evidence "
+      "is planned when only the plans that carry it say something, procedures written when its procedures do "
+      "and no result or record does, and met when a result or record does and, for the objectives the trace "
+      "measures, the trace matrices show no gap.";
   if (report.to_confirm > 0) {
     out += " " + Plural(report.to_confirm, "applicable objective is", "applicable objectives are") + " marked \"" +
            std::string(kToConfirmMark) + "\": the reading of their cells is uncertain.";
   }
   out += "</para>\n";
+  out += "  <para>Evidence of the applicable objectives: " + EvidenceCounts(report) + ".</para>\n";
   out += "  <table frame=\"all\">\n   <title>Sections per document</title>\n   <tgroup cols=\"4\">\n";
   out +=
       "    <thead><row><entry>Document</entry><entry>Sections</entry><entry>Written</entry>"
@@ -183,6 +201,7 @@ std::string ComplianceSummary(const ComplianceReport& report, const ComplianceCo
   out += "  " + std::to_string(report.addressed) + " addressed, " + std::to_string(report.placeholder) +
          " placeholder, " + std::to_string(report.missing) + " missing\n";
   out += "  " + Plural(report.not_applicable, "objective does", "objectives do") + " not apply at this level\n";
+  out += "  evidence: " + EvidenceCounts(report) + "\n";
   if (report.to_confirm > 0) {
     out += "  " + Plural(report.to_confirm, "applicable objective is", "applicable objectives are") + " " +
            kToConfirmMark + "\n";

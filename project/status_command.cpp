@@ -18,14 +18,18 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: Rurirud-project status --level=A|B|C|D [--csv=FILE] [--docbook=FILE]\n"
-    "                              [--fail-on-missing] [--standard=NAME | --DO-254]\n"
+    "                              [--fail-on-missing] [--fail-unless-met]\n"
+    "                              [--standard=NAME | --DO-254]\n"
     "                              DATASET.xml\n"
     "\n"
     "Prints how many objectives of the framework apply at the level, how many of\n"
     "them the dataset addresses (an item that carries the objective has text of\n"
     "its own), how many are still placeholders (TBD) and how many are missing (no\n"
     "item at the level carries them), and per document the sections written and\n"
-    "still TBD. Writes the compliance matrix beside the dataset as\n"
+    "still TBD. Per objective it tells the evidence: planned (only plans that carry\n"
+    "it say something), procedures written, met (a result or record says something\n"
+    "and, for trace and test coverage objectives, the trace matrices show no gap).\n"
+    "Writes the compliance matrix beside the dataset as\n"
     "NAME-compliance-X.csv and, as a DocBook XML 4.5 article, NAME-compliance-X.xml.\n"
     "\n"
     "Options:\n"
@@ -33,12 +37,14 @@ constexpr char kUsage[] =
     "  --csv=FILE          write the CSV matrix to FILE\n"
     "  --docbook=FILE      write the DocBook article to FILE\n"
     "  --fail-on-missing   exit with status 1 when an applicable objective is missing\n"
+    "  --fail-unless-met   exit with status 1 when an applicable objective is not met\n"
     "  --standard=NAME     DO-178B, DO-254 or DO-178C; by default the framework whose\n"
     "                      template the dataset matches best\n"
     "  --DO-254            the DO-254 framework, as --standard=DO-254\n";
 
-const std::vector<KnownOption> kOptions{{"--level", true},     {"--csv", true},      {"--docbook", true},
-                                        {"--fail-on-missing"}, {"--standard", true}, {"--DO-254"}};
+const std::vector<KnownOption> kOptions{{"--level", true},     {"--csv", true},       {"--docbook", true},
+                                        {"--fail-on-missing"}, {"--fail-unless-met"}, {"--standard", true},
+                                        {"--DO-254"}};
 
 // NAME-compliance-X.EXTENSION beside the dataset, NAME its file name without ".xml".
 std::string BesideDataset(const std::string& dataset_path, char level, const std::string& extension) {
@@ -50,6 +56,24 @@ std::string BesideDataset(const std::string& dataset_path, char level, const std
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int NotMet(const ComplianceReport& report) {
+  return report.applicable - report.evidence[static_cast<size_t>(EvidenceStatus::kMet)];
+}
+
+// "Rurirud-project status: 2 applicable objectives are WHAT at level A, A-7.4" on standard error.
+template <typename Failing>
+void ReportFailing(const StatusRun& run, char level, const char* what, Failing failing) {
+  std::string ids;
+  int count = 0;
+  for (const ObjectiveCompliance& entry : run.report.objectives) {
+    if (!failing(entry)) continue;
+    ++count;
+    ids += (ids.empty() ? "" : ", ") + run.framework.table.objectives[static_cast<size_t>(entry.objective)].id;
+  }
+  std::cerr << "Rurirud-project status: " << count << " applicable objective" << (count == 1 ? " is " : "s are ")
+            << what << " at level " << level << ": " << ids << "\n";
 }
 
 int RunStatusCommand(const std::vector<std::string>& args) {
@@ -104,19 +128,18 @@ int RunStatusCommand(const std::vector<std::string>& args) {
   }
   std::cout << ComplianceSummary(run.report, context);
   std::cout << "Compliance matrix: " << csv_path << "\nDocBook article: " << docbook_path << "\n";
-  if (parsed.Has("--fail-on-missing") && run.report.missing > 0) {
-    std::string missing;
-    for (const ObjectiveCompliance& entry : run.report.objectives) {
-      if (entry.status != ObjectiveStatus::kMissing) continue;
-      missing +=
-          (missing.empty() ? "" : ", ") + run.framework.table.objectives[static_cast<size_t>(entry.objective)].id;
-    }
-    std::cerr << "Rurirud-project status: " << run.report.missing << " applicable objective"
-              << (run.report.missing == 1 ? " is" : "s are") << " missing at level " << level_letter << ": " << missing
-              << "\n";
-    return kFailure;
+  const bool fail_on_missing = parsed.Has("--fail-on-missing") && run.report.missing > 0;
+  if (fail_on_missing) {
+    ReportFailing(run, level_letter, "missing",
+                  [](const ObjectiveCompliance& entry) { return entry.status == ObjectiveStatus::kMissing; });
   }
-  return kSuccess;
+  const bool fail_unless_met = parsed.Has("--fail-unless-met") && NotMet(run.report) > 0;
+  if (fail_unless_met) {
+    ReportFailing(run, level_letter, "not met", [](const ObjectiveCompliance& entry) {
+      return entry.evidence != EvidenceStatus::kMet && entry.evidence != EvidenceStatus::kNotApplicable;
+    });
+  }
+  return fail_on_missing || fail_unless_met ? kFailure : kSuccess;
 }
 
 }  // namespace

@@ -320,15 +320,18 @@ TEST(Compliance, CsvIsRfc4180WithTheIssuesColumnsAndTheUncertainRowsMarked) {
   const std::string path = std::string(RURIRUD_SOURCE_DIR) + "/tests/objectives/data/made-before-objectives.xml";
   const ComplianceReport report = StatusOf(path, "DO-178B", 'D', framework, dataset);
   const std::string csv = ComplianceCsv(report, framework.table);
-  EXPECT_EQ(csv.rfind("\"Objective\",\"Description\",\"Applicability\",\"Output\",\"Sections\",\"Status\"\r\n", 0), 0u);
+  EXPECT_EQ(csv.rfind("\"Objective\",\"Description\",\"Applicability\",\"Output\",\"Sections\",\"Status\","
+                      "\"Evidence\"\r\n",
+                      0),
+            0u);
   EXPECT_NE(csv.find("\"A-3.6\",\"High-level requirements are traceable to the system requirements (to confirm "
-                     "against the standard)\",\"Y\",\"SVR\",\"\",\"missing\"\r\n"),
+                     "against the standard)\",\"Y\",\"SVR\",\"\",\"missing\",\"missing\"\r\n"),
             std::string::npos)
       << csv;
   // Applicable rows come first; A-7.5 is not applicable at D and comes after them.
   EXPECT_LT(csv.find("\"A-10.3\""), csv.find("\"A-7.5\""));
   EXPECT_NE(csv.find("\"A-7.5\",\"Modified condition/decision coverage is achieved\",\"-\",\"SVR\",\"\",\"not "
-                     "applicable\"\r\n"),
+                     "applicable\",\"not applicable\"\r\n"),
             std::string::npos);
 }
 

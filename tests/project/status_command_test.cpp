@@ -24,6 +24,7 @@ using testing::RunProject;
 using testing::RunResult;
 using testing::SourcePath;
 using testing::TempDir;
+using testing::WriteFile;
 
 struct StatusCase {
   const char* name;
@@ -77,8 +78,8 @@ TEST_P(StatusCommandTest, SummaryAndMatrixAgreeWithTheFrameworkTable) {
   ASSERT_TRUE(read.has_value()) << problem;
   const testing::CsvTable& records = *read;
   ASSERT_EQ(records.size(), table.objectives.size() + 1);
-  EXPECT_EQ(records[0],
-            (std::vector<std::string>{"Objective", "Description", "Applicability", "Output", "Sections", "Status"}));
+  EXPECT_EQ(records[0], (std::vector<std::string>{"Objective", "Description", "Applicability", "Output", "Sections",
+                                                  "Status", "Evidence"}));
   // Every objective once: the applicable ones in table order, then the others.
   std::vector<std::string> expected_order;
   for (bool applicable : {true, false}) {
@@ -90,7 +91,7 @@ TEST_P(StatusCommandTest, SummaryAndMatrixAgreeWithTheFrameworkTable) {
   int independent = 0;
   for (size_t row = 1; row < records.size(); ++row) {
     const std::vector<std::string>& record = records[row];
-    ASSERT_EQ(record.size(), 6u) << "row " << row;
+    ASSERT_EQ(record.size(), 7u) << "row " << row;
     EXPECT_EQ(record[0], expected_order[row - 1]);
     const Objective* objective = nullptr;
     for (const Objective& o : table.objectives) {
@@ -110,6 +111,13 @@ TEST_P(StatusCommandTest, SummaryAndMatrixAgreeWithTheFrameworkTable) {
     if (record[5] == "addressed" || record[5] == "placeholder") {
       EXPECT_NE(record[4], "") << record[0];
     }
+    static const std::set<std::string> kEvidence{
+        "not applicable", "missing", "placeholder", "planned", "procedures written", "results with trace gaps", "met"};
+    EXPECT_EQ(kEvidence.count(record[6]), 1u) << record[6];
+    // Evidence refines the status: none without text, some with it.
+    EXPECT_EQ(record[6] == "not applicable", record[5] == "not applicable") << record[0];
+    EXPECT_EQ(record[6] == "missing", record[5] == "missing") << record[0];
+    EXPECT_EQ(record[6] == "placeholder", record[5] == "placeholder") << record[0];
     ++statuses[record[5]];
     independent += record[2] == "I";
   }
@@ -137,7 +145,9 @@ TEST(StatusCommand, WritesBesideTheDatasetByDefault) {
   const RunResult run = RunProject({"status", "--level=C", "fuel-quantity.xml"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(dir.File("fuel-quantity-compliance-C.csv"))
-                .rfind("\"Objective\",\"Description\",\"Applicability\",\"Output\",\"Sections\",\"Status\"\r\n", 0),
+                .rfind("\"Objective\",\"Description\",\"Applicability\",\"Output\",\"Sections\",\"Status\","
+                       "\"Evidence\"\r\n",
+                       0),
             0u);
   EXPECT_EQ(testing::ValidateDocbookFile(dir.File("fuel-quantity-compliance-C.xml")), "");
   EXPECT_NE(run.out.find("fuel-quantity-compliance-C.csv"), std::string::npos) << run.out;
@@ -160,13 +170,97 @@ TEST(StatusCommand, FailsOnMissingObjectivesOnlyWhenAsked) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(ReadFile(dir.File("fresh-compliance-A.csv"))
                 .find("\"B-1\",\"Functional failure path analysis of the level A and B functions\",\"Y\",\"PHAC\",\"\","
-                      "\"missing\"\r\n"),
+                      "\"missing\",\"missing\"\r\n"),
             std::string::npos);
   run = RunProject({"status", "--level=A", "--fail-on-missing", "fresh.xml"}, dir.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("missing at level A: B-1"), std::string::npos) << run.err;
   // At its own level nothing is missing.
   EXPECT_EQ(RunProject({"status", "--level=C", "--fail-on-missing", "fresh.xml"}, dir.path()).status, 0);
+}
+
+// The dataset file with the text of the first element `tag` replaced by `text`.
+std::string WithText(const std::string& xml, const std::string& tag, const std::string& text) {
+  const size_t open = xml.find("<" + tag + " ");
+  const size_t begin = open == std::string::npos ? open : xml.find('>', open);
+  const size_t end = begin == std::string::npos ? begin : xml.find("</" + tag + ">", begin);
+  EXPECT_NE(end, std::string::npos) << tag;
+  if (end == std::string::npos) return xml;
+  return xml.substr(0, begin + 1) + text + xml.substr(end);
+}
+
+// The dataset file without the first element `tag` and everything in it.
+std::string Without(const std::string& xml, const std::string& tag) {
+  const size_t open = xml.find("<" + tag + " ");
+  const std::string close = "</" + tag + ">";
+  const size_t end = open == std::string::npos ? open : xml.find(close, open);
+  EXPECT_NE(end, std::string::npos) << tag;
+  if (end == std::string::npos) return xml;
+  return xml.substr(0, open) + xml.substr(end + close.size());
+}
+
+// The evidence column of `objective` in the CSV matrix at `path`.
+std::string EvidenceOf(const std::string& path, const std::string& objective) {
+  const std::optional<testing::CsvTable> read = testing::ReadQuotedCsv(ReadFile(path), "\r\n", nullptr);
+  if (!read) return "(unreadable)";
+  for (const std::vector<std::string>& record : *read) {
+    if (record.size() == 7 && record[0] == objective) return record[6];
+  }
+  return "(no row)";
+}
+
+// Each role raises the evidence in turn: a plan sentence alone plans the
+// objective, a procedure writes it, a result meets it unless the trace
+// leaves a requirement uncovered.
+TEST(StatusCommand, EvidenceFollowsTheRolesOfTheWrittenCarriers) {
+  TempDir dir("status-evidence");
+  std::string xml = ReadFile(testing::BinPath(".template.xml"));
+  struct Step {
+    const char* tag;  // the carrier given text
+    const char* objective;
+    const char* evidence;  // then
+  };
+  const Step steps[] = {
+      {"Requirements_Coverage_Analysis", "A-7.4", "planned"},
+      {"Coverage_Analysis_Procedure", "A-7.4", "procedures written"},
+      // The fresh template has no requirement: nothing is covered.
+      {"Requirements_Coverage_Results", "A-7.4", "results with trace gaps"},
+  };
+  WriteFile(dir.File("fresh.xml"), xml);
+  ASSERT_EQ(RunProject({"status", "--level=A", "fresh.xml"}, dir.path()).status, 0);
+  EXPECT_EQ(EvidenceOf(dir.File("fresh-compliance-A.csv"), "A-7.4"), "placeholder");
+  for (const Step& step : steps) {
+    xml = WithText(xml, step.tag, "Written by the project.");
+    WriteFile(dir.File("fresh.xml"), xml);
+    const RunResult run = RunProject({"status", "--level=A", "fresh.xml"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(EvidenceOf(dir.File("fresh-compliance-A.csv"), step.objective), step.evidence) << step.tag;
+  }
+  const RunResult strict = RunProject({"status", "--level=A", "--fail-unless-met", "fresh.xml"}, dir.path());
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_NE(strict.err.find("not met at level A: A-1.1, "), std::string::npos) << strict.err;
+  EXPECT_NE(strict.err.find(", A-7.4"), std::string::npos) << strict.err;
+}
+
+TEST(StatusCommand, ADeletedTestCaseLeavesLowLevelCoverageUnmet) {
+  TempDir dir("status-coverage");
+  std::string xml = WithText(ReadFile(SourcePath("examples/fuel-quantity/fuel-quantity.xml")),
+                             "Requirements_Coverage_Results", "Every requirement has a passing test case.");
+  WriteFile(dir.File("fq.xml"), xml);
+  ASSERT_EQ(RunProject({"status", "--level=A", "fq.xml"}, dir.path()).status, 0);
+  EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), "A-7.4"), "met");
+  EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), "A-7.3"), "met");
+  // SL1's only test case gone, the results still claim coverage: the graph says otherwise.
+  xml = Without(xml, "TC-101_Probe_Range_Rejection");
+  WriteFile(dir.File("fq.xml"), xml);
+  const RunResult run = RunProject({"status", "--level=A", "--fail-unless-met", "fq.xml"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(" 1 results with trace gaps"), std::string::npos) << run.out;
+  EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), "A-7.4"), "results with trace gaps");
+  EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), "A-7.3"), "met");
+  // Level D asks for no low-level test coverage.
+  ASSERT_EQ(RunProject({"status", "--level=D", "fq.xml"}, dir.path()).status, 0);
+  EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-D.csv"), "A-7.4"), "not applicable");
 }
 
 TEST(StatusCommand, DO254SwitchNamesTheDO254Framework) {

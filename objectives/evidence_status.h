@@ -1,0 +1,29 @@
+// What an objective's carriers and the trace matrices show of it: from planned to met.
+#pragma once
+
+#include <vector>
+
+#include "dataset/data_item.h"
+#include "objectives/compliance.h"
+#include "objectives/objective_table.h"
+#include "trace/trace_matrices.h"
+
+namespace rurirud {
+
+// The coverages of `all` that measure objective `id` (the trace objectives
+// the test objectives A-6.x, A-7.3, A-7.4 and, in
+// DO-254 mode, 6.2-1 and 6.2-2); empty for an objective the trace does not measure.
+std::vector<const TraceCoverage*> MeasuringCoverages(const std::string& id, bool do254_mode, const TraceMatrices& all);
+
+// Whether a coverage leaves something to show: a required coverage with a
+// hole, or with nothing at all to cover.
+bool HasGap(const TraceCoverage& coverage);
+
+// Gives each objective of `report` (computed by ComputeCompliance, its
+// carriers and their roles filled in) its evidence status and counts them.
+// Builds the trace graph of `dataset_root` once for the objectives the
+// trace measures. Linear in the items and their texts.
+void AssessEvidence(const DataItem& dataset_root, const ObjectiveTable& table, char level, bool do254_mode,
+                    ComplianceReport& report);
+
+}  // namespace rurirud
