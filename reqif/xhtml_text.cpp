@@ -243,15 +243,19 @@ void XhtmlToText::Start(std::string_view name, std::string_view reference) {
     return;
   }
   if (IsLineElement(name)) {
-    if (block_depth_ > 0) {
-      CloseParaIfOpen();
-      Space();
-    } else {
-      NewLine();
-    }
+    LineElementEdge();
     return;
   }
   if (const char* tag = InlineTagOf(name)) InlineTag(tag, true);
+}
+
+void XhtmlToText::LineElementEdge() {
+  if (block_depth_ > 0) {
+    CloseParaIfOpen();
+    Space();
+  } else {
+    NewLine();
+  }
 }
 
 void XhtmlToText::End(std::string_view name) {
@@ -275,12 +279,7 @@ void XhtmlToText::End(std::string_view name) {
     return;
   }
   if (IsLineElement(name)) {
-    if (block_depth_ > 0) {
-      CloseParaIfOpen();
-      Space();
-    } else {
-      NewLine();
-    }
+    LineElementEdge();
     return;
   }
   if (const char* tag = InlineTagOf(name)) InlineTag(tag, false);

@@ -40,6 +40,8 @@ class XhtmlToText {
   void LeaveBlock();
   void OpenParaIfNeeded();
   void CloseParaIfOpen();
+  // A line element's edge: a new line, or inside a block a space after the open paragraph.
+  void LineElementEdge();
   void BlockStart(std::string_view name);
   void BlockEnd(std::string_view name);
   void InlineTag(std::string_view name, bool open);

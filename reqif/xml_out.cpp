@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "base/markup.h"
+
 namespace rurirud::reqif {
 
 namespace {
@@ -41,15 +43,8 @@ struct ByteClasses {
 const ByteClasses kClasses;
 
 const char* EntityOf(char c) {
+  if (const char* reference = MarkupReference(c)) return reference;
   switch (c) {
-    case '&':
-      return "&amp;";
-    case '<':
-      return "&lt;";
-    case '>':
-      return "&gt;";
-    case '"':
-      return "&quot;";
     case '\r':
       return "&#13;";
     case '\n':
