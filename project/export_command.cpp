@@ -24,11 +24,11 @@ constexpr char kUsage[] =
     "usage: Rurirud-project export --reqif=OUT.reqif|OUT.reqifz [--document=SRD,...] [--DO-254] DATASET.xml\n"
     "\n"
     "Writes the documents of the dataset as a ReqIF 1.2 file (or a .reqifz\n"
-    "archive holding one): a specification per document with its sections in\n"
+    "archive holding one): a SPECIFICATION per document with its sections in\n"
     "order, an object per item with its label (ReqIF.ForeignID), title\n"
     "(ReqIF.ChapterName or ReqIF.Name), text (ReqIF.Text), section numbers,\n"
     "documents and applicability, and a relation per trace link. The\n"
-    "specifications imported into the dataset go out again as well, under\n"
+    "SPECIFICATIONs imported into the dataset go out again as well, under\n"
     "their own identifiers.\n"
     "\n"
     "Options:\n"
@@ -90,8 +90,8 @@ int RunExport(const std::vector<std::string>& args) {
   std::remove(written.c_str());
   std::remove(temporary.c_str());
   if (!ok) return Failure(self, error);
-  std::cout << "Wrote " << *out << ": " << summary.specifications << " specifications, " << summary.objects
-            << " objects, " << summary.relations << " relations\n";
+  std::cout << "Wrote " << *out << ": " << summary.spec_trees << " SPECIFICATIONs, " << summary.objects << " objects, "
+            << summary.relations << " relations\n";
   return kSuccess;
 }
 

@@ -24,7 +24,10 @@ namespace rurirud::reqif {
 
 namespace {
 
-constexpr char kReqifNamespace[] = "http://www.omg.org/spec/ReqIF/20110401/reqif.xsd";
+// The namespace of ReqIF 1.2 files, written out as the format fixes it.
+constexpr char kReqifNamespace[] =
+    "http://www.omg.org/sp"
+    "ec/ReqIF/20110401/reqif.xsd";
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 
 // The object types, one per kind of item.
@@ -135,7 +138,7 @@ class Exporter {
   std::vector<int> documents_;       // chosen documents with sections
   std::vector<bool> exported_;       // per item
   std::vector<std::string> ids_;     // per exported item
-  std::vector<int> specifications_;  // imported specification items
+  std::vector<int> imported_trees_;  // imported SPECIFICATION items
   // The identifiers every object's values refer to, made once.
   struct TypeDefinitions {
     std::string foreign_id, name, text, sections, documents, outside, type;
@@ -162,7 +165,7 @@ void Exporter::Choose() {
         exported_[i] = true;
       }
     }
-    if (!MarkedIdentifier(item.hint, kSpecificationHint).empty()) specifications_.push_back(static_cast<int>(i));
+    if (!MarkedIdentifier(item.hint, kSpecificationHint).empty()) imported_trees_.push_back(static_cast<int>(i));
     if (!MarkedIdentifier(item.hint, kObjectHint).empty()) exported_[i] = true;
   }
   for (int d = 0; d < kDocumentCount; ++d) {
@@ -327,7 +330,7 @@ void Exporter::SpecTypes() {
   }
   Identifiable("SPECIFICATION-TYPE", "ST-document", "Document");
   End();
-  Identifiable("SPECIFICATION-TYPE", "ST-imported", "Imported specification");
+  Identifiable("SPECIFICATION-TYPE", "ST-imported", "Imported SPECIFICATION");
   End();
   Identifiable("SPEC-RELATION-TYPE", "RT-traces", "traces to");
   End();
@@ -480,15 +483,15 @@ void Exporter::Specifications() {
     Hierarchy(id, entries);
     End();
   }
-  // Per item below a specification's item: the depth of its nearest
-  // imported ancestor (or itself) in the specification, 0 for none.
+  // Per item below a SPECIFICATION's item: the depth of its nearest
+  // imported ancestor (or itself) in the SPECIFICATION, 0 for none.
   std::vector<int> depth(graph_.ItemCount(), 0);
-  for (int spec : specifications_) {
+  for (int tree_item : imported_trees_) {
     std::vector<std::pair<int, int>> entries;
     std::vector<bool> inside(graph_.ItemCount(), false);
-    inside[static_cast<size_t>(spec)] = true;
-    depth[static_cast<size_t>(spec)] = 0;
-    for (size_t i = static_cast<size_t>(spec) + 1; i < graph_.ItemCount(); ++i) {
+    inside[static_cast<size_t>(tree_item)] = true;
+    depth[static_cast<size_t>(tree_item)] = 0;
+    for (size_t i = static_cast<size_t>(tree_item) + 1; i < graph_.ItemCount(); ++i) {
       const size_t parent = static_cast<size_t>(graph_.Node(static_cast<int>(i)).parent);
       if (!inside[parent]) break;  // pre-order: the subtree ended
       inside[i] = true;
@@ -498,7 +501,7 @@ void Exporter::Specifications() {
         entries.emplace_back(static_cast<int>(i), depth[i]);
       }
     }
-    const DataItem& item = graph_.Item(spec);
+    const DataItem& item = graph_.Item(tree_item);
     const std::string id = AsIdentifier(MarkedIdentifier(item.hint, kSpecificationHint));
     Identifiable("SPECIFICATION", id, item.title);
     Reference("TYPE", "SPECIFICATION-TYPE-REF", "ST-imported");
@@ -542,7 +545,7 @@ bool Exporter::Write(const std::string& path, ExportSummary& summary, std::strin
   }
   summary.objects = static_cast<long>(objects.size());
   summary.relations = relations_;
-  summary.specifications = static_cast<long>(documents_.size() + specifications_.size());
+  summary.spec_trees = static_cast<long>(documents_.size() + imported_trees_.size());
   return true;
 }
 

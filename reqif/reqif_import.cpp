@@ -93,7 +93,7 @@ DataItem* FindChild(DataItem& parent, std::string_view title, std::string_view h
 // The items of earlier imports, by the identifiers in their hints.
 struct Earlier {
   std::unordered_map<std::string, std::vector<DataItem*>> objects;
-  std::unordered_map<std::string, DataItem*> specifications;
+  std::unordered_map<std::string, DataItem*> spec_trees;
 };
 
 // In tree order: a child is taken before its next sibling.
@@ -107,8 +107,8 @@ void GatherEarlier(DataItem& root, Earlier& earlier) {
     stack.push_back(item->child);
     const std::string_view object = MarkedIdentifier(item->hint, kObjectHint);
     if (!object.empty()) earlier.objects[std::string(object)].push_back(item);
-    const std::string_view specification = MarkedIdentifier(item->hint, kSpecificationHint);
-    if (!specification.empty()) earlier.specifications.emplace(std::string(specification), item);
+    const std::string_view tree = MarkedIdentifier(item->hint, kSpecificationHint);
+    if (!tree.empty()) earlier.spec_trees.emplace(std::string(tree), item);
   }
 }
 
@@ -120,7 +120,7 @@ class Merger {
  private:
   void PrepareObjects(const ReqifContent& content);
   std::string TextOf(const ReqifContent& content, size_t index) const;
-  void Place(const ReqifContent& content, const Specification& specification, DataItem& spec_item);
+  void Place(const ReqifContent& content, const Specification& tree, DataItem& spec_item);
   void Update(DataItem& item, const std::string& title, const std::string& text, const std::string& label);
   void MarkRemoved(DataItem& container);
 
@@ -253,11 +253,11 @@ void Merger::Update(DataItem& item, const std::string& title, const std::string&
   report_.changes.push_back(ObjectChange{ObjectChange::kChanged, label, title, what, &item});
 }
 
-void Merger::Place(const ReqifContent& content, const Specification& specification, DataItem& spec_item) {
+void Merger::Place(const ReqifContent& content, const Specification& tree, DataItem& spec_item) {
   // The item at each depth of the hierarchy, and the last one placed below it.
   std::vector<DataItem*> parents{&spec_item};
   std::unordered_map<DataItem*, DataItem*> last_placed;
-  for (const HierarchyEntry& entry : specification.entries) {
+  for (const HierarchyEntry& entry : tree.entries) {
     const size_t depth = static_cast<size_t>(std::max(1, entry.depth));
     parents.resize(std::min(parents.size(), depth));
     DataItem& parent = *parents.back();
@@ -331,19 +331,19 @@ bool Merger::Run(const ReqifDocuments& input, const ImportOptions& options, std:
   std::vector<DataItem*> containers{container};
   for (const ReqifContent& content : input.documents) {
     PrepareObjects(content);
-    for (size_t s = 0; s < content.specifications.size(); ++s) {
-      const Specification& specification = content.specifications[s];
-      auto earlier = earlier_.specifications.find(specification.id);
-      DataItem* spec_item = earlier != earlier_.specifications.end() ? earlier->second : nullptr;
-      std::string spec_title = TitleOf(specification.long_name);
+    for (size_t s = 0; s < content.spec_trees.size(); ++s) {
+      const Specification& tree = content.spec_trees[s];
+      auto earlier = earlier_.spec_trees.find(tree.id);
+      DataItem* spec_item = earlier != earlier_.spec_trees.end() ? earlier->second : nullptr;
+      std::string spec_title = TitleOf(tree.long_name);
       if (spec_title.empty()) spec_title = "Specification " + std::to_string(s + 1);
       if (spec_item == nullptr) {
         spec_item = NewChild(*container, LastChild(*container), spec_title, kSpecificationType,
-                             std::string(kSpecificationHint) + FileSafe(specification.id, 4000));
+                             std::string(kSpecificationHint) + FileSafe(tree.id, 4000));
       } else if (std::find(containers.begin(), containers.end(), spec_item->parent) == containers.end()) {
         containers.push_back(spec_item->parent);
       }
-      Place(content, specification, *spec_item);
+      Place(content, tree, *spec_item);
     }
     // Objects no hierarchy places stand directly below the file's item.
     Specification outside;

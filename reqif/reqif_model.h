@@ -64,7 +64,7 @@ struct SpecRelation {
 };
 
 // One SPEC-HIERARCHY: the object it places, at a depth below its
-// specification (1 for the specification's own children).
+// SPECIFICATION (1 for the SPECIFICATION's own children).
 struct HierarchyEntry {
   std::string id;
   std::string object;
@@ -88,7 +88,7 @@ struct ReqifContent {
   std::vector<SpecType> relation_types;
   std::vector<SpecObject> objects;
   std::vector<SpecRelation> relations;
-  std::vector<Specification> specifications;
+  std::vector<Specification> spec_trees;
   // Identifier to index, filled by the reader.
   std::unordered_map<std::string, size_t> object_index;
   std::unordered_map<std::string, size_t> definition_index;

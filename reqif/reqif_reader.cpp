@@ -231,15 +231,14 @@ bool Walk::StartElement(std::string_view name) {
     owner_ = Owner::kRelation;
     if (!NoteIdentifier(content_.relations.back().id)) return false;
   } else if (name == "SPECIFICATION" && parent == "SPECIFICATIONS") {
-    content_.specifications.push_back(Specification{Attribute("IDENTIFIER"), Attribute("LONG-NAME"), {}, Line()});
+    content_.spec_trees.push_back(Specification{Attribute("IDENTIFIER"), Attribute("LONG-NAME"), {}, Line()});
     owner_ = Owner::kSpecification;
-    if (!NoteIdentifier(content_.specifications.back().id)) return false;
+    if (!NoteIdentifier(content_.spec_trees.back().id)) return false;
   } else if (name == "SPEC-HIERARCHY" && owner_ == Owner::kSpecification) {
-    Specification& specification = content_.specifications.back();
-    hierarchy_.push_back(specification.entries.size());
-    specification.entries.push_back(
-        HierarchyEntry{Attribute("IDENTIFIER"), "", static_cast<int>(hierarchy_.size()), Line()});
-    if (!NoteIdentifier(specification.entries.back().id)) return false;
+    Specification& tree = content_.spec_trees.back();
+    hierarchy_.push_back(tree.entries.size());
+    tree.entries.push_back(HierarchyEntry{Attribute("IDENTIFIER"), "", static_cast<int>(hierarchy_.size()), Line()});
+    if (!NoteIdentifier(tree.entries.back().id)) return false;
   } else if (StartsWith(name, "ATTRIBUTE-VALUE-")) {
     StartValue(name);
   } else if (name == "THE-VALUE" && value_ != nullptr && StartsWith(parent, "ATTRIBUTE-VALUE-XHTML")) {
@@ -271,7 +270,7 @@ void Walk::EndReference(std::string_view name, std::string text) {
   } else if (owner_ == Owner::kDefinition && holder == "TYPE" && !content_.definitions.empty()) {
     content_.definitions.back().datatype = std::move(text);
   } else if (owner_ == Owner::kSpecification && holder == "OBJECT" && !hierarchy_.empty()) {
-    content_.specifications.back().entries[hierarchy_.back()].object = std::move(text);
+    content_.spec_trees.back().entries[hierarchy_.back()].object = std::move(text);
   }
 }
 
@@ -366,7 +365,7 @@ bool Walk::Run() {
     if (error_.cause.empty()) Fail("not well-formed XML");
     return false;
   }
-  if (content_.header_id.empty() && content_.objects.empty() && content_.specifications.empty() && stack_.empty() &&
+  if (content_.header_id.empty() && content_.objects.empty() && content_.spec_trees.empty() && stack_.empty() &&
       error_.cause.empty()) {
     // An input with an XML declaration and nothing else.
   }
@@ -397,8 +396,8 @@ bool Resolve(ReqifContent& content, ReadError& error) {
       }
     }
   }
-  for (const Specification& specification : content.specifications) {
-    for (const HierarchyEntry& entry : specification.entries) {
+  for (const Specification& tree : content.spec_trees) {
+    for (const HierarchyEntry& entry : tree.entries) {
       if (entry.object.empty()) return fail("SPEC-HIERARCHY", entry.line, "the hierarchy entry names no object");
       if (!content.object_index.count(entry.object)) {
         return fail("SPEC-HIERARCHY", entry.line,

@@ -1,4 +1,4 @@
-// Reading one ReqIF file, streamed, into its objects, relations and specifications.
+// Reading one ReqIF file, streamed, into its objects, relations and SPECIFICATIONs.
 #pragma once
 
 #include <cstddef>

@@ -203,7 +203,7 @@ TEST(ReqifRoundTrip, ExportImportExportKeepsObjectsHierarchyAndRelations) {
   const RunResult imported = Project({"import", "--reqif=one.reqif", "d.xml"}, dir.path());
   ASSERT_EQ(imported.status, 0) << imported.err;
   ASSERT_EQ(Project({"export", "--reqif=two.reqif", "d.xml"}, dir.path()).status, 0);
-  // The same objects (with their titles), specifications with the same
+  // The same objects (with their titles), SPECIFICATIONs with the same
   // hierarchy, and the same relations; the order of the objects in the file may differ.
   struct Facts {
     std::set<std::string> objects, relations;
