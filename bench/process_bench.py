@@ -201,23 +201,23 @@ def bench_reqif(program, dataset, scratch, runs):
     exported = os.path.join(scratch, "export.reqif")
     times = {"export": [], "import": [], "floor": []}
     peaks = {"export": 0, "import": 0}
+
+    def timed_command(kind, subject, argv):
+        seconds, peak_kb, status = run_timed(argv, scratch)
+        if status != 0:
+            sys.exit(f"process_bench: Rurirud-project {kind} of {subject} ended with status {status}")
+        times[kind].append(seconds)
+        peaks[kind] = max(peaks[kind], peak_kb)
+
     for run in range(runs):
         if os.path.exists(exported):
             os.remove(exported)
-        seconds, peak_kb, status = run_timed([project, "export", "--reqif=" + exported, dataset], scratch)
-        if status != 0:
-            sys.exit(f"process_bench: Rurirud-project export of {dataset} ended with status {status}")
-        times["export"].append(seconds)
-        peaks["export"] = max(peaks["export"], peak_kb)
+        timed_command("export", dataset, [project, "export", "--reqif=" + exported, dataset])
         times["floor"].append(load_floor(program, copy, scratch))
         target = os.path.join(scratch, f"import-{run}.xml")
         with open(target, "w") as empty:
             empty.write(EMPTY_DATASET)
-        seconds, peak_kb, status = run_timed([project, "import", "--reqif=" + exported, target], scratch)
-        if status != 0:
-            sys.exit(f"process_bench: Rurirud-project import of {exported} ended with status {status}")
-        times["import"].append(seconds)
-        peaks["import"] = max(peaks["import"], peak_kb)
+        timed_command("import", exported, [project, "import", "--reqif=" + exported, target])
         times["floor"].append(load_floor(program, copy, scratch))
         imported_size = os.path.getsize(target)
         for leftover in (target, target + ".bak"):

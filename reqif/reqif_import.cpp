@@ -96,20 +96,28 @@ struct Earlier {
   std::unordered_map<std::string, DataItem*> spec_trees;
 };
 
-// In tree order: a child is taken before its next sibling.
-void GatherEarlier(DataItem& root, Earlier& earlier) {
-  std::vector<DataItem*> stack{root.child};
+// Calls `visit` on every item below `container`, in tree order (a child
+// before its next sibling), without recursion.
+template <typename Visit>
+void ForEachBelow(DataItem& container, Visit visit) {
+  std::vector<DataItem*> stack{container.child};
   while (!stack.empty()) {
     DataItem* item = stack.back();
     stack.pop_back();
     if (item == nullptr) continue;
     stack.push_back(item->next);
     stack.push_back(item->child);
+    visit(item);
+  }
+}
+
+void GatherEarlier(DataItem& root, Earlier& earlier) {
+  ForEachBelow(root, [&](DataItem* item) {
     const std::string_view object = MarkedIdentifier(item->hint, kObjectHint);
     if (!object.empty()) earlier.objects[std::string(object)].push_back(item);
     const std::string_view tree = MarkedIdentifier(item->hint, kSpecificationHint);
     if (!tree.empty()) earlier.spec_trees.emplace(std::string(tree), item);
-  }
+  });
 }
 
 class Merger {
@@ -287,17 +295,11 @@ void Merger::Place(const ReqifContent& content, const Specification& tree, DataI
 
 // Marks the objects below `container` that the input no longer holds.
 void Merger::MarkRemoved(DataItem& container) {
-  std::vector<DataItem*> stack{container.child};
-  while (!stack.empty()) {
-    DataItem* item = stack.back();
-    stack.pop_back();
-    if (item == nullptr) continue;
-    stack.push_back(item->next);
-    stack.push_back(item->child);
+  ForEachBelow(container, [&](DataItem* item) {
     const std::string_view id = MarkedIdentifier(item->hint, kObjectHint);
-    if (id.empty() || touched_.count(item)) continue;
-    if (present_.count(std::string(id)) && uses_[std::string(id)] > 0) continue;
-    if (item->title.compare(0, kRemovedMarker.size(), kRemovedMarker) == 0) continue;
+    if (id.empty() || touched_.count(item)) return;
+    if (present_.count(std::string(id)) && uses_[std::string(id)] > 0) return;
+    if (item->title.compare(0, kRemovedMarker.size(), kRemovedMarker) == 0) return;
     item->title = std::string(kRemovedMarker) + item->title;
     std::vector<TraceBlock> blocks = TraceBlocks(item->text);
     std::vector<std::string_view> labels;
@@ -305,7 +307,7 @@ void Merger::MarkRemoved(DataItem& container) {
     report_.changes.push_back(ObjectChange{ObjectChange::kRemoved,
                                            labels.empty() ? std::string(id) : std::string(labels[0]),
                                            item->title.substr(kRemovedMarker.size()), "", item});
-  }
+  });
 }
 
 bool Merger::Run(const ReqifDocuments& input, const ImportOptions& options, std::string& error) {
