@@ -5,7 +5,11 @@ example datasets from the outlines in scripts/templates/.
     scripts/make-templates.py            write every file
     scripts/make-templates.py --check    fail if a committed file differs, or
                                          an objective table differs from the
-                                         table of its test, row by row
+                                         tables of its test or from the
+                                         reference tables in
+                                         tests/framework/reference/, row by
+                                         row (reference_tables.py lists the
+                                         deliberate differences)
     scripts/make-templates.py --stats    print item, section and level counts
     scripts/make-templates.py --differences
                                          list how the DO-178C objectives differ
@@ -25,14 +29,30 @@ objective in the standard's order, after a header line naming the columns:
                  "-" not required
     output       the output data items, separated by ", "
     control_a .. control_d
-                 the control category of those data at the level: CC1, CC2
-                 (DO-178B/C), HC1, HC2 (DO-254), or "-"
+                 the strictest control category of those data at the level:
+                 CC1, CC2 (DO-178B/C), HC1, HC2 (DO-254), or "-"
     do178b       the DO-178B objective it corresponds to (DO-178C tables)
     confidence   high, medium or low; low means "to confirm against the
                  standard"
     items        the template items that carry the objective, separated by
                  spaces; each is named by its chain of types from the
                  top-level item down, joined by "/"
+    roles        the role of each of those items, in the same order: plan,
+                 procedure or result
+    paragraph    the paragraph of the standard that states the objective
+                 (DO-254: its process section, 9.1 and 9.2 for liaison,
+                 "Appendix B" for the additional assurance of levels A, B)
+    table_title  the title of its table or process section, in our words
+    controls     the control category of each output data item per level,
+                 one entry per output in the order of "output", joined by
+                 "; ": NAME=A/B/C/D, each of A..D a category or "-" where
+                 the objective is not required or the level calls for no
+                 such data, e.g. "SVCP=CC1/CC1/CC2/CC2; SVR=CC2/CC2/CC2/CC2".
+                 The categories are those of the data items (DATA_ITEM_CC,
+                 DATA_ITEMS in the outlines), so each data item keeps its
+                 own; a DO-254 objective whose data a level does not call
+                 for names the plan that holds it there (4.1-2: the
+                 standards at A and B, the Hardware Design Plan at C, D).
 
 Readers find columns by their header name, so columns may be added.  An item
 carries the objectives its outline names that none of its descendants names,
@@ -55,13 +75,29 @@ import do178b_outline  # noqa: E402
 import do178c_outline  # noqa: E402
 import do254_outline  # noqa: E402
 import examples  # noqa: E402
+import reference_tables  # noqa: E402
 
-# (objective table, outline module, its test's table), all relative to the repository.
+# (objective table, outline module, its test's tables), all relative to the repository.
 OBJECTIVE_TABLES = [
-    ("framework/.template.objectives.tsv", do178b_outline, "tests/framework/objectives-do178b.tsv"),
-    ("framework/.template254.objectives.tsv", do254_outline, "tests/framework/objectives-do254.tsv"),
-    ("framework/do178c/.template.objectives.tsv", do178c_outline, "tests/framework/objectives-do178c.tsv"),
+    ("framework/.template.objectives.tsv", do178b_outline,
+     ["tests/framework/objectives-do178b.tsv", "tests/framework/controls-do178b.tsv"]),
+    ("framework/.template254.objectives.tsv", do254_outline,
+     ["tests/framework/objectives-do254.tsv", "tests/framework/controls-do254.tsv"]),
+    ("framework/do178c/.template.objectives.tsv", do178c_outline,
+     ["tests/framework/objectives-do178c.tsv", "tests/framework/controls-do178c.tsv"]),
 ]
+REFERENCE = "tests/framework/reference/"
+
+
+def reference_problems(module, rows):
+    """How an objective table differs from its reference table."""
+    if module is do254_outline:
+        data_items = {name: value for name, value in do254_outline.DATA_ITEMS.items()}
+        return reference_tables.compare_do254(do254_outline.OBJECTIVE_TABLE, data_items,
+                                              os.path.join(ROOT, REFERENCE, "do254-objectives.md"))
+    name = "DO-178B" if module is do178b_outline else "DO-178C"
+    path = os.path.join(ROOT, REFERENCE, "%s-annex-a.tsv" % name.lower().replace("-", ""))
+    return reference_tables.compare_annex_a(name, rows, path)
 
 
 def trees():
@@ -115,12 +151,15 @@ def main(argv):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(data)
-    for relative, module, test_table in OBJECTIVE_TABLES:
+    for relative, module, test_tables in OBJECTIVE_TABLES:
         rows = engine.objective_rows(module.outline(), module.objective_table())
         data = engine.write_objective_table(rows)
         path = os.path.join(ROOT, relative)
         if check:
-            for problem in engine.compare_with_test_table(rows, os.path.join(ROOT, test_table)):
+            problems = reference_problems(module, rows)
+            for test_table in test_tables:
+                problems += engine.compare_with_test_table(rows, os.path.join(ROOT, test_table))
+            for problem in problems:
                 print("%s: %s" % (relative, problem))
                 stale.append(relative)
             if differs(path, data):

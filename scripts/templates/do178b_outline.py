@@ -16,7 +16,7 @@ and turned into items by FRAMEWORK, so that the DO-178C outline can take
 them with its own objective table and state only what differs.
 """
 
-from engine import Item, DO178B_CODES, make_entry
+from engine import Item, DO178B_CODES, make_entry, controls_of
 from sections import Section, Framework, CC_VALUE
 
 # The Annex A objectives: identifier, a short description in our own words,
@@ -135,13 +135,45 @@ DATA_ITEM_CC = dict(DOCUMENT_CC, **{
 })
 
 
+# The titles of the Annex A tables, in our own words.
+TABLE_TITLES = {
+    "A-1": "Software planning process", "A-2": "Software development processes",
+    "A-3": "Verification of the outputs of the software requirements process",
+    "A-4": "Verification of the outputs of the software design process",
+    "A-5": "Verification of the outputs of the software coding and integration processes",
+    "A-6": "Testing of the outputs of the integration process",
+    "A-7": "Verification of the verification process results",
+    "A-8": "Software configuration management process", "A-9": "Software quality assurance process",
+    "A-10": "Certification liaison process",
+}
+
+# The paragraph of the standard that states each objective.
+PARAGRAPHS = {
+    "A-1.1": "4.1a; 4.3", "A-1.2": "4.1b; 4.3", "A-1.3": "4.1c", "A-1.4": "4.1d", "A-1.5": "4.1e",
+    "A-1.6": "4.1f; 4.6", "A-1.7": "4.1g; 4.6", "A-2.1": "5.1.1a", "A-2.2": "5.1.1b", "A-2.3": "5.2.1a",
+    "A-2.4": "5.2.1a", "A-2.5": "5.2.1b", "A-2.6": "5.3.1a", "A-2.7": "5.4.1a", "A-3.1": "6.3.1a",
+    "A-3.2": "6.3.1b", "A-3.3": "6.3.1c", "A-3.4": "6.3.1d", "A-3.5": "6.3.1e", "A-3.6": "6.3.1f",
+    "A-3.7": "6.3.1g", "A-4.1": "6.3.2a", "A-4.2": "6.3.2b", "A-4.3": "6.3.2c", "A-4.4": "6.3.2d",
+    "A-4.5": "6.3.2e", "A-4.6": "6.3.2f", "A-4.7": "6.3.2g", "A-4.8": "6.3.3a", "A-4.9": "6.3.3b",
+    "A-4.10": "6.3.3c", "A-4.11": "6.3.3d", "A-4.12": "6.3.3e", "A-4.13": "6.3.3f", "A-5.1": "6.3.4a",
+    "A-5.2": "6.3.4b", "A-5.3": "6.3.4c", "A-5.4": "6.3.4d", "A-5.5": "6.3.4e", "A-5.6": "6.3.4f",
+    "A-5.7": "6.3.5", "A-6.1": "6.4.2.1; 6.4.3", "A-6.2": "6.4.2.2; 6.4.3", "A-6.3": "6.4.2.1; 6.4.3",
+    "A-6.4": "6.4.2.2; 6.4.3", "A-6.5": "6.4.3a", "A-7.1": "6.3.6b", "A-7.2": "6.3.6c", "A-7.3": "6.4.4.1",
+    "A-7.4": "6.4.4.1", "A-7.5": "6.4.4.2", "A-7.6": "6.4.4.2a; 6.4.4.2b", "A-7.7": "6.4.4.2a; 6.4.4.2b",
+    "A-7.8": "6.4.4.2c", "A-8.1": "7.2.1", "A-8.2": "7.2.2", "A-8.3": "7.2.3; 7.2.4; 7.2.5; 7.2.6",
+    "A-8.4": "7.2.7", "A-8.5": "7.2.8", "A-8.6": "7.2.9", "A-9.1": "8.1a", "A-9.2": "8.1b",
+    "A-9.3": "8.1c; 8.3", "A-10.1": "9.0", "A-10.2": "9.1", "A-10.3": "9.2",
+}
+
+
 def objective_table():
     """The rows of the framework's objective table but their items."""
     rows = []
     for objective, description, levels, output, confidence in OBJECTIVE_TABLE:
         table, number = objective.split(".")
         row = {"objective": objective, "table": table, "number": number, "description": description,
-               "output": output, "do178b": "", "confidence": confidence}
+               "output": output, "do178b": "", "confidence": confidence, "paragraph": PARAGRAPHS[objective],
+               "table_title": TABLE_TITLES[table], "controls": controls_of(output, levels, DATA_ITEM_CC, "CC")}
         outputs = output.split(", ")
         for index, level in enumerate("abcd"):
             row["level_" + level] = levels[index]

@@ -21,8 +21,8 @@ words, numbers or arranges otherwise.
 """
 
 import do178b_outline as do178b
-from engine import Item, DO178B_CODES
-from do178b_outline import DOCUMENT_CC, DATA_ITEM_CC as DO178B_DATA_ITEM_CC, TITLES, opening_sections, test_case
+from engine import Item, DO178B_CODES, controls_of
+from do178b_outline import DOCUMENT_CC, DATA_ITEM_CC as DO178B_DATA_ITEM_CC, TABLE_TITLES, TITLES, opening_sections, test_case
 from sections import Section, Framework, derive, change, replace, insert_after, insert_before, append, remove
 
 # The Annex A objectives: identifier, what levels A, B, C and D ask ("I" with
@@ -227,8 +227,27 @@ def differences_from_do178b(do178b_objectives):
 # DO-178C keeps DO-178B's control categories for the documents and their
 # data (DOCUMENT_CC, from the DO-178B outline); its new output data items add
 # theirs ("1" CC1, "2" CC2, per level A to D). The objective table gives each
-# objective the strictest of its outputs' categories.
+# objective the category of each output ("controls") and the strictest of them.
 DATA_ITEM_CC = dict(DO178B_DATA_ITEM_CC, **{"PDI File": "1111", "Trace Data": "1122"})
+
+
+# The paragraph of the standard that states each objective.
+PARAGRAPHS = {
+    "A-1.1": "4.1.a", "A-1.2": "4.1.b", "A-1.3": "4.1.c", "A-1.4": "4.1.d", "A-1.5": "4.1.e",
+    "A-1.6": "4.1.f", "A-1.7": "4.1.g", "A-2.1": "5.1.1.a", "A-2.2": "5.1.1.b", "A-2.3": "5.2.1.a",
+    "A-2.4": "5.2.1.a", "A-2.5": "5.2.1.b", "A-2.6": "5.3.1.a", "A-2.7": "5.4.1.a", "A-3.1": "6.3.1.a",
+    "A-3.2": "6.3.1.b", "A-3.3": "6.3.1.c", "A-3.4": "6.3.1.d", "A-3.5": "6.3.1.e", "A-3.6": "6.3.1.f",
+    "A-3.7": "6.3.1.g", "A-4.1": "6.3.2.a", "A-4.2": "6.3.2.b", "A-4.3": "6.3.2.c", "A-4.4": "6.3.2.d",
+    "A-4.5": "6.3.2.e", "A-4.6": "6.3.2.f", "A-4.7": "6.3.2.g", "A-4.8": "6.3.3.a", "A-4.9": "6.3.3.b",
+    "A-4.10": "6.3.3.c", "A-4.11": "6.3.3.d", "A-4.12": "6.3.3.e", "A-4.13": "6.3.3.f", "A-5.1": "6.3.4.a",
+    "A-5.2": "6.3.4.b", "A-5.3": "6.3.4.c", "A-5.4": "6.3.4.d", "A-5.5": "6.3.4.e", "A-5.6": "6.3.4.f",
+    "A-5.7": "6.3.5", "A-5.8": "6.6.a", "A-5.9": "6.6.b", "A-6.1": "6.4.a", "A-6.2": "6.4.b",
+    "A-6.3": "6.4.c", "A-6.4": "6.4.d", "A-6.5": "6.4.e", "A-7.1": "6.4.5.b", "A-7.2": "6.4.5.c",
+    "A-7.3": "6.4.4.a", "A-7.4": "6.4.4.b", "A-7.5": "6.4.4.c", "A-7.6": "6.4.4.c", "A-7.7": "6.4.4.c",
+    "A-7.8": "6.4.4.d", "A-7.9": "6.4.4.c", "A-8.1": "7.2.1", "A-8.2": "7.2.2", "A-8.3": "7.2.3-7.2.6",
+    "A-8.4": "7.2.7", "A-8.5": "7.2.8", "A-8.6": "7.2.9", "A-9.1": "8.1.a", "A-9.2": "8.1.b",
+    "A-9.3": "8.1.b", "A-9.4": "8.1.c", "A-9.5": "8.1.d", "A-10.1": "9.0", "A-10.2": "9.1", "A-10.3": "9.2",
+}
 
 
 def objective_table():
@@ -237,7 +256,8 @@ def objective_table():
     for objective, levels, do178b, description, output, confidence in OBJECTIVE_TABLE:
         table, number = objective.split(".")
         row = {"objective": objective, "table": table, "number": number, "description": description,
-               "output": output, "do178b": do178b, "confidence": confidence}
+               "output": output, "do178b": do178b, "confidence": confidence, "paragraph": PARAGRAPHS[objective],
+               "table_title": TABLE_TITLES[table], "controls": controls_of(output, levels, DATA_ITEM_CC, "CC")}
         outputs = output.split(", ")
         for index, level in enumerate("abcd"):
             row["level_" + level] = levels[index]

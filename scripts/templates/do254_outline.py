@@ -11,7 +11,7 @@ its own levels and categories where a part of a document is needed more or
 less widely than the document as a whole.
 """
 
-from engine import Item, DO254_CODES, make_entry, entry_from_code, CC1, CC2
+from engine import Item, DO254_CODES, make_entry, entry_from_code, controls_of, CC1, CC2
 
 # The life cycle data of Appendix A: its hardware control category per level
 # A, B, C, D ("1" HC1, "2" HC2, "-" not called for) and how sure the reading
@@ -87,7 +87,7 @@ _STANDARDS = ("Requirements Standards, Hardware Design Standards, Validation and
 OBJECTIVE_TABLE = [
     ("4.1-1", "Define the hardware design life cycle processes, their activities and responsibilities",
      "YYYY", _PLANS, "high"),
-    ("4.1-2", "Select and define the standards to be used", "YYYY", _STANDARDS, "high"),
+    ("4.1-2", "Select and define the standards to be used", "YYYY", _STANDARDS + ", Hardware Design Plan", "high"),
     ("4.1-3", "Select or define the design and verification environments and tools", "YYYY",
      "Hardware Design Plan, Hardware Verification Plan", "high"),
     ("4.1-4", "Propose to the authority how each objective will be met, with the level A and B strategies",
@@ -166,6 +166,22 @@ OBJECTIVE_TABLE = [
      "medium"),
 ]
 
+# The process sections the objectives belong to, and the paragraph that
+# states each section's objectives ("B": Appendix B).
+TABLE_TITLES = {
+    "4.1": "Planning", "5.1": "Requirements capture", "5.2": "Conceptual design", "5.3": "Detailed design",
+    "5.4": "Implementation", "5.5": "Production transition", "6.1": "Validation", "6.2": "Verification",
+    "7": "Configuration management", "8": "Process assurance", "9": "Certification liaison",
+    "B": "Additional design assurance for levels A and B (Appendix B)",
+}
+PARAGRAPHS = {"9-2": "9.1", "9-3": "9.2"}  # the others: their section's number
+
+
+def paragraph_of(objective):
+    table = objective.rsplit("-", 1)[0]
+    return PARAGRAPHS.get(objective, "Appendix B" if table == "B" else table)
+
+
 _CONFIDENCE_ORDER = ["low", "medium", "high"]
 
 
@@ -177,7 +193,9 @@ def objective_table():
     for objective, description, levels, output, confidence in OBJECTIVE_TABLE:
         table, number = objective.rsplit("-", 1)
         row = {"objective": objective, "table": table, "number": number, "description": description,
-               "output": output, "do178b": ""}
+               "output": output, "do178b": "", "paragraph": paragraph_of(objective),
+               "table_title": TABLE_TITLES[table],
+               "controls": controls_of(output, levels, {d: c for d, (c, _) in DATA_ITEMS.items()}, "HC")}
         outputs = output.split(", ")
         lowest = [confidence] + [DATA_ITEMS[o][1] for o in outputs]
         row["confidence"] = min(lowest, key=_CONFIDENCE_ORDER.index)

@@ -275,7 +275,7 @@ def statistics(root, codes):
 OBJECTIVE_COLUMNS = ["objective", "table", "number", "description",
                      "level_a", "level_b", "level_c", "level_d", "output",
                      "control_a", "control_b", "control_c", "control_d",
-                     "do178b", "confidence", "items", "roles"]
+                     "do178b", "confidence", "items", "roles", "paragraph", "table_title", "controls"]
 
 # What a carrier of an objective is: a plan says how the objective will be
 # met, a procedure how it is done, a result (or record) shows it was done.
@@ -320,7 +320,21 @@ RESULT_WORDS = ("Result", "Traceability_Data")
 # them row by row and `make-templates.py --check` compares them. Its "roles"
 # names the roles its carriers have, each once (plan, procedure, result).
 CHECKED_COLUMNS = ["objective", "level_a", "level_b", "level_c", "level_d", "output",
-                   "control_a", "control_b", "control_c", "control_d", "do178b", "confidence", "roles"]
+                   "control_a", "control_b", "control_c", "control_d", "do178b", "confidence", "roles",
+                   "paragraph", "controls"]
+
+
+def controls_of(outputs, levels, categories, prefix):
+    """The "controls" column: per output data item its control category at
+    each level A to D, "NAME=CC1/CC1/CC2/-" ("-" where the objective is not
+    required or the level calls for no such data), joined by "; ".
+    `categories` maps a data item to its categories per level ("1", "2", "-")."""
+    parts = []
+    for output in outputs.split(", "):
+        cells = [prefix + categories[output][index] if levels[index] != "-" and categories[output][index] != "-"
+                 else "-" for index in range(4)]
+        parts.append("%s=%s" % (output, "/".join(cells)))
+    return "; ".join(parts)
 
 
 def carried_objectives(root):
