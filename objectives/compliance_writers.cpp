@@ -1,5 +1,7 @@
 #include "objectives/compliance_writers.h"
 
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "base/markup.h"
@@ -75,62 +77,223 @@ std::string EvidenceCounts(const ComplianceReport& report) {
 
 }  // namespace
 
-std::string MatrixDescription(const Objective& objective) {
-  if (!objective.ToConfirm()) return objective.description;
-  return objective.description + " (" + kToConfirmMark + ")";
+const char kComplianceTableRole[] = "compliance-matrix";
+
+std::string ControlsAtLevel(const Objective& objective, const ObjectiveCompliance& entry, char level) {
+  const int index = LevelIndex(level);
+  if (entry.applicability == '-' || index < 0) return "";
+  std::vector<std::string> parts;
+  for (const DataItemControl& control : objective.controls) {
+    parts.push_back(control.data_item + " " + control.category[static_cast<size_t>(index)]);
+  }
+  return Joined(parts, "; ");
 }
 
-std::string ComplianceCsv(const ComplianceReport& report, const ObjectiveTable& table) {
-  std::string csv = CsvRow({"Objective", "Description", "Applicability", "Output", "Sections", "Status", "Evidence"});
-  for (bool applicable : {true, false}) {
-    for (const ObjectiveCompliance& entry : report.objectives) {
-      if ((entry.status != ObjectiveStatus::kNotApplicable) != applicable) continue;
-      const Objective& objective = table.objectives[static_cast<size_t>(entry.objective)];
-      csv += CsvRow({objective.id, MatrixDescription(objective), std::string(1, entry.applicability), objective.output,
-                     Joined(CarryingSections(entry, report.do254_mode), "; "), StatusName(entry.status),
-                     EvidenceName(entry.evidence)});
+std::vector<std::string> SectionsWithRole(const ObjectiveCompliance& entry, CarrierRole role, bool do254_mode) {
+  std::vector<std::string> sections;
+  for (size_t i = 0; i < entry.carriers.size(); ++i) {
+    if ((i < entry.roles.size() ? entry.roles[i] : CarrierRole::kResult) != role) continue;
+    for (int d = 0; d < kDocumentCount; ++d) {
+      const std::string& number = entry.carriers[i]->section_numbers[static_cast<size_t>(d)];
+      if (!number.empty()) sections.push_back(std::string(DocumentCode(d, do254_mode)) + " " + number);
     }
+  }
+  return sections;
+}
+
+namespace {
+
+// What the records show of independence and open problem reports; the
+// status does not tell them yet.
+std::string IndependenceShown(const ObjectiveCompliance&) { return "-"; }
+std::string OpenProblemReports(const ObjectiveCompliance&) { return "-"; }
+
+}  // namespace
+
+std::string ComplianceCsv(const ComplianceReport& report, const ObjectiveTable& table) {
+  std::string csv = CsvRow({"Objective", "Description", "Applicability", "Output", "Sections", "Status", "Evidence",
+                            "Table", "Paragraph", "Control Categories", "Plan Sections", "Procedure Sections",
+                            "Result Sections", "To Confirm", "Independence Shown", "Open Problem Reports"});
+  for (const ObjectiveCompliance& entry : report.objectives) {
+    const Objective& objective = table.objectives[static_cast<size_t>(entry.objective)];
+    const bool mode = report.do254_mode;
+    csv += CsvRow({objective.id, objective.description, std::string(1, entry.applicability), objective.output,
+                   Joined(CarryingSections(entry, mode), "; "), StatusName(entry.status), EvidenceName(entry.evidence),
+                   objective.table, objective.paragraph, ControlsAtLevel(objective, entry, report.level),
+                   Joined(SectionsWithRole(entry, CarrierRole::kPlan, mode), "; "),
+                   Joined(SectionsWithRole(entry, CarrierRole::kProcedure, mode), "; "),
+                   Joined(SectionsWithRole(entry, CarrierRole::kResult, mode), "; "),
+                   objective.ToConfirm() ? "yes" : "no", IndependenceShown(entry), OpenProblemReports(entry)});
   }
   return csv;
 }
 
 namespace {
 
-void WriteObjectiveTable(std::string& out, const ComplianceReport& report, const ObjectiveTable& table,
-                         const ComplianceContext& context, bool applicable, const std::string& title) {
-  out += "  <table frame=\"all\">\n   <title>" + Xml(title) + "</title>\n";
-  out += "   <tgroup cols=\"7\">\n";
-  out += "    <colspec colname=\"objective\" colwidth=\"2*\"/>\n";
-  out += "    <colspec colname=\"description\" colwidth=\"6*\"/>\n";
-  out += "    <colspec colname=\"applicability\" colwidth=\"3*\"/>\n";
-  out += "    <colspec colname=\"output\" colwidth=\"3*\"/>\n";
-  out += "    <colspec colname=\"sections\" colwidth=\"4*\"/>\n";
-  out += "    <colspec colname=\"status\" colwidth=\"3*\"/>\n";
-  out += "    <colspec colname=\"evidence\" colwidth=\"3*\"/>\n";
-  out +=
-      "    <thead><row><entry>Objective</entry><entry>Description</entry><entry>Applicability</entry>"
-      "<entry>Output</entry><entry>Sections</entry><entry>Status</entry><entry>Evidence</entry></row></thead>\n";
-  out += "    <tbody>\n";
-  for (const ObjectiveCompliance& entry : report.objectives) {
-    if ((entry.status != ObjectiveStatus::kNotApplicable) != applicable) continue;
-    const Objective& objective = table.objectives[static_cast<size_t>(entry.objective)];
-    std::string sections;
-    for (const DataItem* carrier : entry.carriers) {
-      for (int d = 0; d < kDocumentCount; ++d) {
-        const std::string& number = carrier->section_numbers[static_cast<size_t>(d)];
-        if (number.empty()) continue;
-        const std::string label = Xml(std::string(DocumentCode(d, report.do254_mode)) + " " + number);
-        const std::string url = context.section_url ? context.section_url(*carrier, d) : std::string();
-        if (!sections.empty()) sections += "; ";
-        sections += url.empty() ? label : "<ulink url=\"" + Xml(url) + "\">" + label + "</ulink>";
-      }
+// The carriers of `role` as links to their sections where the context can link them.
+std::string SectionLinks(const ObjectiveCompliance& entry, CarrierRole role, bool do254_mode,
+                         const ComplianceContext& context) {
+  std::string sections;
+  for (size_t i = 0; i < entry.carriers.size(); ++i) {
+    if ((i < entry.roles.size() ? entry.roles[i] : CarrierRole::kResult) != role) continue;
+    const DataItem& carrier = *entry.carriers[i];
+    for (int d = 0; d < kDocumentCount; ++d) {
+      const std::string& number = carrier.section_numbers[static_cast<size_t>(d)];
+      if (number.empty()) continue;
+      const std::string label = Xml(std::string(DocumentCode(d, do254_mode)) + " " + number);
+      const std::string url = context.section_url ? context.section_url(carrier, d) : std::string();
+      sections +=
+          "<para>" + (url.empty() ? label : "<ulink url=\"" + Xml(url) + "\">" + label + "</ulink>") + "</para>";
     }
-    out += "     <row><entry>" + Xml(objective.id) + "</entry><entry>" + Xml(MatrixDescription(objective)) +
-           "</entry><entry>" + Xml(ApplicabilityText(entry.applicability)) + "</entry><entry>" + Xml(objective.output) +
-           "</entry><entry>" + sections + "</entry><entry>" + StatusName(entry.status) + "</entry><entry>" +
-           EvidenceName(entry.evidence) + "</entry></row>\n";
   }
-  out += "    </tbody>\n   </tgroup>\n  </table>\n";
+  return sections.empty() ? "<para>-</para>" : sections;
+}
+
+// "Table A-3: Verification of ..."; DO-254 "Section 5.1: ..." and "Appendix B: ...".
+std::string GroupTitle(const Objective& objective, bool do254_mode) {
+  std::string title = !do254_mode              ? "Table " + objective.table
+                      : objective.table == "B" ? std::string("Appendix B")
+                                               : "Section " + objective.table;
+  return objective.table_title.empty() ? title : title + ": " + objective.table_title;
+}
+
+constexpr const char* kMatrixColumns[][2] = {
+    {"objective", "Objective"},
+    {"description", "Description"},
+    {"paragraph", "Paragraph"},
+    {"required", "Required at the level"},
+    {"controls", "Control category of each output"},
+    {"plan", "Plan sections"},
+    {"procedure", "Procedure sections"},
+    {"result", "Result sections"},
+    {"status", "Status"},
+    {"independence", "Independence shown"},
+    {"problems", "Open problem reports"},
+    {"confirm", "To confirm"},
+};
+constexpr int kMatrixColumnWidths[] = {2, 6, 2, 3, 4, 3, 3, 3, 3, 2, 2, 2};
+
+void OpenGroupTable(std::string& out, const std::string& title) {
+  out += "  <table frame=\"all\" role=\"" + std::string(kComplianceTableRole) + "\">\n   <title>" + Xml(title) +
+         "</title>\n   <tgroup cols=\"" + std::to_string(std::size(kMatrixColumns)) + "\">\n";
+  std::string head;
+  for (size_t c = 0; c < std::size(kMatrixColumns); ++c) {
+    out += "    <colspec colname=\"" + std::string(kMatrixColumns[c][0]) + "\" colwidth=\"" +
+           std::to_string(kMatrixColumnWidths[c]) + "*\"/>\n";
+    head += std::string("<entry>") + kMatrixColumns[c][1] + "</entry>";
+  }
+  out += "    <thead><row>" + head + "</row></thead>\n    <tbody>\n";
+}
+
+std::string MatrixRow(const ComplianceReport& report, const Objective& objective, const ObjectiveCompliance& entry,
+                      const ComplianceContext& context) {
+  auto cell = [](const std::string& docbook) { return "<entry>" + docbook + "</entry>"; };
+  const bool mode = report.do254_mode;
+  std::string row = "     <row>" + cell(Xml(objective.id)) + cell(Xml(objective.description)) +
+                    cell(Xml(objective.paragraph)) + cell(Xml(ApplicabilityText(entry.applicability)));
+  std::string controls = ControlsAtLevel(objective, entry, report.level);
+  row += cell(controls.empty() ? "-" : Xml(controls));
+  for (CarrierRole role : {CarrierRole::kPlan, CarrierRole::kProcedure, CarrierRole::kResult}) {
+    row += cell(SectionLinks(entry, role, mode, context));
+  }
+  row += cell(EvidenceName(entry.evidence)) + cell(Xml(IndependenceShown(entry))) +
+         cell(Xml(OpenProblemReports(entry))) + cell(objective.ToConfirm() ? kToConfirmMark : "-");
+  return row + "</row>\n";
+}
+
+// One table per table of the standard, its objectives in table order.
+void WriteObjectiveGroups(std::string& out, const ComplianceReport& report, const ObjectiveTable& table,
+                          const ComplianceContext& context) {
+  const std::string close = "    </tbody>\n   </tgroup>\n  </table>\n";
+  const std::string* open_group = nullptr;
+  for (const ObjectiveCompliance& entry : report.objectives) {
+    const Objective& objective = table.objectives[static_cast<size_t>(entry.objective)];
+    if (open_group == nullptr || *open_group != objective.table) {
+      if (open_group != nullptr) out += close;
+      open_group = &objective.table;
+      OpenGroupTable(out, GroupTitle(objective, report.do254_mode));
+    }
+    out += MatrixRow(report, objective, entry, context);
+  }
+  if (open_group != nullptr) out += close;
+}
+
+void WriteHeaderBlock(std::string& out, const ComplianceContext& context) {
+  const MatrixHeader& header = context.header;
+  if (header.identifier.empty()) return;
+  const std::pair<const char*, std::string> fields[] = {
+      {"Matrix identifier", header.identifier},
+      {"Dataset", header.dataset},
+      {"Baseline", header.baseline.empty() ? "unknown: the file could not be read" : header.baseline},
+      {"Standard", context.standard},
+      {"Level", header.level},
+      {"Date", header.date},
+      {"Prepared by", header.prepared_by.empty() ? "-" : header.prepared_by},
+      {"Approved by", header.approved_by.empty() ? "-" : header.approved_by},
+  };
+  out += " <section id=\"matrix-identification\">\n  <title>Matrix Identification</title>\n";
+  out += "  <informaltable frame=\"all\" role=\"matrix-header\">\n   <tgroup cols=\"2\">\n";
+  out += "    <colspec colname=\"field\" colwidth=\"1*\"/>\n    <colspec colname=\"value\" colwidth=\"3*\"/>\n";
+  out += "    <tbody>\n";
+  for (const auto& field : fields) {
+    out += "     <row><entry>" + std::string(field.first) + "</entry><entry>" + Xml(field.second) + "</entry></row>\n";
+  }
+  out += "    </tbody>\n   </tgroup>\n  </informaltable>\n </section>\n";
+}
+
+void WriteCoverage(std::string& out, const ComplianceContext& context) {
+  if (context.coverage.empty()) return;
+  out += " <section id=\"compliance-coverage\">\n  <title>Trace and Test Coverage</title>\n";
+  out +=
+      "  <para>The objectives that the trace measures are met only when these coverages, where the level "
+      "asks for them, are complete.</para>\n";
+  for (const MeasuredCoverage& measured : context.coverage) {
+    const TraceCoverage& coverage = measured.coverage;
+    std::string what = coverage.what;
+    if (!what.empty() && what[0] >= 'a' && what[0] <= 'z') what[0] = static_cast<char>(what[0] - 'a' + 'A');
+    out += "  <para>" + Xml(what) + ": " + Xml(CoverageFigures(coverage)) +
+           (coverage.required ? "" : " (not asked for at this level)") + "; measures " +
+           Xml(Joined(measured.objectives, ", ")) + ".</para>\n";
+    if (context.coverage_bar) out += context.coverage_bar(CoveragePercent(coverage), coverage.required);
+  }
+  out += " </section>\n";
+}
+
+}  // namespace
+
+namespace {
+
+void WriteSummary(std::string& out, const ComplianceReport& report) {
+  const std::string level(1, report.level);
+  out += " <section>\n  <title>Summary</title>\n";
+  out += "  <para>" + Plural(report.applicable, "objective applies", "objectives apply") + " at level " + level + ", " +
+         std::to_string(report.with_independence) + " of them with independence: " + std::to_string(report.addressed) +
+         " addressed, " + std::to_string(report.placeholder) + " placeholder, " + std::to_string(report.missing) +
+         " missing. " + Plural(report.not_applicable, "objective does", "objectives do") +
+         " not apply at this level.</para>\n";
+  out +=
+      "  <para>An objective is addressed when an item that carries it has text of its own, a placeholder "
+      "when every such item still says TBD, and missing when no item at this level carries it. Its status "
+      "is planned when only the plans that carry it say something, procedures written when its procedures do "
+      "and no result or record does, and met when a result or record does and, for the objectives the trace "
+      "measures, the trace matrices show no gap.";
+  if (report.to_confirm > 0) {
+    out += " " + Plural(report.to_confirm, "applicable objective is", "applicable objectives are") + " marked \"" +
+           std::string(kToConfirmMark) + "\": the reading of their cells is uncertain.";
+  }
+  out += "</para>\n";
+  out += "  <para>Status of the applicable objectives: " + EvidenceCounts(report) + ".</para>\n";
+  out += "  <table frame=\"all\">\n   <title>Sections per document</title>\n   <tgroup cols=\"4\">\n";
+  out +=
+      "    <thead><row><entry>Document</entry><entry>Sections</entry><entry>Written</entry>"
+      "<entry>Still TBD</entry></row></thead>\n    <tbody>\n";
+  for (int d = 0; d < kDocumentCount; ++d) {
+    const DocumentProgress& progress = report.documents[static_cast<size_t>(d)];
+    out += "     <row><entry>" + std::string(DocumentCode(d, report.do254_mode)) + "</entry><entry>" +
+           std::to_string(progress.sections) + "</entry><entry>" + std::to_string(progress.written) +
+           "</entry><entry>" + std::to_string(progress.tbd) + "</entry></row>\n";
+  }
+  out += "    </tbody>\n   </tgroup>\n  </table>\n </section>\n";
 }
 
 }  // namespace
@@ -148,46 +311,15 @@ std::string ComplianceDocbook(const ComplianceReport& report, const ObjectiveTab
     out += "  <subtitle>" + Xml(context.project) + (context.project.empty() || context.standard.empty() ? "" : ", ") +
            Xml(context.standard) + "</subtitle>\n";
   }
-  out += " </articleinfo>\n <section>\n  <title>Summary</title>\n";
-  out += "  <para>" + Plural(report.applicable, "objective applies", "objectives apply") + " at level " + level + ", " +
-         std::to_string(report.with_independence) + " of them with independence: " + std::to_string(report.addressed) +
-         " addressed, " + std::to_string(report.placeholder) + " placeholder, " + std::to_string(report.missing) +
-         " missing. " + Plural(report.not_applicable, "objective does", "objectives do") +
-         " not apply at this level.</para>\n";
-  out +=
-      "  <para>An objective is addressed when an item that carries it has text of its own, a placeholder "
-      "when every such item still says TBD, and missing when no item at this level carries it. Its evidence "
-      "is planned when only the plans that carry it say something, procedures written when its procedures do "
-      "and no result or record does, and met when a result or record does and, for the objectives the trace "
-      "measures, the trace matrices show no gap.";
-  if (report.to_confirm > 0) {
-    out += " " + Plural(report.to_confirm, "applicable objective is", "applicable objectives are") + " marked \"" +
-           std::string(kToConfirmMark) + "\": the reading of their cells is uncertain.";
-  }
-  out += "</para>\n";
-  out += "  <para>Evidence of the applicable objectives: " + EvidenceCounts(report) + ".</para>\n";
-  out += "  <table frame=\"all\">\n   <title>Sections per document</title>\n   <tgroup cols=\"4\">\n";
-  out +=
-      "    <thead><row><entry>Document</entry><entry>Sections</entry><entry>Written</entry>"
-      "<entry>Still TBD</entry></row></thead>\n    <tbody>\n";
-  for (int d = 0; d < kDocumentCount; ++d) {
-    const DocumentProgress& progress = report.documents[static_cast<size_t>(d)];
-    out += "     <row><entry>" + std::string(DocumentCode(d, report.do254_mode)) + "</entry><entry>" +
-           std::to_string(progress.sections) + "</entry><entry>" + std::to_string(progress.written) +
-           "</entry><entry>" + std::to_string(progress.tbd) + "</entry></row>\n";
-  }
-  out += "    </tbody>\n   </tgroup>\n  </table>\n </section>\n";
-  out += " <section>\n  <title>Objectives Applicable at Level " + level + "</title>\n";
-  if (report.applicable > 0) {
-    WriteObjectiveTable(out, report, table, context, true, "Objectives applicable at level " + level);
+  out += " </articleinfo>\n";
+  WriteHeaderBlock(out, context);
+  WriteSummary(out, report);
+  WriteCoverage(out, context);
+  out += " <section id=\"compliance-objectives\">\n  <title>Objectives at Level " + level + "</title>\n";
+  if (report.objectives.empty()) {
+    out += "  <para>The framework has no objective.</para>\n";
   } else {
-    out += "  <para>No objective applies at this level.</para>\n";
-  }
-  out += " </section>\n <section>\n  <title>Objectives Not Applicable at Level " + level + "</title>\n";
-  if (report.not_applicable > 0) {
-    WriteObjectiveTable(out, report, table, context, false, "Objectives not applicable at level " + level);
-  } else {
-    out += "  <para>Every objective applies at this level.</para>\n";
+    WriteObjectiveGroups(out, report, table, context);
   }
   out += " </section>\n</article>\n";
   return out;

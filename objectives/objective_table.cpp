@@ -59,6 +59,46 @@ bool ParseRole(const std::string& word, CarrierRole& role) {
 
 }  // namespace
 
+bool ParseControls(const std::string& text, std::vector<DataItemControl>& controls) {
+  controls.clear();
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t end = text.find("; ", begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(begin, end - begin);
+    begin = end + 2;
+    const size_t equals = entry.rfind('=');
+    if (equals == std::string::npos || equals == 0) return false;
+    const std::vector<std::string> cells = SplitOn(entry.substr(equals + 1), '/');
+    if (cells.size() != 4) return false;
+    DataItemControl control;
+    control.data_item = entry.substr(0, equals);
+    for (size_t level = 0; level < 4; ++level) {
+      if (cells[level].empty()) return false;
+      control.category[level] = cells[level];
+    }
+    controls.push_back(std::move(control));
+  }
+  return true;
+}
+
+namespace {
+
+// What a table without a "controls" column says: every output has the row's category.
+std::vector<DataItemControl> ControlsOfRow(const Objective& objective) {
+  std::vector<DataItemControl> controls;
+  size_t begin = 0;
+  while (begin < objective.output.size()) {
+    size_t end = objective.output.find(", ", begin);
+    if (end == std::string::npos) end = objective.output.size();
+    controls.push_back({objective.output.substr(begin, end - begin), objective.control});
+    begin = end + 2;
+  }
+  return controls;
+}
+
+}  // namespace
+
 int LevelIndex(char level) { return level >= 'A' && level <= 'D' ? level - 'A' : -1; }
 
 std::string ObjectiveTablePathFor(const std::string& template_path) {
@@ -115,6 +155,8 @@ bool LoadObjectiveTable(const std::string& path, ObjectiveTable& table, std::str
     objective.description = field("description");
     objective.output = field("output");
     objective.do178b = field("do178b");
+    objective.paragraph = field("paragraph");
+    objective.table_title = field("table_title");
     objective.confidence = field("confidence");
     const char* level_columns[] = {"level_a", "level_b", "level_c", "level_d"};
     const char* control_columns[] = {"control_a", "control_b", "control_c", "control_d"};
@@ -127,6 +169,13 @@ bool LoadObjectiveTable(const std::string& path, ObjectiveTable& table, std::str
       }
       objective.levels[static_cast<size_t>(level)] = value[0];
       objective.control[static_cast<size_t>(level)] = field(control_columns[level]);
+    }
+    if (column("controls") < 0) {
+      objective.controls = ControlsOfRow(objective);
+    } else if (!ParseControls(field("controls"), objective.controls)) {
+      return Fail(error, path, number,
+                  "the controls of " + objective.id + " are \"" + field("controls") +
+                      "\"; give NAME=A/B/C/D per data item, joined by \"; \"");
     }
     const int index = static_cast<int>(table.objectives.size());
     for (const std::string& chain : SplitOn(fields[static_cast<size_t>(items_column)], ' ')) {

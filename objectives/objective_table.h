@@ -15,6 +15,12 @@ enum class CarrierRole { kPlan, kProcedure, kResult };
 // "plan", "procedure", "result".
 const char* RoleName(CarrierRole role);
 
+// The control category of one output data item at each level A..D.
+struct DataItemControl {
+  std::string data_item;                // e.g. "SVCP"
+  std::array<std::string, 4> category;  // A..D: "CC1", "HC2", "-" ...
+};
+
 // One objective of a standard, as a row of the table.
 struct Objective {
   std::string id;                                  // e.g. "A-3.1" or "5.1-2"
@@ -24,6 +30,10 @@ struct Objective {
   std::array<char, 4> levels{'-', '-', '-', '-'};  // A..D: 'I' with independence, 'Y', '-'
   std::string output;                              // output data items
   std::array<std::string, 4> control;              // A..D: "CC1", "HC2", "-" ...
+  std::vector<DataItemControl> controls;           // per output data item; a table without them gives
+                                                   // each output the row's control category
+  std::string paragraph;                           // of the standard, e.g. "6.3.1a"; "" when not given
+  std::string table_title;                         // e.g. "Software planning process"; "" when not given
   std::string do178b;                              // DO-178B counterpart, if any
   std::string confidence;                          // "high", "medium" or "low"
   std::vector<std::string> items;                  // type chains of the template items that carry it
@@ -44,12 +54,16 @@ struct ObjectiveTable {
 };
 
 // Reads the table at `path` (a column "roles", when there, gives one role
-// per item); on failure gives false with `error` naming the
-// file, the line and the cause.
+// per item; "controls", "paragraph" and "table_title" are read when there);
+// on failure gives false with `error` naming the file, the line and the cause.
 bool LoadObjectiveTable(const std::string& path, ObjectiveTable& table, std::string& error);
 
 // The table beside a template: ".xml" replaced by ".objectives.tsv".
 std::string ObjectiveTablePathFor(const std::string& template_path);
+
+// The "controls" column: "NAME=A/B/C/D" per data item, joined by "; ".
+// False when an entry has no "=" or not four categories.
+bool ParseControls(const std::string& text, std::vector<DataItemControl>& controls);
 
 // 'A'..'D' -> 0..3; anything else -> -1.
 int LevelIndex(char level);

@@ -136,7 +136,8 @@ int RunPublish(const std::vector<std::string>& args) {
   }
   if (const int refused = TakeDatasetStandard(request.dataset_path, request.shaping)) return refused;
   if (parsed.Has("--level")) {
-    request.extra_pages.push_back(publish::CompliancePageSource(level[0], ProgramDirectory(), request.shaping));
+    request.extra_pages.push_back(
+        publish::CompliancePageSource(level[0], ProgramDirectory(), request.shaping, request.dataset_path));
   }
 
   publish::TracePageOptions trace;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "objectives/compliance_writers.h"
+#include "objectives/matrix_header.h"
+#include "objectives/objective_coverage.h"
 #include "objectives/objective_table.h"
 #include "objectives/status_run.h"
 #include "project/command_line.h"
@@ -112,6 +114,8 @@ int RunStatusCommand(const std::vector<std::string>& args) {
   ComplianceContext context;
   context.project = FileName(dataset_path);
   context.standard = run.framework.standard->name;
+  context.header = MakeMatrixHeader(dataset_path, run.dataset.item, level_letter, TodayIsoDate());
+  context.coverage = MeasuredCoverages(run.dataset.item, run.framework.table, run.report);
   const std::string csv_path = parsed.Value("--csv").value_or(BesideDataset(dataset_path, level_letter, "csv"));
   const std::string docbook_path = parsed.Value("--docbook").value_or(BesideDataset(dataset_path, level_letter, "xml"));
   const std::string template_path = ProgramDirectory() + "/" + run.framework.standard->template_file;

@@ -8,6 +8,9 @@
 #include "objectives/compliance.h"
 #include "objectives/compliance_writers.h"
 #include "objectives/framework_objectives.h"
+#include "objectives/matrix_header.h"
+#include "objectives/objective_coverage.h"
+#include "publish/coverage_bar.h"
 
 namespace rurirud::publish {
 
@@ -25,8 +28,9 @@ std::string ProblemArticle(char level, const std::string& problem) {
 
 }  // namespace
 
-ExtraPageSource CompliancePageSource(char level, const std::string& program_directory, const AppSettings& settings) {
-  return [level, program_directory, settings](const DocbookSet& set, const DataItem& root) {
+ExtraPageSource CompliancePageSource(char level, const std::string& program_directory, const AppSettings& settings,
+                                     const std::string& dataset_path) {
+  return [level, program_directory, settings, dataset_path](const DocbookSet& set, const DataItem& root) {
     ExtraPage page;
     page.name = std::string("compliance-") + level;
     page.title = std::string("Objective compliance matrix, level ") + level;
@@ -51,6 +55,8 @@ ExtraPageSource CompliancePageSource(char level, const std::string& program_dire
     ComplianceContext context;
     context.project = set.product;
     context.standard = standard->name;
+    context.header = MakeMatrixHeader(dataset_path, root, level, TodayIsoDate());
+    context.coverage = MeasuredCoverages(root, framework.table, report);
     // A PDF viewer finds a named destination of another file through "#dest=".
     auto linking = [places](const std::string& ending) {
       return [places, ending](const DataItem& item, int document) {
@@ -59,8 +65,10 @@ ExtraPageSource CompliancePageSource(char level, const std::string& program_dire
       };
     };
     context.section_url = linking(".html#");
+    context.coverage_bar = [](int percent, bool required) { return CoverageBar(percent, required, false); };
     page.docbook = ComplianceDocbook(report, framework.table, context);
     context.section_url = linking(".pdf#dest=");
+    context.coverage_bar = [](int percent, bool required) { return CoverageBar(percent, required, true); };
     page.pdf_docbook = ComplianceDocbook(report, framework.table, context);
     return std::vector<ExtraPage>{page};
   };

@@ -8,6 +8,7 @@
 #include "base/markup.h"
 #include "base/utf8.h"
 #include "docgen/generation_report.h"
+#include "publish/coverage_bar.h"
 #include "publish/trace_diagrams.h"
 #include "trace/trace_graph.h"
 #include "trace/trace_matrices.h"
@@ -74,31 +75,6 @@ std::string Id(const char* prefix, size_t a, const char* middle = nullptr, size_
   std::string id = prefix + std::to_string(a);
   if (middle != nullptr) id += middle + std::to_string(b);
   return id;
-}
-
-// A bar of `percent` (-1: nothing to count) as a table of one row, which both
-// stylesheets render: column widths as percentages for HTML, proportions for FO.
-std::string Bar(int percent, bool required, bool pdf) {
-  const char* done = required ? "#2e7d32" : "#78909c";
-  const char* left = required ? "#f4c7c3" : "#e0e0e0";
-  auto cell = [](const char* colour) {
-    return std::string("<entry><?dbhtml bgcolor=\"") + colour + "\"?><?dbfo bgcolor=\"" + colour + "\"?>&#160;</entry>";
-  };
-  auto column = [pdf](int share) {
-    return "<colspec colwidth=\"" + std::to_string(share) + (pdf ? "*" : "%") + "\"/>";
-  };
-  std::string columns, cells;
-  if (percent <= 0 || percent >= 100) {
-    columns = column(100);
-    cells = cell(percent >= 100 ? done : left);
-  } else {
-    columns = column(percent) + column(100 - percent);
-    cells = cell(done) + cell(left);
-  }
-  const int count = percent <= 0 || percent >= 100 ? 1 : 2;
-  return "<informaltable frame=\"none\" colsep=\"0\" rowsep=\"0\" role=\"coverage-bar\">"
-         "<?dbhtml table-width=\"60%\"?><?dbfo table-width=\"60%\"?><tgroup cols=\"" +
-         std::to_string(count) + "\">" + columns + "<tbody><row>" + cells + "</row></tbody></tgroup></informaltable>\n";
 }
 
 // One high-level requirement's chain: the diagram and, per node, the item it stands for.
@@ -171,7 +147,7 @@ std::string TracePageWriter::Coverage(bool pdf) const {
       out += "<para><link linkend=\"" + Id("trace-m", m) + "\">" + Text(Capitalised(coverage.what)) +
              "</link>: " + CoverageFigures(coverage) +
              (coverage.required ? "" : std::string(" (not asked for at level ") + options_.level + ")") + "</para>\n";
-      out += Bar(CoveragePercent(coverage), coverage.required, pdf);
+      out += CoverageBar(CoveragePercent(coverage), coverage.required, pdf);
     }
   }
   return out + "</section>\n";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "objectives/compliance_writers.h"
 #include "objectives/framework_objectives.h"
 #include "objectives/item_objectives.h"
+#include "objectives/matrix_header.h"
 #include "objectives/objective_table.h"
 #include "tests/framework/dataset_build.h"
+#include "tests/support/docbook_validation.h"
 #include "tests/support/test_files.h"
 
 namespace rurirud::testing {
@@ -27,7 +30,8 @@ namespace {
 struct TableCase {
   const char* name;
   const char* standard;
-  const char* test_table;  // the rows the framework's table must hold, under tests/framework
+  const char* test_table;      // the rows the framework's table must hold, under tests/framework
+  const char* controls_table;  // their paragraphs and control categories per output, there too
   int rows;
 };
 
@@ -35,9 +39,9 @@ void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<TableCase>& TableCases() {
   static const std::vector<TableCase> cases{
-      {"DO178B", "DO-178B", "objectives-do178b.tsv", 66},
-      {"DO254", "DO-254", "objectives-do254.tsv", 43},
-      {"DO178C", "DO-178C", "objectives-do178c.tsv", 71},
+      {"DO178B", "DO-178B", "objectives-do178b.tsv", "controls-do178b.tsv", 66},
+      {"DO254", "DO-254", "objectives-do254.tsv", "controls-do254.tsv", 43},
+      {"DO178C", "DO-178C", "objectives-do178c.tsv", "controls-do178c.tsv", 71},
   };
   return cases;
 }
@@ -75,16 +79,48 @@ std::string RoleSet(const Objective& objective) {
 
 class ObjectiveTableTest : public ::testing::TestWithParam<TableCase> {};
 
+void CompareWithTestTable(const FrameworkObjectives& framework, const std::string& test_table);
+
+// The "controls" column as the generator writes it.
+std::string ControlsText(const Objective& objective) {
+  std::string text;
+  for (const DataItemControl& control : objective.controls) {
+    text += (text.empty() ? "" : "; ") + control.data_item + "=";
+    for (size_t level = 0; level < 4; ++level) text += (level == 0 ? "" : "/") + control.category[level];
+  }
+  return text;
+}
+
 // Row by row, not only the totals: two objectives swapped would keep them.
-TEST_P(ObjectiveTableTest, HoldsTheRowsOfItsTestTableInOrder) {
-  FrameworkObjectives framework;
-  LoadFramework(GetParam().standard, framework);
-  const std::vector<std::vector<std::string>> expected =
-      ReadTsv(std::string(RURIRUD_SOURCE_DIR) + "/tests/framework/" + GetParam().test_table);
+TEST_P(ObjectiveTableTest, HoldsTheRowsOfItsTestTablesInOrder) {
+  for (const char* test_table : {GetParam().test_table, GetParam().controls_table}) {
+    SCOPED_TRACE(test_table);
+    FrameworkObjectives framework;
+    LoadFramework(GetParam().standard, framework);
+    EXPECT_EQ(static_cast<int>(framework.table.objectives.size()), GetParam().rows);
+    CompareWithTestTable(framework, std::string(RURIRUD_SOURCE_DIR) + "/tests/framework/" + test_table);
+  }
+}
+
+// A table written before the categories per output gives each output the row's category.
+TEST(ObjectiveTable, WithoutControlsEachOutputHasTheCategoryOfTheRow) {
+  TempDir dir("objectives-old");
+  const std::string path = dir.File("old.objectives.tsv");
+  WriteFile(path,
+            "objective\tdescription\tlevel_a\tlevel_b\tlevel_c\tlevel_d\toutput\tcontrol_a\tcontrol_b\t"
+            "control_c\tcontrol_d\titems\nA-6.1\tTest\tY\tY\tY\tY\tSVCP, SVR\tCC1\tCC1\tCC2\tCC2\tA/B\n");
+  ObjectiveTable table;
+  std::string error;
+  ASSERT_TRUE(LoadObjectiveTable(path, table, error)) << error;
+  EXPECT_EQ(ControlsText(table.objectives[0]), "SVCP=CC1/CC1/CC2/CC2; SVR=CC1/CC1/CC2/CC2");
+  EXPECT_EQ(table.objectives[0].paragraph, "");
+}
+
+void CompareWithTestTable(const FrameworkObjectives& framework, const std::string& test_table) {
+  const std::vector<std::vector<std::string>> expected = ReadTsv(test_table);
   ASSERT_GT(expected.size(), 1u);
   const std::vector<std::string>& header = expected[0];
   ASSERT_EQ(framework.table.objectives.size(), expected.size() - 1);
-  EXPECT_EQ(static_cast<int>(framework.table.objectives.size()), GetParam().rows);
   for (size_t row = 1; row < expected.size(); ++row) {
     const Objective& objective = framework.table.objectives[row - 1];
     SCOPED_TRACE("row " + std::to_string(row) + " " + objective.id);
@@ -106,6 +142,10 @@ TEST_P(ObjectiveTableTest, HoldsTheRowsOfItsTestTableInOrder) {
         actual = objective.control[name[8] - 'a'];
       else if (name == "roles")
         actual = RoleSet(objective);
+      else if (name == "paragraph")
+        actual = objective.paragraph;
+      else if (name == "controls")
+        actual = ControlsText(objective);
       else
         ADD_FAILURE() << "unknown column " << name;
       EXPECT_EQ(actual, expected[row][column]) << name;
@@ -190,7 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadTable{"ShortRow", kHeader + "A-1.1\tPlan\tY\n", ":2: 3 columns where the header has 7"},
                       BadTable{"Twice", kHeader + "A-1.1\tP\tY\tY\tY\tY\tA\nA-1.1\tP\tY\tY\tY\tY\tB\n",
                                ":3: objective A-1.1 appears twice"},
-                      BadTable{"NoRows", kHeader, "holds no objective"}),
+                      BadTable{"NoRows", kHeader, "holds no objective"},
+                      BadTable{"BadControls",
+                               "objective\tdescription\tlevel_a\tlevel_b\tlevel_c\tlevel_d\titems\tcontrols\n"
+                               "A-1.1\tP\tY\tY\tY\tY\tA\tPSAC=CC1/CC1/CC1\n",
+                               ":2: the controls of A-1.1 are \"PSAC=CC1/CC1/CC1\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------ template match
@@ -314,25 +358,92 @@ TEST(Compliance, WrittenTextAddressesAnObjectiveAndPruningMakesItMissing) {
       (std::vector<std::string>{"SRD 1.1", "SDD 1.1", "SVCP 1.1", "SRD 1.1.1", "SRD 2"}));  // the added item inherits
 }
 
-TEST(Compliance, CsvIsRfc4180WithTheIssuesColumnsAndTheUncertainRowsMarked) {
+// The seven columns the matrix always had, then the table, paragraph,
+// control categories, sections by role and the flags; rows in table order.
+TEST(Compliance, CsvKeepsItsFirstColumnsAndAddsTheMatrixColumnsInTableOrder) {
   FrameworkObjectives framework;
   RootItem dataset;
   const std::string path = std::string(RURIRUD_SOURCE_DIR) + "/tests/objectives/data/made-before-objectives.xml";
   const ComplianceReport report = StatusOf(path, "DO-178B", 'D', framework, dataset);
   const std::string csv = ComplianceCsv(report, framework.table);
   EXPECT_EQ(csv.rfind("\"Objective\",\"Description\",\"Applicability\",\"Output\",\"Sections\",\"Status\","
-                      "\"Evidence\"\r\n",
+                      "\"Evidence\",\"Table\",\"Paragraph\",\"Control Categories\",\"Plan Sections\","
+                      "\"Procedure Sections\",\"Result Sections\",\"To Confirm\",\"Independence Shown\","
+                      "\"Open Problem Reports\"\r\n",
                       0),
             0u);
-  EXPECT_NE(csv.find("\"A-3.6\",\"High-level requirements are traceable to the system requirements (to confirm "
-                     "against the standard)\",\"Y\",\"SVR\",\"\",\"missing\",\"missing\"\r\n"),
-            std::string::npos)
-      << csv;
-  // Applicable rows come first; A-7.5 is not applicable at D and comes after them.
-  EXPECT_LT(csv.find("\"A-10.3\""), csv.find("\"A-7.5\""));
-  EXPECT_NE(csv.find("\"A-7.5\",\"Modified condition/decision coverage is achieved\",\"-\",\"SVR\",\"\",\"not "
-                     "applicable\",\"not applicable\"\r\n"),
-            std::string::npos);
+  const char* rows[] = {
+      // Uncertain: flagged in its own column, the description as it is.
+      "\"A-3.6\",\"High-level requirements are traceable to the system requirements\",\"Y\",\"SVR\",\"\","
+      "\"missing\",\"missing\",\"A-3\",\"6.3.1f\",\"SVR CC2\",\"\",\"\",\"\",\"yes\",\"-\",\"-\"\r\n",
+      // Each output its own category at D: the SVCP is CC2 there, as the results are.
+      "\"A-6.1\",\"Executable object code complies with the high-level requirements\",\"Y\",\"SVCP, SVR\","
+      "\"SVCP 1.1.1\",\"placeholder\",\"placeholder\",\"A-6\",\"6.4.2.1; 6.4.3\",\"SVCP CC2; SVR CC2\",\"\","
+      "\"SVCP 1.1.1\",\"\",\"no\",\"-\",\"-\"\r\n",
+      "\"A-7.5\",\"Modified condition/decision coverage is achieved\",\"-\",\"SVR\",\"\",\"not applicable\","
+      "\"not applicable\",\"A-7\",\"6.4.4.2\",\"\",\"\",\"\",\"\",\"no\",\"-\",\"-\"\r\n",
+      "\"A-10.3\",\"Compliance substantiation provided\",\"Y\",\"SAS, SCI\",\"\",\"missing\",\"missing\",\"A-10\","
+      "\"9.2\",\"SAS CC1; SCI CC1\",\"\",\"\",\"\",\"no\",\"-\",\"-\"\r\n",
+  };
+  size_t previous = 0;
+  for (const char* row : rows) {
+    const size_t at = csv.find(row);
+    EXPECT_NE(at, std::string::npos) << row << "\n" << csv;
+    EXPECT_GT(at, previous) << "in table order: " << row;
+    previous = at == std::string::npos ? previous : at;
+  }
+}
+
+// The article's header names the matrix, the dataset and its checksum, the
+// level, the date and the people of the front matter; the objectives come
+// in one table per table of the standard, and the article is valid DocBook.
+TEST(Compliance, ArticleHeaderBlockAndOneTablePerTableOfTheStandard) {
+  TempDir dir("compliance-header");
+  std::string text = ReadFile(std::string(RURIRUD_SOURCE_DIR) + "/tests/objectives/data/made-before-objectives.xml");
+  const std::string front =
+      " <Project_Overall_Information HINT=\"Title_page\" BD=\"N2\">\n"
+      "  <Author HINT=\"Who\" BD=\"N2\">A. Writer</Author>\n"
+      "  <Approved_By HINT=\"Who_approves\" BD=\"N2\">B. Checker</Approved_By>\n"
+      " </Project_Overall_Information>\n";
+  text.insert(text.find('\n') + 1, front);
+  const std::string path = dir.File("small.xml");
+  WriteFile(path, text);
+  FrameworkObjectives framework;
+  RootItem dataset;
+  const ComplianceReport report = StatusOf(path, "DO-178B", 'D', framework, dataset);
+  ComplianceContext context;
+  context.standard = "DO-178B";
+  context.header = MakeMatrixHeader(path, dataset.item, 'D', "2026-12-31");
+  EXPECT_EQ(context.header.identifier, "small-compliance-D");
+  EXPECT_EQ(context.header.prepared_by, "A. Writer");
+  EXPECT_EQ(context.header.approved_by, "B. Checker");
+  const std::string baseline = context.header.baseline;
+  EXPECT_TRUE(std::regex_match(baseline, std::regex("CRC-32 [0-9a-f]{8} of " + std::to_string(text.size()) + " bytes")))
+      << baseline;
+  WriteFile(path, text + " ");
+  EXPECT_NE(FileBaseline(path), baseline) << "one byte more is another baseline";
+  EXPECT_EQ(FileBaseline(dir.File("none.xml")), "");
+
+  const std::string article = ComplianceDocbook(report, framework.table, context);
+  for (const char* shown :
+       {"<entry>Matrix identifier</entry><entry>small-compliance-D</entry>", "<entry>Dataset</entry><entry>small.xml",
+        "<entry>Level</entry><entry>D</entry>", "<entry>Date</entry><entry>2026-12-31</entry>",
+        "<entry>Prepared by</entry><entry>A. Writer</entry>", "<entry>Approved by</entry><entry>B. Checker</entry>",
+        "<title>Table A-1: Software planning process</title>",
+        "<title>Table A-10: Certification liaison process</title>", "<entry>6.3.1f</entry>",
+        "<entry>SVCP CC2; SVR CC2</entry>"}) {
+    EXPECT_NE(article.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_NE(article.find("<entry>Baseline</entry><entry>" + baseline + "</entry>"), std::string::npos);
+  size_t tables = 0;
+  for (size_t at = article.find("role=\"compliance-matrix\""); at != std::string::npos;
+       at = article.find("role=\"compliance-matrix\"", at + 1)) {
+    ++tables;
+  }
+  EXPECT_EQ(tables, 10u);
+  const std::string file = dir.File("matrix.xml");
+  WriteFile(file, article);
+  EXPECT_EQ(ValidateDocbookFile(file), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the CSV read strictly, the DocBook article validated, and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -28,8 +29,9 @@ using testing::WriteFile;
 
 struct StatusCase {
   const char* name;
-  const char* dataset;  // below examples/
-  const char* table;    // the framework's objective table, in the build's bin folder
+  const char* dataset;    // below examples/
+  const char* table;      // the framework's objective table, in the build's bin folder
+  const char* reference;  // the Annex A reference table below tests/framework/reference/; "" for DO-254
   char level;
 };
 
@@ -38,9 +40,10 @@ void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 std::vector<StatusCase> StatusCases() {
   std::vector<StatusCase> cases;
   for (char level : {'A', 'B', 'C', 'D'}) {
-    cases.push_back({"", "fuel-quantity/fuel-quantity.xml", ".template.objectives.tsv", level});
-    cases.push_back({"", "pump-controller/pump-controller.xml", ".template254.objectives.tsv", level});
-    cases.push_back({"", "brake-temperature/brake-temperature.xml", "do178c/.template.objectives.tsv", level});
+    cases.push_back({"", "fuel-quantity/fuel-quantity.xml", ".template.objectives.tsv", "do178b-annex-a.tsv", level});
+    cases.push_back({"", "pump-controller/pump-controller.xml", ".template254.objectives.tsv", "", level});
+    cases.push_back({"", "brake-temperature/brake-temperature.xml", "do178c/.template.objectives.tsv",
+                     "do178c-annex-a.tsv", level});
   }
   return cases;
 }
@@ -52,6 +55,67 @@ int CountBefore(const std::string& summary, const std::string& words) {
   size_t begin = summary.find_last_not_of("0123456789", at - 1);
   begin = begin == std::string::npos ? 0 : begin + 1;
   return std::stoi(summary.substr(begin, at - begin));
+}
+
+std::vector<std::vector<std::string>> ReadTsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::vector<std::string> fields;
+    for (size_t at = begin; at <= end;) {
+      size_t tab = text.find('\t', at);
+      if (tab == std::string::npos || tab > end) tab = end;
+      fields.push_back(text.substr(at, tab - at));
+      at = tab + 1;
+    }
+    if (end > begin) rows.push_back(fields);
+    begin = end + 1;
+  }
+  return rows;
+}
+
+// The matrix row by row against the reference tables: for DO-178B and
+// DO-178C what the level asks, the outputs, the paragraph and the rows to
+// confirm as the Annex A table gives them; for DO-254, whose process
+// objectives hold at every level, that each applies at every level and
+// those of Appendix B at A and B only, with independence at A and B only.
+void ExpectTheReference(const StatusCase& c, const testing::CsvTable& records) {
+  const size_t level = static_cast<size_t>(c.level - 'A');
+  if (std::string(c.reference).empty()) {
+    for (size_t row = 1; row < records.size(); ++row) {
+      const std::string& id = records[row][0];
+      const std::string& cell = records[row][2];
+      if (id.rfind("B-", 0) == 0) {
+        EXPECT_EQ(cell == "-", level >= 2) << id;
+      } else {
+        EXPECT_NE(cell, "-") << id << " holds at every level";
+      }
+      if (level >= 2) {
+        EXPECT_NE(cell, "I") << id << ": no independence at C and D";
+      }
+    }
+    return;
+  }
+  const std::vector<std::vector<std::string>> reference =
+      ReadTsv(ReadFile(SourcePath(std::string("tests/framework/reference/") + c.reference)));
+  ASSERT_EQ(reference.size(), records.size());
+  const std::vector<std::string>& header = reference[0];
+  auto column = [&header](const std::string& name) {
+    return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const std::string level_name(1, c.level);
+  for (size_t row = 1; row < records.size(); ++row) {
+    const std::vector<std::string>& theirs = reference[row];
+    const std::vector<std::string>& mine = records[row];
+    SCOPED_TRACE(theirs[0]);
+    EXPECT_EQ(mine[0], theirs[column("objective")]);
+    EXPECT_EQ(mine[2], theirs[column(level_name)]);
+    EXPECT_EQ(mine[3], theirs[column("output")]);
+    EXPECT_EQ(mine[8], theirs[column("section_ref")]);
+    EXPECT_EQ(mine[13], theirs[column("confidence")] == "low" ? "yes" : "no") << "to confirm against the standard";
+  }
 }
 
 class StatusCommandTest : public ::testing::TestWithParam<StatusCase> {};
@@ -79,28 +143,27 @@ TEST_P(StatusCommandTest, SummaryAndMatrixAgreeWithTheFrameworkTable) {
   const testing::CsvTable& records = *read;
   ASSERT_EQ(records.size(), table.objectives.size() + 1);
   EXPECT_EQ(records[0], (std::vector<std::string>{"Objective", "Description", "Applicability", "Output", "Sections",
-                                                  "Status", "Evidence"}));
-  // Every objective once: the applicable ones in table order, then the others.
-  std::vector<std::string> expected_order;
-  for (bool applicable : {true, false}) {
-    for (const Objective& objective : table.objectives) {
-      if ((objective.levels[c.level - 'A'] != '-') == applicable) expected_order.push_back(objective.id);
-    }
-  }
+                                                  "Status", "Evidence", "Table", "Paragraph", "Control Categories",
+                                                  "Plan Sections", "Procedure Sections", "Result Sections",
+                                                  "To Confirm", "Independence Shown", "Open Problem Reports"}));
   std::map<std::string, int> statuses;
   int independent = 0;
   for (size_t row = 1; row < records.size(); ++row) {
     const std::vector<std::string>& record = records[row];
-    ASSERT_EQ(record.size(), 7u) << "row " << row;
-    EXPECT_EQ(record[0], expected_order[row - 1]);
-    const Objective* objective = nullptr;
-    for (const Objective& o : table.objectives) {
-      if (o.id == record[0]) objective = &o;
-    }
-    ASSERT_NE(objective, nullptr) << record[0];
+    ASSERT_EQ(record.size(), 16u) << "row " << row;
+    // Every objective once, in table order.
+    const Objective* objective = &table.objectives[row - 1];
+    EXPECT_EQ(record[0], objective->id);
     EXPECT_EQ(record[2], std::string(1, objective->levels[c.level - 'A'])) << record[0];
     EXPECT_EQ(record[3], objective->output);
-    EXPECT_EQ(record[1].find(kToConfirmMark) != std::string::npos, objective->ToConfirm()) << record[0];
+    EXPECT_EQ(record[1], objective->description);
+    EXPECT_EQ(record[7], objective->table);
+    EXPECT_EQ(record[13], objective->ToConfirm() ? "yes" : "no") << record[0];
+    // One category per output where the objective applies.
+    const size_t outputs = std::count(objective->output.begin(), objective->output.end(), ',') + 1;
+    EXPECT_EQ(record[9].empty() ? 0 : std::count(record[9].begin(), record[9].end(), ';') + 1,
+              record[2] == "-" ? 0 : static_cast<long>(outputs))
+        << record[0] << ": " << record[9];
     static const std::set<std::string> kStatuses{"addressed", "placeholder", "missing", "not applicable"};
     EXPECT_EQ(kStatuses.count(record[5]), 1u) << record[5];
     EXPECT_EQ(record[5] == "not applicable", record[2] == "-") << record[0];
@@ -121,13 +184,16 @@ TEST_P(StatusCommandTest, SummaryAndMatrixAgreeWithTheFrameworkTable) {
     ++statuses[record[5]];
     independent += record[2] == "I";
   }
+  ExpectTheReference(c, records);
   EXPECT_EQ(CountBefore(run.out, "addressed"), statuses["addressed"]) << run.out;
   EXPECT_EQ(CountBefore(run.out, "placeholder"), statuses["placeholder"]);
   EXPECT_EQ(CountBefore(run.out, "missing"), statuses["missing"]);
   EXPECT_EQ(CountBefore(run.out, "with independence"), independent);
   EXPECT_EQ(testing::ValidateDocbookFile(dir.File("matrix.xml")), "");
   const std::string article = ReadFile(dir.File("matrix.xml"));
-  EXPECT_NE(article.find("Objectives Not Applicable at Level " + level), std::string::npos);
+  EXPECT_NE(article.find("<entry>Matrix identifier</entry><entry>" + name.substr(0, name.size() - 4) + "-compliance-" +
+                         level + "</entry>"),
+            std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, StatusCommandTest, ::testing::ValuesIn(StatusCases()), [](const auto& info) {
@@ -146,7 +212,7 @@ TEST(StatusCommand, WritesBesideTheDatasetByDefault) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(dir.File("fuel-quantity-compliance-C.csv"))
                 .rfind("\"Objective\",\"Description\",\"Applicability\",\"Output\",\"Sections\",\"Status\","
-                       "\"Evidence\"\r\n",
+                       "\"Evidence\",\"Table\",",
                        0),
             0u);
   EXPECT_EQ(testing::ValidateDocbookFile(dir.File("fuel-quantity-compliance-C.xml")), "");
@@ -170,7 +236,7 @@ TEST(StatusCommand, FailsOnMissingObjectivesOnlyWhenAsked) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(ReadFile(dir.File("fresh-compliance-A.csv"))
                 .find("\"B-1\",\"Functional failure path analysis of the level A and B functions\",\"Y\",\"PHAC\",\"\","
-                      "\"missing\",\"missing\"\r\n"),
+                      "\"missing\",\"missing\",\"B\",\"Appendix B\","),
             std::string::npos);
   run = RunProject({"status", "--level=A", "--fail-on-missing", "fresh.xml"}, dir.path());
   EXPECT_EQ(run.status, 1);
@@ -204,7 +270,7 @@ std::string EvidenceOf(const std::string& path, const std::string& objective) {
   const std::optional<testing::CsvTable> read = testing::ReadQuotedCsv(ReadFile(path), "\r\n", nullptr);
   if (!read) return "(unreadable)";
   for (const std::vector<std::string>& record : *read) {
-    if (record.size() == 7 && record[0] == objective) return record[6];
+    if (record.size() > 6 && record[0] == objective) return record[6];
   }
   return "(no row)";
 }
