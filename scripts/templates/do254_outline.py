@@ -172,7 +172,7 @@ TABLE_TITLES = {
     "4.1": "Planning", "5.1": "Requirements capture", "5.2": "Conceptual design", "5.3": "Detailed design",
     "5.4": "Implementation", "5.5": "Production transition", "6.1": "Validation", "6.2": "Verification",
     "7": "Configuration management", "8": "Process assurance", "9": "Certification liaison",
-    "B": "Additional design assurance for levels A and B (Appendix B)",
+    "B": "Additional design assurance for levels A and B",
 }
 PARAGRAPHS = {"9-2": "9.1", "9-3": "9.2"}  # the others: their section's number
 
