@@ -142,16 +142,16 @@ std::string SectionLinks(const ObjectiveCompliance& entry, CarrierRole role, boo
       if (number.empty()) continue;
       const std::string label = Xml(std::string(DocumentCode(d, do254_mode)) + " " + number);
       const std::string url = context.section_url ? context.section_url(carrier, d) : std::string();
-      sections +=
-          "<para>" + (url.empty() ? label : "<ulink url=\"" + Xml(url) + "\">" + label + "</ulink>") + "</para>";
+      sections += (sections.empty() ? "" : "; ") +
+                  (url.empty() ? label : "<ulink url=\"" + Xml(url) + "\">" + label + "</ulink>");
     }
   }
-  return sections.empty() ? "<para>-</para>" : sections;
+  return sections.empty() ? "-" : sections;
 }
 
-// "Table A-3: Verification of ..."; DO-254 "Section 5.1: ..." and "Appendix B: ...".
+// "A-3: Verification of ..." (numbered as a table by the stylesheets); DO-254 "Section 5.1: ...", "Appendix B: ...".
 std::string GroupTitle(const Objective& objective, bool do254_mode) {
-  std::string title = !do254_mode              ? "Table " + objective.table
+  std::string title = !do254_mode              ? objective.table
                       : objective.table == "B" ? std::string("Appendix B")
                                                : "Section " + objective.table;
   return objective.table_title.empty() ? title : title + ": " + objective.table_title;

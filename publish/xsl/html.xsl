@@ -74,4 +74,11 @@
     <span class="missing-graphic"><xsl:apply-templates/></span>
   </xsl:template>
 
+  <!-- The compliance matrix's tables (role "compliance-matrix") get a class
+       of their own, so that the site's CSS can give them more than the text's width. -->
+  <xsl:template match="table[@role='compliance-matrix']" mode="class.value">
+    <xsl:param name="class" select="local-name(.)"/>
+    <xsl:value-of select="concat($class, ' compliance-matrix')"/>
+  </xsl:template>
+
 </xsl:stylesheet>

@@ -429,9 +429,8 @@ TEST(Compliance, ArticleHeaderBlockAndOneTablePerTableOfTheStandard) {
        {"<entry>Matrix identifier</entry><entry>small-compliance-D</entry>", "<entry>Dataset</entry><entry>small.xml",
         "<entry>Level</entry><entry>D</entry>", "<entry>Date</entry><entry>2026-12-31</entry>",
         "<entry>Prepared by</entry><entry>A. Writer</entry>", "<entry>Approved by</entry><entry>B. Checker</entry>",
-        "<title>Table A-1: Software planning process</title>",
-        "<title>Table A-10: Certification liaison process</title>", "<entry>6.3.1f</entry>",
-        "<entry>SVCP CC2; SVR CC2</entry>"}) {
+        "<title>A-1: Software planning process</title>", "<title>A-10: Certification liaison process</title>",
+        "<entry>6.3.1f</entry>", "<entry>SVCP CC2; SVR CC2</entry>"}) {
     EXPECT_NE(article.find(shown), std::string::npos) << shown;
   }
   EXPECT_NE(article.find("<entry>Baseline</entry><entry>" + baseline + "</entry>"), std::string::npos);
