@@ -955,6 +955,24 @@ TITLES = ["Plan for Software Aspects of Certification", "Software Development Pl
 
 FRAMEWORK = Framework(OBJECTIVES, DOCUMENT_CC, DO178B_CODES, opening_sections)
 
+# The objectives each kind of record shows, as the sections name them.
+RECORD_OBJECTIVES = {
+    "Review Record": "1.6 1.7 " + ALL_VERIFICATION,
+    "Test Result": "6.1 6.2 6.3 6.4 6.5 7.2 7.3 7.4",
+    "Problem Report": "8.3",
+    "SQA Record": "1.6 1.7 9.1 9.2 9.3",
+    "SCM Record": "8.1 8.2 8.3 8.4 8.5 8.6",
+    "Conformity Review Record": "9.3",
+}
+
+
+def records(objectives_of):
+    """The record forms, in no document: each is CC2 data wherever its objectives apply."""
+    from records_part import records as part
+    return part(lambda title, objectives, hint: S(title, "", objectives, hint),
+                lambda title, hint, children: Section(title, "", "", hint, children, group=True),
+                objectives_of, lambda key: "A-" + key)
+
 
 def sections():
     """The top-level sections after the front matter.  The design and
@@ -962,7 +980,7 @@ def sections():
     their design and test cases: so the SDD and the SVCP open with their own
     introduction and outline."""
     return [psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), svcp(), sdd(), srd(), svr(),
-            seci(), sci(), sas()]
+            seci(), sci(), sas(), records(RECORD_OBJECTIVES)]
 
 
 def outline():

@@ -466,11 +466,9 @@ def sqap():
         replace("Quality Assurance Records",
                 S("Software Quality Assurance Records", "SQAP", "9.1 9.2 9.3 9.4 9.5",
                   "The records of section 11.19: audit reports, review records and the conformity "
-                  "review report.",
-                  S("Quality Assurance Record", "SQAP", "9.2 9.5",
-                    "One audit or review record: what was examined, when and by whom, the findings and "
-                    "the corrective actions with their closure. Add one item per record worth citing.",
-                    type="TBD_Quality_Assurance_Record"))),
+                  "review report. Say which records quality assurance keeps and who signs them; the "
+                  "records themselves are items of the Records part, outside the plans, so that a new "
+                  "record re-issues no plan.", text="TBD")),
         change("Supplier Oversight", objectives="9.2"))
 
 
@@ -906,12 +904,24 @@ def check_every_objective_carried(root):
 FRAMEWORK = Framework(OBJECTIVES, DOCUMENT_CC, DO178B_CODES, opening_sections)
 
 
+# The objectives each kind of record shows, as the sections name them.
+RECORD_OBJECTIVES = {
+    "Review Record": "1.6 1.7 " + ALL_VERIFICATION,
+    "Test Result": TESTING + " 7.2 7.3 7.4",
+    "Problem Report": "8.3",
+    "SQA Record": "1.6 1.7 9.1 9.2 9.3 9.4 9.5",
+    "SCM Record": "8.1 8.2 8.3 8.4 8.5 8.6",
+    "Conformity Review Record": "9.5",
+}
+
+
 def sections():
     """The top-level sections after the front matter: DO-178B's documents,
     then one branch per supplement."""
     return [psac(), sdp(), svp(), scmp(), sqap(), srs(), sds(), scs(), svcp(), sdd(), srd(), svr(),
             seci(), sci(), sas(),
-            tool_qualification(), model_based(), object_oriented(), formal_methods()]
+            tool_qualification(), model_based(), object_oriented(), formal_methods(),
+            do178b.records(RECORD_OBJECTIVES)]
 
 
 def outline():

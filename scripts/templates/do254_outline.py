@@ -732,6 +732,25 @@ def has():
                e=True))
 
 
+# The objectives each kind of record shows.
+RECORD_OBJECTIVES = {
+    "Review Record": "6.1-1 6.1-2 6.2-1 6.2-2 6.2-3 B-2 B-4 B-5 B-6",
+    "Test Result": "6.2-1",
+    "Problem Report": "5.1-3 5.2-3 5.3-3 5.4-4 5.5-4 6.1-3 6.2-4 7-3",
+    "SQA Record": "8-1 8-2 8-3",
+    "SCM Record": "5.5-1 7-1 7-2 7-3",
+    "Conformity Review Record": "8-3",
+}
+
+
+def records():
+    """The record forms, in no document: HC2 data at every level."""
+    from records_part import records as part
+    return part(lambda title, objectives, hint: H(title, "", objectives, hint, levels="ABCD", hc="2222"),
+                lambda title, hint, children: Item(title, hint=hint, children=children),
+                RECORD_OBJECTIVES, lambda key: key)
+
+
 def outline():
     from front_matter import front_matter
     titles = ["Plan for Hardware Aspects of Certification", "Hardware Design Plan",
@@ -747,4 +766,4 @@ def outline():
     return Item("DO-254 Project", children=[
         front_matter(DO254_CODES, titles, "HRD/HDRD", "Hardware Requirements and Design Data"),
         phac(), hdp(), hvvp(), hcmp(), hpap(), rs(), hds(), vvs(), htpr(), hdrd(), hrd(),
-        hatc(), hars(), has()])
+        hatc(), hars(), has(), records()])

@@ -305,6 +305,8 @@ PLAN_GROUPS = {
 RESULT_GROUPS = {"Software_Verification_Results", "Verification_Results_and_Trace_Data",
                  "Software_Accomplishment_Summary", "Software_Configuration_Index",
                  "Software_Life_Cycle_Environment_Configuration_Index", "Hardware_Accomplishment_Summary"}
+# The part of the record forms (records_part.py): records are evidence.
+RECORDS_GROUP = "Records"
 # The groups of cases and procedures; in the hardware one, the results sit beside the procedures.
 PROCEDURE_GROUPS = {"Software_Verification_Cases_and_Procedures", "Hardware_Test_Procedures_and_Results",
                     "Hardware_Acceptance_Test_Criteria"}
@@ -375,7 +377,7 @@ def carrier_role(chain, row):
     outputs = row["output"].split(", ")
     if top in PLAN_GROUPS:
         return "result" if any(name in outputs for name in PLAN_GROUPS[top]) else "plan"
-    if top in RESULT_GROUPS:
+    if top in RESULT_GROUPS or top == RECORDS_GROUP:
         return "result"
     if "Test_Case" in types[-1]:
         return "procedure"
