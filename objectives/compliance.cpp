@@ -4,8 +4,12 @@
 #include <unordered_map>
 
 #include "dataset/template_match.h"
+#include "objectives/compliance_claim.h"
 #include "objectives/evidence_status.h"
 #include "objectives/item_objectives.h"
+#include "objectives/record_evidence.h"
+#include "objectives/records.h"
+#include "trace/trace_text.h"
 
 namespace rurirud {
 
@@ -37,6 +41,8 @@ const char* EvidenceName(EvidenceStatus status) {
       return "procedures written";
     case EvidenceStatus::kTraceGaps:
       return "results with trace gaps";
+    case EvidenceStatus::kOpenProblemReport:
+      return "open problem report";
     case EvidenceStatus::kMet:
       return "met";
   }
@@ -158,11 +164,20 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
     }
   }
   const std::unordered_map<std::string, std::vector<int>> below = ObjectivesBelowChains(table);
+  RecordSet records = ReadRecords(dataset_root);
+  std::unordered_map<std::string, std::vector<int>> test_case_objectives;
+  for (const DataItem* item : order) {
+    if (item->type == "TBD_Test_Case") test_case_objectives[std::string(TitleIdentifier(item->title))] = own[item];
+  }
+  const RecordEvidence evidence(records, table, test_case_objectives);
   for (const DataItem* item : order) {
     const std::vector<int>& carried = own[item];
+    // A written record carries only the objectives it shows; its blank form all of its kind's.
+    const Record* record = records.Of(*item);
     if (!carried.empty()) {
       const std::string chain = TypeChain(*ObjectiveSource(*item, template_root));
       for (int index : carried) {
+        if (record != nullptr && !evidence.Shows(*record, index)) continue;
         ObjectiveCompliance& entry = report.objectives[static_cast<size_t>(index)];
         entry.carriers.push_back(item);
         entry.roles.push_back(table.RoleOf(index, chain));
@@ -172,7 +187,9 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
     // author removed (for example "there are none") carries their objectives.
     const DataItem* match = IsPlaceholderText(item->text) ? nullptr : FindTemplateMatch(*item, template_root);
     const std::string chain = match == nullptr ? std::string() : TypeChain(*match);
-    auto found = match == nullptr ? below.end() : below.find(chain);
+    // Records answer for nothing but themselves: a group's "none" shows no objective.
+    const bool in_records = chain == "Records" || chain.compare(0, 8, "Records/") == 0;
+    auto found = match == nullptr || in_records ? below.end() : below.find(chain);
     if (found != below.end()) {
       for (int index : found->second) {
         if (in_subtree[item][static_cast<size_t>(index)]) continue;
@@ -213,19 +230,37 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
     }
     ++(entry.status == ObjectiveStatus::kAddressed ? report.addressed : report.placeholder);
   }
-  AssessEvidence(dataset_root, table, level, do254_mode, report);
+  AssessEvidence(dataset_root, table, level, do254_mode, evidence, report);
+  report.record_problems = std::move(records.problems);
+  const ComplianceClaim claim = FindComplianceClaim(dataset_root);
+  report.compliance_statement = claim.statement;
+  report.claims_compliance = claim.claims;
   return report;
 }
 
 std::vector<std::string> CarryingSections(const ObjectiveCompliance& objective, bool do254_mode) {
   std::vector<std::string> sections;
   for (const DataItem* carrier : objective.carriers) {
+    const size_t before = sections.size();
     for (int d = 0; d < kDocumentCount; ++d) {
       const std::string& number = carrier->section_numbers[static_cast<size_t>(d)];
       if (!number.empty()) sections.push_back(std::string(DocumentCode(d, do254_mode)) + " " + number);
     }
+    if (sections.size() == before && InNoDocument(*carrier)) sections.push_back(RecordName(*carrier));
   }
   return sections;
+}
+
+bool InNoDocument(const DataItem& item) {
+  for (int flag : item.documents) {
+    if (flag != 0) return false;
+  }
+  return true;
+}
+
+std::string RecordName(const DataItem& item) {
+  const std::string_view identifier = TitleIdentifier(item.title);
+  return identifier.empty() ? item.title : std::string(identifier);
 }
 
 }  // namespace rurirud

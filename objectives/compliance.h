@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,13 @@ enum class EvidenceStatus {
   kPlanned,            // only plan carriers have text
   kProceduresWritten,  // procedure carriers have text, no result carrier does
   kTraceGaps,          // result carriers have text, but the trace matrices show a gap
-  kMet,                // result carriers have text, and the trace (where it measures) has no gap
+  kOpenProblemReport,  // it would be met, but an open problem report names it or a label of a carrier
+  kMet,                // result carriers have text, the trace (where it measures) has no gap, no report is open
 };
-constexpr int kEvidenceStatusCount = 7;
+constexpr int kEvidenceStatusCount = 8;
 
 // "not applicable", "missing", "placeholder", "planned", "procedures
-// written", "results with trace gaps", "met".
+// written", "results with trace gaps", "open problem report", "met".
 const char* EvidenceName(EvidenceStatus status);
 
 // Text that says nothing yet: empty (after white space), "TBD" or "(TBD)".
@@ -43,6 +45,8 @@ struct ObjectiveCompliance {
   std::vector<const DataItem*> carriers;  // dataset items that carry it at the level, in reading order
   std::vector<CarrierRole> roles;         // the role of each carrier, in the same order
   EvidenceStatus evidence = EvidenceStatus::kMissing;
+  bool independence_shown = false;                // a record of it says Independent: yes, reviewer not the author
+  std::vector<std::string> open_problem_reports;  // identifiers of the open reports that name it or a carrier's label
 };
 
 struct DocumentProgress {
@@ -64,6 +68,19 @@ struct ComplianceReport {
   int not_applicable = 0;
   int to_confirm = 0;                                // applicable objectives whose reading is to be confirmed
   std::array<int, kEvidenceStatusCount> evidence{};  // objectives per EvidenceStatus
+  int independence_shown = 0;                        // applicable objectives with independence shown by records
+  int independence_not_shown = 0;  // applicable objectives that need independence and have no record showing it
+  int with_open_reports = 0;       // applicable objectives named by an open problem report
+  // What the records' texts could not give as their forms ask, each naming the record.
+  std::vector<std::string> record_problems;
+  // The accomplishment summary's compliance statement and whether it claims compliance.
+  const DataItem* compliance_statement = nullptr;
+  bool claims_compliance = false;
+
+  // Applicable objectives that are not met.
+  int NotMet() const { return applicable - evidence[static_cast<size_t>(EvidenceStatus::kMet)]; }
+  // The statement claims compliance while applicable objectives are not met.
+  bool ClaimContradicted() const { return claims_compliance && NotMet() > 0; }
 };
 
 // Gives each objective of `table` its status at `level` ('A'..'D') in a
@@ -77,8 +94,16 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
 bool KeptAtEntry(const DataItem& item, size_t entry);
 
 // The sections that carry an objective, e.g. "SRD 3.1", in reading order
-// and document order within an item.
+// and document order within an item; a carrier in no document (a record)
+// by its RecordName.
 std::vector<std::string> CarryingSections(const ObjectiveCompliance& objective, bool do254_mode);
+
+// How the matrix names a carrier in no document, such as a record: the
+// identifier its title begins with ("RR-001"), or its title.
+std::string RecordName(const DataItem& item);
+
+// No document flag of the item is set: it belongs to no document of the set.
+bool InNoDocument(const DataItem& item);
 
 // The document code of index `document` (0..13) in the mode.
 const char* DocumentCode(int document, bool do254_mode);

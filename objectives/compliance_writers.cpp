@@ -93,20 +93,29 @@ std::vector<std::string> SectionsWithRole(const ObjectiveCompliance& entry, Carr
   std::vector<std::string> sections;
   for (size_t i = 0; i < entry.carriers.size(); ++i) {
     if ((i < entry.roles.size() ? entry.roles[i] : CarrierRole::kResult) != role) continue;
+    const size_t before = sections.size();
     for (int d = 0; d < kDocumentCount; ++d) {
       const std::string& number = entry.carriers[i]->section_numbers[static_cast<size_t>(d)];
       if (!number.empty()) sections.push_back(std::string(DocumentCode(d, do254_mode)) + " " + number);
     }
+    if (sections.size() == before && InNoDocument(*entry.carriers[i]))
+      sections.push_back(RecordName(*entry.carriers[i]));
   }
   return sections;
 }
 
 namespace {
 
-// What the records show of independence and open problem reports; the
-// status does not tell them yet.
-std::string IndependenceShown(const ObjectiveCompliance&) { return "-"; }
-std::string OpenProblemReports(const ObjectiveCompliance&) { return "-"; }
+// Whether records show the objective's independence: "yes", "no", or "-" where it does not apply.
+std::string IndependenceShown(const ObjectiveCompliance& entry) {
+  if (entry.applicability == '-') return "-";
+  return entry.independence_shown ? "yes" : "no";
+}
+
+// The identifiers of the open problem reports that name the objective or a carrier's label, or "-".
+std::string OpenProblemReports(const ObjectiveCompliance& entry) {
+  return entry.open_problem_reports.empty() ? "-" : Joined(entry.open_problem_reports, " ");
+}
 
 }  // namespace
 
@@ -145,6 +154,8 @@ std::string SectionLinks(const ObjectiveCompliance& entry, CarrierRole role, boo
       sections += (sections.empty() ? "" : "; ") +
                   (url.empty() ? label : "<ulink url=\"" + Xml(url) + "\">" + label + "</ulink>");
     }
+    // A record is in no document: the matrix names it by its identifier.
+    if (InNoDocument(carrier)) sections += (sections.empty() ? "" : "; ") + Xml(RecordName(carrier));
   }
   return sections.empty() ? "-" : sections;
 }
@@ -275,14 +286,21 @@ void WriteSummary(std::string& out, const ComplianceReport& report) {
       "  <para>An objective is addressed when an item that carries it has text of its own, a placeholder "
       "when every such item still says TBD, and missing when no item at this level carries it. Its status "
       "is planned when only the plans that carry it say something, procedures written when its procedures do "
-      "and no result or record does, and met when a result or record does and, for the objectives the trace "
-      "measures, the trace matrices show no gap.";
+      "and no result or record does, and met when a result or record does, no open problem report names it "
+      "or a label of an item that carries it and, for the objectives the trace measures, the trace matrices "
+      "show no gap (for the testing objectives: every requirement has a test case with a passing test result).";
   if (report.to_confirm > 0) {
     out += " " + Plural(report.to_confirm, "applicable objective is", "applicable objectives are") + " marked \"" +
            std::string(kToConfirmMark) + "\": the reading of their cells is uncertain.";
   }
   out += "</para>\n";
-  out += "  <para>Status of the applicable objectives: " + EvidenceCounts(report) + ".</para>\n";
+  out += "  <para>Status of the applicable objectives: " + EvidenceCounts(report) +
+         ". Independence: " + std::to_string(report.with_independence) + " required, " +
+         std::to_string(report.independence_shown) + " shown by records, " +
+         std::to_string(report.independence_not_shown) + " not shown. " +
+         Plural(report.with_open_reports, "applicable objective is", "applicable objectives are") +
+         " named by open problem reports.</para>\n";
+  if (report.ClaimContradicted()) out += "  <para>Warning: " + Xml(ContradictedClaim(report)) + ".</para>\n";
   out += "  <table frame=\"all\">\n   <title>Sections per document</title>\n   <tgroup cols=\"4\">\n";
   out +=
       "    <thead><row><entry>Document</entry><entry>Sections</entry><entry>Written</entry>"
@@ -325,6 +343,16 @@ std::string ComplianceDocbook(const ComplianceReport& report, const ObjectiveTab
   return out;
 }
 
+std::string ContradictedClaim(const ComplianceReport& report) {
+  if (!report.ClaimContradicted()) return "";
+  std::string where;
+  const std::string& number = report.compliance_statement->section_numbers[13];
+  if (!number.empty()) where = std::string(" (") + DocumentCode(13, report.do254_mode) + " " + number + ")";
+  return std::string("the accomplishment summary claims compliance") + where + " while " +
+         Plural(report.NotMet(), "applicable objective is", "applicable objectives are") + " not met at level " +
+         std::string(1, report.level);
+}
+
 std::string ComplianceSummary(const ComplianceReport& report, const ComplianceContext& context) {
   const std::string level(1, report.level);
   std::string out = "Objectives of " + context.project + " (" + context.standard + ") at level " + level + ":\n";
@@ -334,6 +362,12 @@ std::string ComplianceSummary(const ComplianceReport& report, const ComplianceCo
          " placeholder, " + std::to_string(report.missing) + " missing\n";
   out += "  " + Plural(report.not_applicable, "objective does", "objectives do") + " not apply at this level\n";
   out += "  evidence: " + EvidenceCounts(report) + "\n";
+  out += "  independence: " + std::to_string(report.with_independence) + " required, " +
+         std::to_string(report.independence_shown) + " shown by records, " +
+         std::to_string(report.independence_not_shown) + " not shown\n";
+  out += "  " + Plural(report.with_open_reports, "applicable objective is", "applicable objectives are") +
+         " named by open problem reports\n";
+  if (report.ClaimContradicted()) out += "  warning: " + ContradictedClaim(report) + "\n";
   if (report.to_confirm > 0) {
     out += "  " + Plural(report.to_confirm, "applicable objective is", "applicable objectives are") + " " +
            kToConfirmMark + "\n";

@@ -41,6 +41,10 @@ std::string ComplianceCsv(const ComplianceReport& report, const ObjectiveTable& 
 std::string ComplianceDocbook(const ComplianceReport& report, const ObjectiveTable& table,
                               const ComplianceContext& context);
 
+// "the accomplishment summary claims compliance (SAS 14) while 3 applicable
+// objectives are not met at level B", or "" when its claim is not contradicted.
+std::string ContradictedClaim(const ComplianceReport& report);
+
 // The lines the status command prints.
 std::string ComplianceSummary(const ComplianceReport& report, const ComplianceContext& context);
 

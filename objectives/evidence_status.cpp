@@ -1,6 +1,9 @@
 #include "objectives/evidence_status.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "trace/trace_graph.h"
 
@@ -11,20 +14,23 @@ namespace {
 struct Measure {
   const char* id;  // objective id; ending in '.' or '-': every objective of that table
   TraceMatrixId matrix;
-  int coverage;  // index into the matrix's coverages; -1: all of them
+  int coverage;       // index into the matrix's coverages; -1: all of them
+  bool needs_passes;  // each requirement of the coverage needs a test case with a passing test result
 };
 
 constexpr Measure kDo178Measures[] = {
-    {"A-3.6", TraceMatrixId::kSystemToHigh, -1},     {"A-4.6", TraceMatrixId::kHighToLow, -1},
-    {"A-5.5", TraceMatrixId::kLowToSource, -1},      {"A-6.", TraceMatrixId::kRequirementToTest, -1},
-    {"A-7.3", TraceMatrixId::kRequirementToTest, 0}, {"A-7.4", TraceMatrixId::kRequirementToTest, 1},
+    {"A-3.6", TraceMatrixId::kSystemToHigh, -1, false},    {"A-4.6", TraceMatrixId::kHighToLow, -1, false},
+    {"A-5.5", TraceMatrixId::kLowToSource, -1, false},     {"A-6.1", TraceMatrixId::kRequirementToTest, 0, true},
+    {"A-6.2", TraceMatrixId::kRequirementToTest, 0, true}, {"A-6.3", TraceMatrixId::kRequirementToTest, 1, true},
+    {"A-6.4", TraceMatrixId::kRequirementToTest, 1, true}, {"A-6.5", TraceMatrixId::kRequirementToTest, -1, true},
+    {"A-7.3", TraceMatrixId::kRequirementToTest, 0, true}, {"A-7.4", TraceMatrixId::kRequirementToTest, 1, true},
 };
 
 constexpr Measure kDo254Measures[] = {
-    {"6.2-1", TraceMatrixId::kRequirementToTest, -1},
-    {"6.2-2", TraceMatrixId::kHighToLow, -1},
-    {"6.2-2", TraceMatrixId::kLowToSource, -1},
-    {"6.2-2", TraceMatrixId::kRequirementToTest, -1},
+    {"6.2-1", TraceMatrixId::kRequirementToTest, -1, true},
+    {"6.2-2", TraceMatrixId::kHighToLow, -1, false},
+    {"6.2-2", TraceMatrixId::kLowToSource, -1, false},
+    {"6.2-2", TraceMatrixId::kRequirementToTest, -1, false},
 };
 
 bool Names(const Measure& measure, const std::string& id) {
@@ -84,11 +90,91 @@ bool HasGap(const TraceCoverage& coverage) {
   return coverage.required && (coverage.total == 0 || coverage.covered < coverage.total);
 }
 
+namespace {
+
+// Whether each requirement counted by coverage `index` of the requirement →
+// test matrix has a test case that a test result with the verdict pass names.
+bool EveryRequirementPassed(const TraceGraph& graph, const TraceMatrix& matrix, size_t index,
+                            const RecordEvidence& records) {
+  size_t begin = 0;  // the coverages count the rows in order, one tier after the other
+  for (size_t i = 0; i < index; ++i) begin += static_cast<size_t>(matrix.coverage[i].total);
+  const size_t end = std::min(matrix.rows.size(), begin + static_cast<size_t>(matrix.coverage[index].total));
+  for (size_t row = begin; row < end; ++row) {
+    bool passed = false;
+    for (int test : matrix.rows[row].items) {
+      for (int name : graph.Labels(test)) passed = passed || records.Passed(graph.Name(name));
+    }
+    if (!passed) return false;
+  }
+  return true;
+}
+
+// Whether the trace leaves objective `id` something to show: a gap in a
+// coverage that measures it, or a requirement without a passed test case.
+bool TraceLeavesGap(const std::string& id, bool do254_mode, const TraceGraph& graph, const TraceMatrices& all,
+                    const RecordEvidence& records) {
+  for (const Measure& measure : MeasuresOf(do254_mode)) {
+    if (!Names(measure, id)) continue;
+    for (const TraceMatrix& matrix : all.matrices) {
+      if (matrix.id != measure.matrix) continue;
+      for (size_t i = 0; i < matrix.coverage.size(); ++i) {
+        if (measure.coverage >= 0 && static_cast<size_t>(measure.coverage) != i) continue;
+        const TraceCoverage& coverage = matrix.coverage[i];
+        if (HasGap(coverage)) return true;
+        if (measure.needs_passes && coverage.required && !EveryRequirementPassed(graph, matrix, i, records)) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// The labels of the items that carry objectives, each item read once.
+class CarrierLabels {
+ public:
+  const std::vector<std::string>& Of(const DataItem& item) {
+    auto found = cache_.find(&item);
+    if (found != cache_.end()) return found->second;
+    ReadItemTraceFacts(item, facts_);
+    std::vector<std::string>& labels = cache_[&item];
+    for (std::string_view label : facts_.labels) labels.emplace_back(label);
+    return labels;
+  }
+
+ private:
+  ItemTraceFacts facts_;
+  std::unordered_map<const DataItem*, std::vector<std::string>> cache_;
+};
+
+// What the records tell of an applicable objective: its open problem
+// reports (which keep it from being met) and its independence.
+void ApplyRecords(ObjectiveCompliance& entry, const RecordEvidence& records, CarrierLabels& labels,
+                  ComplianceReport& report) {
+  std::vector<std::string> names;
+  for (const DataItem* carrier : entry.carriers) {
+    const std::vector<std::string>& mine = labels.Of(*carrier);
+    names.insert(names.end(), mine.begin(), mine.end());
+  }
+  entry.open_problem_reports = records.OpenReports(entry.objective, names);
+  if (!entry.open_problem_reports.empty()) {
+    ++report.with_open_reports;
+    if (entry.evidence == EvidenceStatus::kMet) entry.evidence = EvidenceStatus::kOpenProblemReport;
+  }
+  entry.independence_shown = records.IndependenceShown(entry.objective);
+  if (entry.independence_shown) ++report.independence_shown;
+  if (entry.applicability == 'I' && !entry.independence_shown) ++report.independence_not_shown;
+}
+
+}  // namespace
+
 void AssessEvidence(const DataItem& dataset_root, const ObjectiveTable& table, char level, bool do254_mode,
-                    ComplianceReport& report) {
+                    const RecordEvidence& records, ComplianceReport& report) {
   report.evidence.fill(0);
+  report.independence_shown = report.independence_not_shown = report.with_open_reports = 0;
   std::optional<TraceGraph> graph;
   TraceMatrices all;
+  CarrierLabels labels;
   for (ObjectiveCompliance& entry : report.objectives) {
     const std::string& id = table.objectives[static_cast<size_t>(entry.objective)].id;
     entry.evidence = entry.applicability == '-' ? EvidenceStatus::kNotApplicable : ByRoles(entry);
@@ -100,10 +186,9 @@ void AssessEvidence(const DataItem& dataset_root, const ObjectiveTable& table, c
         options.level = level;
         all = BuildTraceMatrices(*graph, options);
       }
-      for (const TraceCoverage* coverage : MeasuringCoverages(id, do254_mode, all)) {
-        if (HasGap(*coverage)) entry.evidence = EvidenceStatus::kTraceGaps;
-      }
+      if (TraceLeavesGap(id, do254_mode, *graph, all, records)) entry.evidence = EvidenceStatus::kTraceGaps;
     }
+    if (entry.applicability != '-') ApplyRecords(entry, records, labels, report);
     ++report.evidence[static_cast<size_t>(entry.evidence)];
   }
 }

@@ -44,6 +44,8 @@ bool RunStatus(const std::string& dataset_path, const std::string& standard_name
   NumberSections(run.dataset.item);
   run.report = ComputeCompliance(run.dataset.item, run.framework.template_root.item, run.framework.table, level,
                                  standard->do254_mode);
+  for (const std::string& problem : run.report.record_problems)
+    run.load_warnings.push_back(dataset_path + ": " + problem);
   return true;
 }
 

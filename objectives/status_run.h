@@ -14,7 +14,7 @@ struct StatusRun {
   FrameworkObjectives framework;
   RootItem dataset;
   ComplianceReport report;
-  std::vector<std::string> load_warnings;  // what the dataset's load noticed
+  std::vector<std::string> load_warnings;  // what the dataset's load noticed, then what its records' texts break
 };
 
 // Loads `dataset_path` and the framework of `standard_name` (empty: the

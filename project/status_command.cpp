@@ -60,10 +60,6 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int NotMet(const ComplianceReport& report) {
-  return report.applicable - report.evidence[static_cast<size_t>(EvidenceStatus::kMet)];
-}
-
 // "Rurirud-project status: 2 applicable objectives are WHAT at level A, A-7.4" on standard error.
 template <typename Failing>
 void ReportFailing(const StatusRun& run, char level, const char* what, Failing failing) {
@@ -131,13 +127,14 @@ int RunStatusCommand(const std::vector<std::string>& args) {
     return Failure(self, error);
   }
   std::cout << ComplianceSummary(run.report, context);
+  if (run.report.ClaimContradicted()) Warning(self, ContradictedClaim(run.report));
   std::cout << "Compliance matrix: " << csv_path << "\nDocBook article: " << docbook_path << "\n";
   const bool fail_on_missing = parsed.Has("--fail-on-missing") && run.report.missing > 0;
   if (fail_on_missing) {
     ReportFailing(run, level_letter, "missing",
                   [](const ObjectiveCompliance& entry) { return entry.status == ObjectiveStatus::kMissing; });
   }
-  const bool fail_unless_met = parsed.Has("--fail-unless-met") && NotMet(run.report) > 0;
+  const bool fail_unless_met = parsed.Has("--fail-unless-met") && run.report.NotMet() > 0;
   if (fail_unless_met) {
     ReportFailing(run, level_letter, "not met", [](const ObjectiveCompliance& entry) {
       return entry.evidence != EvidenceStatus::kMet && entry.evidence != EvidenceStatus::kNotApplicable;

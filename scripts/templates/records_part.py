@@ -36,13 +36,13 @@ KINDS = [
 
 # What some fields take, for the hints.
 FIELD_NOTES = {
-    "Reviewed": "the labels and document sections reviewed, e.g. [SR1] [SR2] or SRD 6",
-    "Objectives": "the objective identifiers the record shows, e.g. %s",
+    "Reviewed": "the labels and document sections reviewed, such as [SR1] [SR2] or SRD 6",
+    "Objectives": "the objective identifiers the record shows, such as %s",
     "Independent": "yes or no",
     "Verdict": "pass or fail",
     "Status": "open or closed",
-    "Affects": "the objective identifiers and labels it affects, e.g. %s TC-001",
-    "Test case": "the test case labels run, e.g. TC-001 TC-002",
+    "Affects": "the objective identifiers and labels it affects, such as %s TC-001",
+    "Test case": "the test case labels run, such as TC-001 TC-002",
     "Configuration": "the SCI or configuration identification of what was tested",
     "Date": "YYYY-MM-DD",
     "Closure": "how it was closed: the change, the re-verification, the record identifiers",
@@ -62,8 +62,8 @@ def hint(form, prefix, fields, purpose, example_objectives):
         who = "Reviewer" if "Reviewer" in fields else "Auditor"
         independence = (" Independence is shown by Independent: yes with %s other than the Author."
                         % ("a Reviewer" if who == "Reviewer" else "an Auditor"))
-    return ("%s, filled once per event: copy this form, begin its title with its identifier (%s-001, "
-            "%s-002 ...) and write one field per line, Name: value. The fields: %s.%s" %
+    return ("%s, one item per event: copy this form and begin its title with its identifier (%s-001, "
+            "%s-002 and so on). Write one field per line, Name: value: %s.%s" %
             (purpose, prefix, prefix, "; ".join(lines), independence))
 
 

@@ -375,15 +375,15 @@ TEST(Compliance, CsvKeepsItsFirstColumnsAndAddsTheMatrixColumnsInTableOrder) {
   const char* rows[] = {
       // Uncertain: flagged in its own column, the description as it is.
       "\"A-3.6\",\"High-level requirements are traceable to the system requirements\",\"Y\",\"SVR\",\"\","
-      "\"missing\",\"missing\",\"A-3\",\"6.3.1f\",\"SVR CC2\",\"\",\"\",\"\",\"yes\",\"-\",\"-\"\r\n",
+      "\"missing\",\"missing\",\"A-3\",\"6.3.1f\",\"SVR CC2\",\"\",\"\",\"\",\"yes\",\"no\",\"-\"\r\n",
       // Each output its own category at D: the SVCP is CC2 there, as the results are.
       "\"A-6.1\",\"Executable object code complies with the high-level requirements\",\"Y\",\"SVCP, SVR\","
       "\"SVCP 1.1.1\",\"placeholder\",\"placeholder\",\"A-6\",\"6.4.2.1; 6.4.3\",\"SVCP CC2; SVR CC2\",\"\","
-      "\"SVCP 1.1.1\",\"\",\"no\",\"-\",\"-\"\r\n",
+      "\"SVCP 1.1.1\",\"\",\"no\",\"no\",\"-\"\r\n",
       "\"A-7.5\",\"Modified condition/decision coverage is achieved\",\"-\",\"SVR\",\"\",\"not applicable\","
       "\"not applicable\",\"A-7\",\"6.4.4.2\",\"\",\"\",\"\",\"\",\"no\",\"-\",\"-\"\r\n",
       "\"A-10.3\",\"Compliance substantiation provided\",\"Y\",\"SAS, SCI\",\"\",\"missing\",\"missing\",\"A-10\","
-      "\"9.2\",\"SAS CC1; SCI CC1\",\"\",\"\",\"\",\"no\",\"-\",\"-\"\r\n",
+      "\"9.2\",\"SAS CC1; SCI CC1\",\"\",\"\",\"\",\"no\",\"no\",\"-\"\r\n",
   };
   size_t previous = 0;
   for (const char* row : rows) {

@@ -175,7 +175,8 @@ TEST_P(StatusCommandTest, SummaryAndMatrixAgreeWithTheFrameworkTable) {
       EXPECT_NE(record[4], "") << record[0];
     }
     static const std::set<std::string> kEvidence{
-        "not applicable", "missing", "placeholder", "planned", "procedures written", "results with trace gaps", "met"};
+        "not applicable",      "missing", "placeholder", "planned", "procedures written", "results with trace gaps",
+        "open problem report", "met"};
     EXPECT_EQ(kEvidence.count(record[6]), 1u) << record[6];
     // Evidence refines the status: none without text, some with it.
     EXPECT_EQ(record[6] == "not applicable", record[5] == "not applicable") << record[0];
@@ -308,25 +309,157 @@ TEST(StatusCommand, EvidenceFollowsTheRolesOfTheWrittenCarriers) {
   EXPECT_NE(strict.err.find(", A-7.4"), std::string::npos) << strict.err;
 }
 
+// The dataset file with a record of type `form` titled `title` (an
+// identifier, such as "RR-001") holding `text`, placed before the blank form.
+std::string WithRecord(const std::string& xml, const std::string& form, const std::string& title,
+                       const std::string& text) {
+  const size_t at = xml.find("<" + form + " ");
+  EXPECT_NE(at, std::string::npos) << form;
+  if (at == std::string::npos) return xml;
+  return xml.substr(0, at) + "<" + title + " TYPE=\"" + form + "\" HINT=\"A_record\">" + text + "</" + title + ">\n" +
+         xml.substr(at);
+}
+
+// The labels of the dataset file's test cases, from their element names.
+std::vector<std::string> TestCaseLabels(const std::string& xml) {
+  std::vector<std::string> labels;
+  const std::string marker = " TYPE=\"TBD_Test_Case\"";
+  for (size_t at = xml.find(marker); at != std::string::npos; at = xml.find(marker, at + 1)) {
+    const size_t open = xml.rfind('<', at);
+    const std::string name = xml.substr(open + 1, at - open - 1);
+    labels.push_back(name.substr(0, name.find('_')));
+  }
+  return labels;
+}
+
+// The CSV row of `objective` in the matrix at `path`.
+std::vector<std::string> RowOf(const std::string& path, const std::string& objective) {
+  const std::optional<testing::CsvTable> read = testing::ReadQuotedCsv(ReadFile(path), "\r\n", nullptr);
+  if (read) {
+    for (const std::vector<std::string>& record : *read) {
+      if (record.size() == 16 && record[0] == objective) return record;
+    }
+  }
+  return {};
+}
+
 TEST(StatusCommand, ADeletedTestCaseLeavesLowLevelCoverageUnmet) {
   TempDir dir("status-coverage");
   std::string xml = WithText(ReadFile(SourcePath("examples/fuel-quantity/fuel-quantity.xml")),
                              "Requirements_Coverage_Results", "Every requirement has a passing test case.");
+  std::string run_all = "Test case:";
+  for (const std::string& label : TestCaseLabels(xml)) run_all += " " + label;
+  ASSERT_NE(run_all.find("TC-101"), std::string::npos) << run_all;
+  WriteFile(dir.File("fq.xml"), xml);
+  // Written results alone meet no test coverage: no test result says a test case passed.
+  ASSERT_EQ(RunProject({"status", "--level=A", "fq.xml"}, dir.path()).status, 0);
+  EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), "A-7.4"), "results with trace gaps");
+  xml = WithRecord(xml, "Test_Result", "TR-001", run_all + "\nConfiguration: SCI 7\nVerdict: pass\nLog: run-1.log");
   WriteFile(dir.File("fq.xml"), xml);
   ASSERT_EQ(RunProject({"status", "--level=A", "fq.xml"}, dir.path()).status, 0);
   EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), "A-7.4"), "met");
   EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), "A-7.3"), "met");
+  EXPECT_NE(RowOf(dir.File("fq-compliance-A.csv"), "A-7.3")[4].find("TR-001"), std::string::npos);
   // SL1's only test case gone, the results still claim coverage: the graph says otherwise.
   xml = Without(xml, "TC-101_Probe_Range_Rejection");
   WriteFile(dir.File("fq.xml"), xml);
-  const RunResult run = RunProject({"status", "--level=A", "--fail-unless-met", "fq.xml"}, dir.path());
+  RunResult run = RunProject({"status", "--level=A", "--fail-unless-met", "fq.xml"}, dir.path());
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find(" 1 results with trace gaps"), std::string::npos) << run.out;
-  EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), "A-7.4"), "results with trace gaps");
-  EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), "A-7.3"), "met");
+  // The low-level testing objectives lose their evidence, the high-level ones keep it.
+  EXPECT_NE(run.out.find(" 4 results with trace gaps"), std::string::npos) << run.out;
+  for (const char* id : {"A-6.3", "A-6.4", "A-6.5", "A-7.4"}) {
+    EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), id), "results with trace gaps") << id;
+  }
+  for (const char* id : {"A-6.1", "A-6.2", "A-7.3"}) EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), id), "met");
+  // A failed run shows no coverage, and a result that names no test case is no pass.
+  const std::string failed = WithText(xml, "TR-001", run_all + "\nVerdict: fail");
+  WriteFile(dir.File("fq.xml"), failed);
+  ASSERT_EQ(RunProject({"status", "--level=A", "fq.xml"}, dir.path()).status, 0);
+  EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-A.csv"), "A-7.3"), "results with trace gaps");
   // Level D asks for no low-level test coverage.
   ASSERT_EQ(RunProject({"status", "--level=D", "fq.xml"}, dir.path()).status, 0);
   EXPECT_EQ(EvidenceOf(dir.File("fq-compliance-D.csv"), "A-7.4"), "not applicable");
+}
+
+// A review record meets the objectives it names and no other; an open
+// problem report on one of them keeps it from being met until closed;
+// independence is shown only by a reviewer who is not the author.
+TEST(StatusCommand, RecordsMeetTheirObjectivesUnlessAReportIsOpen) {
+  TempDir dir("status-records");
+  const std::string fresh = ReadFile(testing::BinPath(".template.xml"));
+  struct Step {
+    const char* name;
+    const char* reviewer;     // of RR-001, by "J. Doe"
+    const char* report;       // PR-001's text, or nullptr for none
+    const char* a32;          // A-3.2's evidence then
+    const char* independent;  // A-3.2's "Independence shown"
+    const char* reports;      // A-3.2's "Open problem reports"
+  };
+  const Step steps[] = {
+      {"independent review", "A. Smith", nullptr, "met", "yes", "-"},
+      {"reviewed by its author", "j. doe", nullptr, "met", "no", "-"},
+      {"open report on the objective", "A. Smith", "Status: open\nAffects: A-3.2", "open problem report", "yes",
+       "PR-001"},
+      {"closed report", "A. Smith", "Status: closed\nAffects: A-3.2\nClosure: RR-002", "met", "yes", "-"},
+      {"unreadable status counts as open", "A. Smith", "Status: pending\nAffects: A-3.2", "open problem report", "yes",
+       "PR-001"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::string xml = WithRecord(fresh, "Review_Record", "RR-001",
+                                 std::string("Reviewed: SRD 4\nObjectives: A-3.2, A-3.5\nAuthor: J. Doe\nReviewer: ") +
+                                     step.reviewer + "\nDate: 2026-11-04\nIndependent: yes");
+    if (step.report != nullptr) xml = WithRecord(xml, "Problem_Report", "PR-001", step.report);
+    WriteFile(dir.File("r.xml"), xml);
+    const RunResult run = RunProject({"status", "--level=A", "r.xml"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> row = RowOf(dir.File("r-compliance-A.csv"), "A-3.2");
+    ASSERT_EQ(row.size(), 16u);
+    EXPECT_EQ(row[6], step.a32);
+    EXPECT_EQ(row[14], step.independent);
+    EXPECT_EQ(row[15], step.reports);
+    EXPECT_NE(row[4].find("RR-001"), std::string::npos) << row[4];
+    // The record names, not: that one keeps only its blank forms.
+    EXPECT_EQ(RowOf(dir.File("r-compliance-A.csv"), "A-3.1")[6], "placeholder");
+    EXPECT_EQ(RowOf(dir.File("r-compliance-A.csv"), "A-3.1")[4].find("RR-001"), std::string::npos);
+    EXPECT_EQ(run.err.find("pending") != std::string::npos, std::string(step.name).find("unreadable") == 0) << run.err;
+  }
+  // Names the framework does not know, or that a review does not show, are warned about and show nothing.
+  WriteFile(dir.File("r.xml"), WithRecord(fresh, "Review_Record", "RR-009",
+                                          "Objectives: A-3.99 A-8.1\nAuthor: X\nReviewer: Y\nIndependent: no"));
+  const RunResult run = RunProject({"status", "--level=A", "r.xml"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("r.xml: record \"RR-009\": names A-3.99, which is no objective of the framework"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("names A-8.1, which its form does not show"), std::string::npos) << run.err;
+  EXPECT_EQ(RowOf(dir.File("r-compliance-A.csv"), "A-8.1")[4].find("RR-009"), std::string::npos);
+}
+
+// A summary that claims compliance while objectives are not met is warned
+// about, on standard error and in the report; one that withholds the claim is not.
+TEST(StatusCommand, WarnsWhenTheSummaryClaimsComplianceThatTheStatusDoesNotShow) {
+  TempDir dir("status-claim");
+  const std::string fresh = ReadFile(testing::BinPath(".template.xml"));
+  struct Claim {
+    const char* text;
+    bool warned;
+  };
+  const Claim claims[] = {
+      {"The software complies with the PSAC and with every objective of level A.", true},
+      {"Compliance is not yet claimed: the verification is open.", false},
+      {"Compliance is NOT\nclaimed at this issue.", false},
+      {"TBD", false},
+  };
+  for (const Claim& claim : claims) {
+    SCOPED_TRACE(claim.text);
+    WriteFile(dir.File("c.xml"), WithText(fresh, "Compliance_Statement", claim.text));
+    const RunResult run = RunProject({"status", "--level=A", "c.xml"}, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string warning = "the accomplishment summary claims compliance (SAS ";
+    EXPECT_EQ(run.err.find(warning) != std::string::npos, claim.warned) << run.err;
+    EXPECT_EQ(run.out.find("  warning: " + warning) != std::string::npos, claim.warned) << run.out;
+  }
 }
 
 TEST(StatusCommand, DO254SwitchNamesTheDO254Framework) {

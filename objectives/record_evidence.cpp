@@ -1,0 +1,89 @@
+#include "objectives/record_evidence.h"
+
+#include <algorithm>
+
+namespace rurirud {
+
+namespace {
+
+bool Named(const std::vector<std::string>& names, const std::string& id) {
+  return std::find(names.begin(), names.end(), id) != names.end();
+}
+
+bool EndsWithTestCase(const std::string& chain) {
+  static const std::string kTestCase = "TBD_Test_Case";
+  const size_t slash = chain.rfind('/');
+  return chain.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, kTestCase) == 0;
+}
+
+}  // namespace
+
+RecordEvidence::RecordEvidence(const RecordSet& records, const ObjectiveTable& table,
+                               const std::unordered_map<std::string, std::vector<int>>& test_case_objectives)
+    : table_(table),
+      test_case_objectives_(test_case_objectives),
+      by_test_case_(table.objectives.size(), 0),
+      independent_(table.objectives.size(), 0) {
+  for (size_t i = 0; i < table.objectives.size(); ++i) {
+    index_of_.emplace(table.objectives[i].id, static_cast<int>(i));
+    for (const std::string& chain : table.objectives[i].items) by_test_case_[i] |= EndsWithTestCase(chain) ? 1 : 0;
+  }
+  for (const Record& record : records.records) {
+    if (record.kind == RecordKind::kTestResult) {
+      if (record.verdict == Verdict::kPass) passed_.insert(record.test_cases.begin(), record.test_cases.end());
+      continue;
+    }
+    if (record.kind == RecordKind::kProblemReport) {
+      if (!record.open) continue;
+      report_ids_.push_back(record.identifier.empty() ? record.item->title : record.identifier);
+      for (const std::string& name : record.affects) {
+        std::vector<size_t>& reports = open_by_name_[name];
+        if (reports.empty() || reports.back() != report_ids_.size() - 1) reports.push_back(report_ids_.size() - 1);
+      }
+      continue;
+    }
+    if (!record.ShowsIndependence()) continue;
+    for (const std::string& id : record.objectives) {
+      const auto found = index_of_.find(id);
+      if (found != index_of_.end()) independent_[static_cast<size_t>(found->second)] = 1;
+    }
+  }
+}
+
+bool RecordEvidence::Shows(const Record& record, int index) const {
+  const std::string& id = table_.objectives[static_cast<size_t>(index)].id;
+  switch (record.kind) {
+    case RecordKind::kProblemReport:
+      return true;
+    case RecordKind::kTestResult:
+      if (record.verdict != Verdict::kPass) return false;
+      if (!record.objectives.empty()) return Named(record.objectives, id);
+      if (!by_test_case_[static_cast<size_t>(index)]) return true;
+      for (const std::string& label : record.test_cases) {
+        const auto found = test_case_objectives_.find(label);
+        if (found == test_case_objectives_.end()) continue;
+        if (std::find(found->second.begin(), found->second.end(), index) != found->second.end()) return true;
+      }
+      return false;
+    default:
+      return Named(record.objectives, id);
+  }
+}
+
+std::vector<std::string> RecordEvidence::OpenReports(int index, const std::vector<std::string>& labels) const {
+  std::vector<size_t> found;
+  auto add = [&](const std::string& name) {
+    const auto reports = open_by_name_.find(name);
+    if (reports != open_by_name_.end()) found.insert(found.end(), reports->second.begin(), reports->second.end());
+  };
+  if (open_by_name_.empty()) return {};
+  add(table_.objectives[static_cast<size_t>(index)].id);
+  for (const std::string& label : labels) add(label);
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::vector<std::string> ids;
+  for (size_t report : found) ids.push_back(report_ids_[report]);
+  return ids;
+}
+
+}  // namespace rurirud

@@ -1,0 +1,53 @@
+// What the records tell of the objectives: which objectives a record shows, independence, open problem reports, passed
+// test cases.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "objectives/objective_table.h"
+#include "objectives/records.h"
+
+namespace rurirud {
+
+class RecordEvidence {
+ public:
+  // `test_case_objectives`: the label of each test case of the dataset ->
+  // the objectives (indexes into `table`) it carries.
+  RecordEvidence(const RecordSet& records, const ObjectiveTable& table,
+                 const std::unordered_map<std::string, std::vector<int>>& test_case_objectives);
+
+  // Whether `record` shows objective `index`. A review, SQA, SCM or
+  // conformity record shows the objectives its Objectives field names; a
+  // test result with the verdict pass shows those it names or, naming none,
+  // the testing objectives its test cases carry and those no test case
+  // carries (target compatibility, the review of the results). A problem
+  // report shows that problem reporting is done.
+  bool Shows(const Record& record, int index) const;
+
+  // A record names objective `index` with Independent: yes and a reviewer
+  // (or auditor) who is not its author.
+  bool IndependenceShown(int index) const { return independent_[static_cast<size_t>(index)] != 0; }
+
+  // The identifiers of the open problem reports whose Affects names
+  // objective `index` or one of `labels`, each once, in reading order.
+  std::vector<std::string> OpenReports(int index, const std::vector<std::string>& labels) const;
+
+  // A test result with the verdict pass names the test case label.
+  bool Passed(std::string_view label) const { return passed_.count(std::string(label)) != 0; }
+
+ private:
+  const ObjectiveTable& table_;
+  const std::unordered_map<std::string, std::vector<int>>& test_case_objectives_;
+  std::unordered_map<std::string, int> index_of_;  // objective id -> index
+  std::vector<char> by_test_case_;                 // per objective: a test case form of the framework carries it
+  std::vector<char> independent_;                  // per objective: a record shows its independence
+  std::unordered_map<std::string, std::vector<size_t>> open_by_name_;  // affected name -> indexes of open reports
+  std::vector<std::string> report_ids_;                                // of the open reports
+  std::unordered_set<std::string> passed_;
+};
+
+}  // namespace rurirud
