@@ -1,8 +1,9 @@
 """The DO-178C framework: the same fourteen documents as the DO-178B
 framework, with the data items of section 11 that have no document of their
-own (verification results, trace data, the parameter data item file, problem
-reports, configuration management and quality assurance records, source and
-executable object code) placed as sections of the documents that hold them,
+own (verification results, trace data, the parameter data item file, how
+problem reports, configuration management and quality assurance records are
+kept, source and executable object code) placed as sections of the documents
+that hold them, the records themselves in the Records part (records_part.py),
 the subjects that DO-178C added, and one optional branch per supplement
 (DO-330, DO-331, DO-332, DO-333) that an author keeps or deletes whole.
 

@@ -290,7 +290,7 @@ TEST(CheckExamples, FindOnlyWhatTheExamplesLack) {
     std::multiset<std::string> rules;
     int status;
   };
-  std::multiset<std::string> brake{"tbd-at-level", "high-level-without-low-level"};
+  std::multiset<std::string> brake{"high-level-without-low-level"};
   for (int k = 0; k < 7; ++k) brake.insert("shall-outside-requirement");
   const std::vector<Example> examples{
       {"fuel-quantity", {"--level=B"}, {"tbd-at-level", "tbd-at-level"}, 0},
