@@ -151,12 +151,14 @@ class CarrierLabels {
 // reports (which keep it from being met) and its independence.
 void ApplyRecords(ObjectiveCompliance& entry, const RecordEvidence& records, CarrierLabels& labels,
                   ComplianceReport& report) {
-  std::vector<std::string> names;
-  for (const DataItem* carrier : entry.carriers) {
-    const std::vector<std::string>& mine = labels.Of(*carrier);
-    names.insert(names.end(), mine.begin(), mine.end());
+  if (records.AnyOpenReport()) {
+    std::vector<std::string> names;
+    for (const DataItem* carrier : entry.carriers) {
+      const std::vector<std::string>& mine = labels.Of(*carrier);
+      names.insert(names.end(), mine.begin(), mine.end());
+    }
+    entry.open_problem_reports = records.OpenReports(entry.objective, names);
   }
-  entry.open_problem_reports = records.OpenReports(entry.objective, names);
   if (!entry.open_problem_reports.empty()) {
     ++report.with_open_reports;
     if (entry.evidence == EvidenceStatus::kMet) entry.evidence = EvidenceStatus::kOpenProblemReport;

@@ -36,6 +36,8 @@ class RecordEvidence {
   // objective `index` or one of `labels`, each once, in reading order.
   std::vector<std::string> OpenReports(int index, const std::vector<std::string>& labels) const;
 
+  bool AnyOpenReport() const { return !report_ids_.empty(); }
+
   // A test result with the verdict pass names the test case label.
   bool Passed(std::string_view label) const { return passed_.count(std::string(label)) != 0; }
 

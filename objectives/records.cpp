@@ -201,6 +201,20 @@ const char* RecordTypeName(RecordKind kind) {
   return "";
 }
 
+const char* RecordGroupName(RecordKind kind) {
+  for (const KindForm& form : Forms()) {
+    if (form.kind == kind) return form.group;
+  }
+  return "";
+}
+
+std::vector<std::string> RecordFieldNames(RecordKind kind) {
+  for (const KindForm& form : Forms()) {
+    if (form.kind == kind) return {form.fields.begin(), form.fields.end()};
+  }
+  return {};
+}
+
 const std::string* Record::Field(const std::string& name) const {
   for (const auto& field : fields) {
     if (field.first == name) return &field.second;

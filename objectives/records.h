@@ -13,8 +13,17 @@ namespace rurirud {
 
 enum class RecordKind { kReview, kTestResult, kProblemReport, kSqa, kScm, kConformityReview };
 
+constexpr RecordKind kRecordKinds[] = {RecordKind::kReview, RecordKind::kTestResult, RecordKind::kProblemReport,
+                                       RecordKind::kSqa,    RecordKind::kScm,        RecordKind::kConformityReview};
+
 // The item type of a record of the kind, "Review_Record" and so on.
 const char* RecordTypeName(RecordKind kind);
+
+// The type of the group that holds the kind's records, "Review_Records" and so on.
+const char* RecordGroupName(RecordKind kind);
+
+// The fields of the kind's form, in the form's order, as it spells them.
+std::vector<std::string> RecordFieldNames(RecordKind kind);
 
 enum class Verdict { kNone, kPass, kFail };
 

@@ -15,6 +15,7 @@
 #include "publish/changes_page.h"
 #include "publish/compliance_page.h"
 #include "publish/publisher.h"
+#include "publish/records_page.h"
 #include "publish/trace_page.h"
 
 namespace rurirud::project {
@@ -145,6 +146,7 @@ int RunPublish(const std::vector<std::string>& args) {
   trace.time_limit_s = request.figure_time_limit_s;
   trace.jobs = request.jobs != 0 ? request.jobs : 4;
   request.extra_pages.push_back(publish::TracePageSource(request.shaping, trace));
+  request.extra_pages.push_back(publish::RecordsPageSource());
 
   if (parsed.Has("--changes-since")) {
     const std::string old_baseline = *parsed.Value("--changes-since");
