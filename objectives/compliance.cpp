@@ -231,6 +231,7 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
     ++(entry.status == ObjectiveStatus::kAddressed ? report.addressed : report.placeholder);
   }
   AssessEvidence(dataset_root, table, level, do254_mode, evidence, report);
+  CheckRecordObjectives(records, template_root, table, records.problems);
   report.record_problems = std::move(records.problems);
   const ComplianceClaim claim = FindComplianceClaim(dataset_root);
   report.compliance_statement = claim.statement;

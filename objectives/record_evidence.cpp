@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "objectives/item_objectives.h"
+
 namespace rurirud {
 
 namespace {
@@ -84,6 +86,26 @@ std::vector<std::string> RecordEvidence::OpenReports(int index, const std::vecto
   std::vector<std::string> ids;
   for (size_t report : found) ids.push_back(report_ids_[report]);
   return ids;
+}
+
+void CheckRecordObjectives(const RecordSet& records, const DataItem& template_root, const ObjectiveTable& table,
+                           std::vector<std::string>& problems) {
+  std::unordered_map<std::string, int> index_of;
+  for (size_t i = 0; i < table.objectives.size(); ++i) index_of.emplace(table.objectives[i].id, static_cast<int>(i));
+  for (const Record& record : records.records) {
+    if (record.objectives.empty()) continue;
+    const std::vector<int> shown = ObjectivesOfItem(*record.item, template_root, table);
+    for (const std::string& name : record.objectives) {
+      const auto found = index_of.find(name);
+      const char* why = nullptr;
+      if (found == index_of.end()) {
+        why = "which is no objective of the framework";
+      } else if (std::find(shown.begin(), shown.end(), found->second) == shown.end()) {
+        why = "which its form does not show";
+      }
+      if (why != nullptr) problems.push_back("record \"" + record.item->title + "\": names " + name + ", " + why);
+    }
+  }
 }
 
 }  // namespace rurirud

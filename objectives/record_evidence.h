@@ -52,4 +52,10 @@ class RecordEvidence {
   std::unordered_set<std::string> passed_;
 };
 
+// Adds to `problems` each name of a record's Objectives field that is no
+// objective of `table`, or that its form does not show (a review record
+// naming a configuration management objective), naming the record.
+void CheckRecordObjectives(const RecordSet& records, const DataItem& template_root, const ObjectiveTable& table,
+                           std::vector<std::string>& problems);
+
 }  // namespace rurirud
