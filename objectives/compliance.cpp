@@ -93,6 +93,45 @@ CarrierRole RoleBelow(const Objective& objective, const std::string& chain) {
   return any ? role : CarrierRole::kResult;
 }
 
+// Counts the sections `item` is in and whether their text is written.
+void CountSections(const DataItem& item, ComplianceReport& report) {
+  for (int d = 0; d < kDocumentCount; ++d) {
+    if (item.section_numbers[static_cast<size_t>(d)].empty()) continue;
+    DocumentProgress& progress = report.documents[static_cast<size_t>(d)];
+    ++progress.sections;
+    if (!IsPlaceholderText(item.text)) {
+      ++progress.written;
+    } else if (!HasSubsection(item, d)) {
+      ++progress.tbd;
+    }
+  }
+}
+
+// Each objective's status from its applicability and carriers, counted.
+void GiveStatuses(const ObjectiveTable& table, ComplianceReport& report) {
+  for (ObjectiveCompliance& entry : report.objectives) {
+    const Objective& objective = table.objectives[static_cast<size_t>(entry.objective)];
+    if (entry.applicability == '-') {
+      entry.status = ObjectiveStatus::kNotApplicable;
+      ++report.not_applicable;
+      continue;
+    }
+    ++report.applicable;
+    if (entry.applicability == 'I') ++report.with_independence;
+    if (objective.ToConfirm()) ++report.to_confirm;
+    if (entry.carriers.empty()) {
+      entry.status = ObjectiveStatus::kMissing;
+      ++report.missing;
+      continue;
+    }
+    entry.status = ObjectiveStatus::kPlaceholder;
+    for (const DataItem* carrier : entry.carriers) {
+      if (!IsPlaceholderText(carrier->text)) entry.status = ObjectiveStatus::kAddressed;
+    }
+    ++(entry.status == ObjectiveStatus::kAddressed ? report.addressed : report.placeholder);
+  }
+}
+
 }  // namespace
 
 // Template chain -> the objectives that items strictly below it carry.
@@ -117,6 +156,28 @@ bool KeptAtEntry(const DataItem& item, size_t entry) {
   return true;
 }
 
+// The items the level's entry keeps, in reading order: pruning's rule,
+// applied to the item and its ancestors. An explicit stack, since depth
+// comes from files.
+static std::vector<const DataItem*> KeptItems(const DataItem& root, size_t entry) {
+  std::vector<const DataItem*> order;
+  std::vector<const DataItem*> stack;
+  auto push_children = [&stack](const DataItem& parent) {
+    const size_t at = stack.size();
+    for (const DataItem* c = parent.child; c != nullptr; c = c->next) stack.push_back(c);
+    std::reverse(stack.begin() + static_cast<long>(at), stack.end());
+  };
+  push_children(root);
+  while (!stack.empty()) {
+    const DataItem* item = stack.back();
+    stack.pop_back();
+    if (!KeptAtEntry(*item, entry)) continue;  // nor anything below it
+    order.push_back(item);
+    push_children(*item);
+  }
+  return order;
+}
+
 ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem& template_root,
                                    const ObjectiveTable& table, char level, bool do254_mode) {
   ComplianceReport report;
@@ -130,23 +191,7 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
     report.objectives[i].objective = static_cast<int>(i);
     report.objectives[i].applicability = table.objectives[i].levels[static_cast<size_t>(level_index)];
   }
-  // The items the level keeps, in reading order: pruning's rule, applied to
-  // the item and its ancestors. An explicit stack, since depth comes from files.
-  std::vector<const DataItem*> order;
-  std::vector<const DataItem*> stack;
-  auto push_children = [&stack](const DataItem& parent) {
-    const size_t at = stack.size();
-    for (const DataItem* c = parent.child; c != nullptr; c = c->next) stack.push_back(c);
-    std::reverse(stack.begin() + static_cast<long>(at), stack.end());
-  };
-  push_children(dataset_root);
-  while (!stack.empty()) {
-    const DataItem* item = stack.back();
-    stack.pop_back();
-    if (!KeptAtEntry(*item, entry)) continue;  // nor anything below it
-    order.push_back(item);
-    push_children(*item);
-  }
+  const std::vector<const DataItem*> order = KeptItems(dataset_root, entry);
   // What each kept item carries, and what its kept subtree carries.
   const size_t count = table.objectives.size();
   std::unordered_map<const DataItem*, std::vector<int>> own;
@@ -198,38 +243,9 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
         entry.roles.push_back(RoleBelow(table.objectives[static_cast<size_t>(index)], chain));
       }
     }
-    for (int d = 0; d < kDocumentCount; ++d) {
-      if (item->section_numbers[static_cast<size_t>(d)].empty()) continue;
-      DocumentProgress& progress = report.documents[static_cast<size_t>(d)];
-      ++progress.sections;
-      if (!IsPlaceholderText(item->text)) {
-        ++progress.written;
-      } else if (!HasSubsection(*item, d)) {
-        ++progress.tbd;
-      }
-    }
+    CountSections(*item, report);
   }
-  for (ObjectiveCompliance& entry : report.objectives) {
-    const Objective& objective = table.objectives[static_cast<size_t>(entry.objective)];
-    if (entry.applicability == '-') {
-      entry.status = ObjectiveStatus::kNotApplicable;
-      ++report.not_applicable;
-      continue;
-    }
-    ++report.applicable;
-    if (entry.applicability == 'I') ++report.with_independence;
-    if (objective.ToConfirm()) ++report.to_confirm;
-    if (entry.carriers.empty()) {
-      entry.status = ObjectiveStatus::kMissing;
-      ++report.missing;
-      continue;
-    }
-    entry.status = ObjectiveStatus::kPlaceholder;
-    for (const DataItem* carrier : entry.carriers) {
-      if (!IsPlaceholderText(carrier->text)) entry.status = ObjectiveStatus::kAddressed;
-    }
-    ++(entry.status == ObjectiveStatus::kAddressed ? report.addressed : report.placeholder);
-  }
+  GiveStatuses(table, report);
   AssessEvidence(dataset_root, table, level, do254_mode, evidence, report);
   CheckRecordObjectives(records, template_root, table, records.problems);
   report.record_problems = std::move(records.problems);
