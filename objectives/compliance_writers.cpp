@@ -155,7 +155,12 @@ std::string SectionLinks(const ObjectiveCompliance& entry, CarrierRole role, boo
                   (url.empty() ? label : "<ulink url=\"" + Xml(url) + "\">" + label + "</ulink>");
     }
     // A record is in no document: the matrix names it by its identifier.
-    if (InNoDocument(carrier)) sections += (sections.empty() ? "" : "; ") + Xml(RecordName(carrier));
+    if (InNoDocument(carrier)) {
+      const std::string label = Xml(RecordName(carrier));
+      const std::string url = context.record_url ? context.record_url(carrier) : std::string();
+      sections += (sections.empty() ? "" : "; ") +
+                  (url.empty() ? label : "<ulink url=\"" + Xml(url) + "\">" + label + "</ulink>");
+    }
   }
   return sections.empty() ? "-" : sections;
 }

@@ -18,6 +18,8 @@ struct ComplianceContext {
   // The address of a carrying section in a published site, or "" for none;
   // unset, sections are not linked.
   std::function<std::string(const DataItem& item, int document)> section_url;
+  // The address of a record (an item in no document) in a published site, or "" for none.
+  std::function<std::string(const DataItem& record)> record_url;
   MatrixHeader header;                     // the article's header block, shown when it has an identifier
   std::vector<MeasuredCoverage> coverage;  // the trace and test coverage section, shown when not empty
   // A coverage bar as DocBook, from its percentage (-1: nothing to count); unset: figures only.

@@ -233,6 +233,13 @@ const Record* RecordSet::Of(const DataItem& item) const {
   return found == by_item.end() ? nullptr : &records[found->second];
 }
 
+std::string RecordSet::AnchorOf(const Record& record) const {
+  if (record.identifier.empty()) return "";
+  const auto first = first_with.find(record.identifier);
+  if (first == first_with.end() || &records[first->second] != &record) return "";
+  return "record-" + record.identifier;
+}
+
 RecordSet ReadRecords(const DataItem& root) {
   RecordSet set;
   std::vector<const DataItem*> stack;
@@ -256,6 +263,7 @@ RecordSet ReadRecords(const DataItem& root) {
     }
     RecordReader(*form, record, set.problems).Read();
     set.by_item.emplace(item, set.records.size());
+    if (!record.identifier.empty()) set.first_with.emplace(record.identifier, set.records.size());
     set.records.push_back(std::move(record));
   }
   return set;

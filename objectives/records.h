@@ -57,8 +57,13 @@ struct RecordSet {
   // What could not be read as the form asks, each naming the record's item.
   std::vector<std::string> problems;
   std::unordered_map<const DataItem*, size_t> by_item;  // item -> index into records
+  std::unordered_map<std::string, size_t> first_with;   // identifier -> index of the first record with it
 
   const Record* Of(const DataItem& item) const;
+  // "record-RR-001": the anchor of the first record with its identifier, so
+  // that a page can point at it; "" for a record without identifier or one
+  // whose identifier an earlier record has.
+  std::string AnchorOf(const Record& record) const;
 };
 
 // The records below `root`: the items whose type is a record type, or that

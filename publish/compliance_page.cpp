@@ -10,6 +10,7 @@
 #include "objectives/framework_objectives.h"
 #include "objectives/matrix_header.h"
 #include "objectives/objective_coverage.h"
+#include "objectives/records.h"
 #include "publish/coverage_bar.h"
 
 namespace rurirud::publish {
@@ -65,8 +66,16 @@ ExtraPageSource CompliancePageSource(char level, const std::string& program_dire
       };
     };
     context.section_url = linking(".html#");
+    // Written records stand on the records page, which is HTML only.
+    auto records = std::make_shared<const RecordSet>(ReadRecords(root));
+    context.record_url = [records](const DataItem& item) {
+      const Record* record = records->Of(item);
+      const std::string anchor = record == nullptr ? std::string() : records->AnchorOf(*record);
+      return anchor.empty() ? anchor : "records.html#" + anchor;
+    };
     context.coverage_bar = [](int percent, bool required) { return CoverageBar(percent, required, false); };
     page.docbook = ComplianceDocbook(report, framework.table, context);
+    context.record_url = nullptr;
     context.section_url = linking(".pdf#dest=");
     context.coverage_bar = [](int percent, bool required) { return CoverageBar(percent, required, true); };
     page.pdf_docbook = ComplianceDocbook(report, framework.table, context);

@@ -25,7 +25,7 @@ std::string Heading(const std::string& type) {
   return heading;
 }
 
-void WriteKind(std::string& out, RecordKind kind, const std::vector<const Record*>& records) {
+void WriteKind(std::string& out, const RecordSet& set, RecordKind kind, const std::vector<const Record*>& records) {
   const std::vector<std::string> fields = RecordFieldNames(kind);
   const std::string heading = Heading(RecordGroupName(kind));
   out += " <section>\n  <title>" + Text(heading) + "</title>\n";
@@ -34,7 +34,9 @@ void WriteKind(std::string& out, RecordKind kind, const std::vector<const Record
   for (const std::string& field : fields) out += "<entry>" + Text(field) + "</entry>";
   out += "</row></thead>\n    <tbody>\n";
   for (const Record* record : records) {
-    out += "     <row><entry>" + Text(record->item->title) + "</entry>";
+    const std::string anchor = set.AnchorOf(*record);
+    out += "     <row><entry>" + (anchor.empty() ? "" : "<anchor id=\"" + anchor + "\"/>") + Text(record->item->title) +
+           "</entry>";
     for (const std::string& field : fields) {
       const std::string* value = record->Field(field);
       out += "<entry>" + (value == nullptr ? std::string() : Text(*value)) + "</entry>";
@@ -68,7 +70,7 @@ std::string RecordsDocbook(const DataItem& root, const std::string& product) {
     for (const Record& record : set.records) {
       if (record.kind == kind) records.push_back(&record);
     }
-    if (!records.empty()) WriteKind(out, kind, records);
+    if (!records.empty()) WriteKind(out, set, kind, records);
   }
   return out + "</article>\n";
 }

@@ -1,5 +1,5 @@
-// `publish`: the records of a dataset on a page of their own, listed on the index page, and no such page without
-// records.
+// `publish`: the records of a dataset on a page of their own, listed on the index page and linked from the
+// compliance matrix; no such page without records.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,8 +29,9 @@ std::string WithRecords(std::string xml) {
 }
 
 RunResult PublishHtml(const std::string& dataset, const std::string& output, const std::string& directory) {
-  return testing::RunProgram({testing::BinPath("Rurirud-project"), "publish", "--output=" + output, "--html", dataset},
-                             directory, "", true, 900);
+  return testing::RunProgram(
+      {testing::BinPath("Rurirud-project"), "publish", "--output=" + output, "--html", "--level=B", dataset}, directory,
+      "", true, 900);
 }
 
 TEST(PublishedRecords, HaveAPageListedOnTheIndexWithOneTablePerKind) {
@@ -51,6 +52,14 @@ TEST(PublishedRecords, HaveAPageListedOnTheIndexWithOneTablePerKind) {
     EXPECT_NE(html.find(shown), std::string::npos) << shown;
   }
   EXPECT_EQ(html.find("SQA records"), std::string::npos) << "a kind without records has no table";
+  // The matrix links the record among the results of the objectives it shows, to its row.
+  bool linked = false;
+  for (const testing::SiteLink& link : site.at("compliance-B.html").links) {
+    if (link.href != "records.html#record-RR-001") continue;
+    linked = true;
+    EXPECT_TRUE(site.at("records.html").anchors.count("record-RR-001"));
+  }
+  EXPECT_TRUE(linked);
 
   // The example as it is has no filled record, and so no records page.
   testing::WriteFile(work.File("plain.xml"), fuel);
