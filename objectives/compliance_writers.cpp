@@ -69,8 +69,11 @@ std::string EvidenceCounts(const ComplianceReport& report) {
   std::string text;
   for (int status = kEvidenceStatusCount - 1; status > static_cast<int>(EvidenceStatus::kNotApplicable); --status) {
     if (!text.empty()) text += ", ";
-    text += std::to_string(report.evidence[static_cast<size_t>(status)]) + " " +
-            EvidenceName(static_cast<EvidenceStatus>(status));
+    const int count = report.evidence[static_cast<size_t>(status)];
+    // The one status named after a thing, so the count reads as that thing's plural.
+    text += static_cast<EvidenceStatus>(status) == EvidenceStatus::kOpenProblemReport
+                ? std::to_string(count) + " held by open problem reports"
+                : std::to_string(count) + " " + EvidenceName(static_cast<EvidenceStatus>(status));
   }
   return text;
 }
