@@ -1,7 +1,8 @@
 // Reading one ReqIF file with libxml2's streaming reader.
 #include "reqif/reqif_reader.h"
 
-#include <libxml/xmlreader.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <cstring>
 #include <memory>
@@ -15,29 +16,7 @@ namespace rurirud::reqif {
 namespace {
 
 constexpr size_t kHeadBytes = 4096;
-
-// The input with its first bytes read ahead, to look at the declaration.
-struct HeadedInput {
-  const ReadBytes* read;
-  std::string head;
-  size_t head_used = 0;
-  bool failed = false;
-};
-
-int ReadCallback(void* context, char* buffer, int length) {
-  HeadedInput& input = *static_cast<HeadedInput*>(context);
-  if (input.head_used < input.head.size()) {
-    const size_t n = std::min(static_cast<size_t>(length), input.head.size() - input.head_used);
-    std::memcpy(buffer, input.head.data() + input.head_used, n);
-    input.head_used += n;
-    return static_cast<int>(n);
-  }
-  const long got = (*input.read)(buffer, static_cast<size_t>(length));
-  if (got < 0) input.failed = true;
-  return static_cast<int>(got);
-}
-
-int CloseCallback(void*) { return 0; }
+constexpr size_t kChunkBytes = 256 << 10;
 
 bool CheckDeclaration(const std::string& head, ReadError& error) {
   if (head.empty()) {
@@ -70,8 +49,7 @@ bool CheckDeclaration(const std::string& head, ReadError& error) {
   return true;
 }
 
-void KeepFirstError(void* context, const xmlError* problem) {
-  ReadError& error = *static_cast<ReadError*>(context);
+void KeepFirstParserError(ReadError& error, const xmlError* problem) {
   if (!error.cause.empty() || problem == nullptr || problem->level < XML_ERR_ERROR) return;
   std::string message = problem->message ? problem->message : "a parser error";
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
@@ -111,67 +89,98 @@ void Trim(std::string& text) {
   text = text.substr(begin, end - begin + 1);
 }
 
-// Where the walk stands, and what it is filling.
+// Where the walk stands, and what it is filling, fed by libxml2's SAX2 parser.
 class Walk {
  public:
-  Walk(xmlTextReaderPtr reader, ReqifContent& content, ReadError& error)
-      : reader_(reader), content_(content), error_(error) {}
+  Walk(ReqifContent& content, ReadError& error) : content_(content), error_(error) {}
 
-  bool Run();
+  void SetParser(xmlParserCtxtPtr parser) { parser_ = parser; }
+  bool Failed() const { return !error_.cause.empty(); }
+  void KeepFirstError(const xmlError* problem) {
+    KeepFirstParserError(error_, problem);
+    if (Failed()) xmlStopParser(parser_);
+  }
+  static void Handlers(xmlSAXHandler& handler);
 
  private:
-  bool Fail(const std::string& cause) {
+  // A start tag's attributes as SAX2 gives them: name, prefix, URI, value, value end.
+  struct TagAttributes {
+    const xmlChar** at = nullptr;
+    int count = 0;
+  };
+  struct OpenElement {
+    std::string_view name;  // in the parser's dictionary, which lives as long as the parser
+    long line;
+  };
+
+  bool Fail(const std::string& cause, long line = 0) {
     if (error_.cause.empty()) {
       error_.cause = cause;
-      error_.line = Line();
-      error_.element = stack_.empty() ? std::string() : std::string(stack_.back());
+      error_.line = line > 0 ? line : Line();
+      error_.element = stack_.empty() ? std::string() : std::string(stack_.back().name);
     }
+    xmlStopParser(parser_);
     return false;
   }
-  // The line of the node the reader stands on (the parser itself reads ahead).
-  long Line() const {
-    const xmlNode* node = xmlTextReaderCurrentNode(reader_);
-    const long line = node != nullptr ? xmlGetLineNo(node) : -1;
-    return line > 0 ? line : xmlTextReaderGetParserLineNumber(reader_);
-  }
-  std::string Attribute(const char* name) {
-    xmlChar* value = xmlTextReaderGetAttribute(reader_, reinterpret_cast<const xmlChar*>(name));
-    std::string text = value ? reinterpret_cast<const char*>(value) : "";
-    xmlFree(value);
-    return text;
-  }
+  long Line() const { return xmlSAX2GetLineNumber(parser_); }
+  std::string Attribute(const char* name) const;
   std::string_view Parent(size_t up = 1) const {
-    return stack_.size() > up ? stack_[stack_.size() - 1 - up] : std::string_view();
+    return stack_.size() > up ? stack_[stack_.size() - 1 - up].name : std::string_view();
   }
   bool Inside(std::string_view name) const {
-    for (const std::string_view open : stack_) {
-      if (open == name) return true;
+    for (const OpenElement& open : stack_) {
+      if (open.name == name) return true;
     }
     return false;
   }
+  void OnStart(std::string_view name, TagAttributes attributes);
+  void OnEnd(std::string_view name);
+  void OnCharacters(std::string_view text);
   bool NoteIdentifier(const std::string& id);
   bool StartElement(std::string_view name);
   void StartValue(std::string_view name);
   bool EndElement(std::string_view name);
   void EndReference(std::string_view name, std::string text);
-  bool XhtmlNode(int type, std::string_view name);
+  bool XhtmlStart(std::string_view name);
+  bool XhtmlEnd(std::string_view name);
+  bool FlushXhtmlText();
 
-  xmlTextReaderPtr reader_;
+  xmlParserCtxtPtr parser_ = nullptr;
   ReqifContent& content_;
   ReadError& error_;
-  // The open elements' names, which the reader keeps as long as it lives.
-  std::vector<std::string_view> stack_;
+  TagAttributes attributes_;  // of the start tag being read
+  std::vector<OpenElement> stack_;
   std::unordered_map<std::string, long> identifiers_;
   std::string reference_text_;       // of the open *-REF element
-  std::string title_text_;           // of the header's TITLE
   std::vector<size_t> hierarchy_;    // open SPEC-HIERARCHY entries
   AttributeValue* value_ = nullptr;  // the open ATTRIBUTE-VALUE-* of an object
   std::unique_ptr<XhtmlToText> xhtml_;
-  int xhtml_depth_ = 0;  // elements open inside an XHTML THE-VALUE
+  std::string xhtml_text_;  // characters not yet given to the converter: the parser splits them
+  int xhtml_depth_ = 0;     // elements open inside an XHTML THE-VALUE
   enum class Owner { kNone, kObject, kRelation, kSpecification, kDefinition, kObjectType, kOtherType };
   Owner owner_ = Owner::kNone;
   bool in_default_ = false;
 };
+
+std::string Walk::Attribute(const char* name) const {
+  for (int i = 0; i < attributes_.count; ++i) {
+    const xmlChar* const* one = attributes_.at + 5 * i;
+    if (View(one[0]) != name) continue;
+    const std::string_view value(reinterpret_cast<const char*>(one[3]), static_cast<size_t>(one[4] - one[3]));
+    // The parser leaves every "&" of a value as "&#38;", and only those.
+    std::string text;
+    text.reserve(value.size());
+    for (size_t at = 0; at < value.size();) {
+      const size_t amp = value.find("&#38;", at);
+      text.append(value.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
+      if (amp == std::string_view::npos) break;
+      text += '&';
+      at = amp + 5;
+    }
+    return text;
+  }
+  return std::string();
+}
 
 bool Walk::NoteIdentifier(const std::string& id) {
   if (id.empty()) return Fail("an element without IDENTIFIER");
@@ -181,7 +190,6 @@ bool Walk::NoteIdentifier(const std::string& id) {
   }
   return true;
 }
-
 void Walk::StartValue(std::string_view name) {
   if (owner_ == Owner::kDefinition && in_default_ && !content_.definitions.empty()) {
     content_.definitions.back().default_value = Attribute("THE-VALUE");
@@ -281,13 +289,14 @@ bool Walk::EndElement(std::string_view name) {
   } else if (name == "TITLE" && Parent() == "REQ-IF-HEADER") {
     content_.title = reference_text_;
     Trim(content_.title);
-  } else if (name == "THE-VALUE" && xhtml_ && xhtml_depth_ == 0) {
+  } else if (name == "THE-VALUE" && xhtml_) {
+    if (!FlushXhtmlText()) return false;
     value_->text = xhtml_->Finish();
     for (const std::string& graphic : xhtml_->Graphics()) content_.objects.back().graphics.push_back(graphic);
     xhtml_.reset();
   } else if (StartsWith(name, "ATTRIBUTE-VALUE-")) {
     if (value_ != nullptr && value_->text.size() > kMaxValueBytes) {
-      return Fail("a value of more than " + std::to_string(kMaxValueBytes >> 20) + " MiB");
+      return Fail("a value of more than " + std::to_string(kMaxValueBytes >> 20) + " MiB", stack_.back().line);
     }
     value_ = nullptr;
   } else if (name == "DEFAULT-VALUE") {
@@ -303,25 +312,11 @@ bool Walk::EndElement(std::string_view name) {
   return true;
 }
 
-// Inside an XHTML value: gives its nodes to the converter.
-bool Walk::XhtmlNode(int type, std::string_view name) {
-  if (type == XML_READER_TYPE_ELEMENT) {
-    const bool empty = xmlTextReaderIsEmptyElement(reader_) == 1;
-    std::string reference;
-    if (name == "object") reference = Attribute("data");
-    if (name == "img") reference = Attribute("src");
-    xhtml_->Start(name, reference);
-    if (empty) {
-      xhtml_->End(name);
-    } else {
-      ++xhtml_depth_;
-    }
-  } else if (type == XML_READER_TYPE_END_ELEMENT) {
-    xhtml_->End(name);
-    --xhtml_depth_;
-  } else if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
-             type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || type == XML_READER_TYPE_WHITESPACE) {
-    xhtml_->Characters(View(xmlTextReaderConstValue(reader_)));
+// Gives the characters met since the last element of an XHTML value to the converter.
+bool Walk::FlushXhtmlText() {
+  if (!xhtml_text_.empty()) {
+    xhtml_->Characters(xhtml_text_);
+    xhtml_text_.clear();
   }
   if (xhtml_->Size() > kMaxValueBytes) {
     return Fail("an XHTML value of more than " + std::to_string(kMaxValueBytes >> 20) + " MiB");
@@ -329,47 +324,79 @@ bool Walk::XhtmlNode(int type, std::string_view name) {
   return true;
 }
 
-bool Walk::Run() {
-  int status;
-  while ((status = xmlTextReaderRead(reader_)) == 1) {
-    const int type = xmlTextReaderNodeType(reader_);
-    const std::string_view name = View(xmlTextReaderConstLocalName(reader_));
-    if (type == XML_READER_TYPE_DOCUMENT_TYPE) {
-      return Fail("a document type declaration (<!DOCTYPE>), which ReqIF files do not have; its entities are not read");
-    }
-    if (type == XML_READER_TYPE_ENTITY_REFERENCE) return Fail("an entity reference, which is not expanded");
-    const bool in_xhtml = xhtml_ && !(type == XML_READER_TYPE_END_ELEMENT && xhtml_depth_ == 0);
-    if (in_xhtml) {
-      if (!XhtmlNode(type, name)) return false;
-      continue;
-    }
-    if (type == XML_READER_TYPE_ELEMENT) {
-      const bool empty = xmlTextReaderIsEmptyElement(reader_) == 1;
-      stack_.emplace_back(name);
-      if (!StartElement(name)) return false;
-      if (empty) {
-        if (!EndElement(name)) return false;
-        stack_.pop_back();
-      }
-    } else if (type == XML_READER_TYPE_END_ELEMENT) {
-      if (!EndElement(name)) return false;
-      if (!stack_.empty()) stack_.pop_back();
-    } else if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA) {
-      if (!stack_.empty() && (EndsWith(stack_.back(), "-REF") || stack_.back() == "TITLE")) {
-        reference_text_ += View(xmlTextReaderConstValue(reader_));
-        if (reference_text_.size() > kMaxValueBytes) return Fail("a reference of more than 8 MiB");
-      }
-    }
-  }
-  if (status < 0) {
-    if (error_.cause.empty()) Fail("not well-formed XML");
-    return false;
-  }
-  if (content_.header_id.empty() && content_.objects.empty() && content_.spec_trees.empty() && stack_.empty() &&
-      error_.cause.empty()) {
-    // An input with an XML declaration and nothing else.
-  }
+bool Walk::XhtmlStart(std::string_view name) {
+  if (!FlushXhtmlText()) return false;
+  std::string reference;
+  if (name == "object") reference = Attribute("data");
+  if (name == "img") reference = Attribute("src");
+  xhtml_->Start(name, reference);
+  ++xhtml_depth_;
   return true;
+}
+
+bool Walk::XhtmlEnd(std::string_view name) {
+  if (!FlushXhtmlText()) return false;
+  xhtml_->End(name);
+  --xhtml_depth_;
+  return true;
+}
+
+void Walk::OnStart(std::string_view name, TagAttributes attributes) {
+  if (Failed()) return;
+  attributes_ = attributes;
+  if (xhtml_) {
+    XhtmlStart(name);
+  } else {
+    stack_.push_back(OpenElement{name, Line()});
+    StartElement(name);
+  }
+  attributes_ = TagAttributes{};
+}
+
+void Walk::OnEnd(std::string_view name) {
+  if (Failed()) return;
+  if (xhtml_ && xhtml_depth_ > 0) {
+    XhtmlEnd(name);
+    return;
+  }
+  if (EndElement(name) && !stack_.empty()) stack_.pop_back();
+}
+
+void Walk::OnCharacters(std::string_view text) {
+  if (Failed()) return;
+  if (xhtml_) {
+    xhtml_text_ += text;
+    if (xhtml_text_.size() > kMaxValueBytes) FlushXhtmlText();
+  } else if (!stack_.empty() && (EndsWith(stack_.back().name, "-REF") || stack_.back().name == "TITLE")) {
+    reference_text_ += text;
+    if (reference_text_.size() > kMaxValueBytes) Fail("a reference of more than 8 MiB");
+  }
+}
+
+void Walk::Handlers(xmlSAXHandler& handler) {
+  std::memset(&handler, 0, sizeof handler);
+  handler.initialized = XML_SAX2_MAGIC;
+  handler.startElementNs = [](void* walk, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                              int count, int, const xmlChar** attributes) {
+    static_cast<Walk*>(walk)->OnStart(View(name), TagAttributes{attributes, count});
+  };
+  handler.endElementNs = [](void* walk, const xmlChar* name, const xmlChar*, const xmlChar*) {
+    static_cast<Walk*>(walk)->OnEnd(View(name));
+  };
+  handler.characters = [](void* walk, const xmlChar* text, int length) {
+    static_cast<Walk*>(walk)->OnCharacters(
+        std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length)));
+  };
+  handler.cdataBlock = handler.characters;
+  handler.ignorableWhitespace = handler.characters;
+  handler.internalSubset = [](void* walk, const xmlChar*, const xmlChar*, const xmlChar*) {
+    static_cast<Walk*>(walk)->Fail(
+        "a document type declaration (<!DOCTYPE>), which ReqIF files do not have; its entities are not read");
+  };
+  handler.reference = [](void* walk, const xmlChar*) {
+    static_cast<Walk*>(walk)->Fail("an entity reference, which is not expanded");
+  };
+  handler.serror = [](void* walk, xmlErrorPtr problem) { static_cast<Walk*>(walk)->KeepFirstError(problem); };
 }
 
 // Indexes the objects and checks that every relation and hierarchy names one.
@@ -445,35 +472,44 @@ std::string DescribeReadError(const ReadError& error) {
 }
 
 bool ReadReqif(const ReadBytes& read, ReqifContent& content, ReadError& error) {
-  HeadedInput input{&read, std::string(kHeadBytes, '\0')};
+  std::string buffer(kChunkBytes, '\0');
   long got = 0;
   size_t filled = 0;
-  while (filled < kHeadBytes && (got = read(&input.head[filled], kHeadBytes - filled)) > 0) {
+  while (filled < kHeadBytes && (got = read(&buffer[filled], kHeadBytes - filled)) > 0) {
     filled += static_cast<size_t>(got);
   }
   if (got < 0) {
     error.cause = "the file cannot be read";
     return false;
   }
-  input.head.resize(filled);
-  if (!CheckDeclaration(input.head, error)) return false;
+  if (!CheckDeclaration(buffer.substr(0, filled), error)) return false;
+  Walk walk(content, error);
+  xmlSAXHandler handler;
+  Walk::Handlers(handler);
   // No entity expansion, no DTD loading, no network: the defaults, with NONET.
-  xmlTextReaderPtr reader = xmlReaderForIO(ReadCallback, CloseCallback, &input, nullptr, "UTF-8", XML_PARSE_NONET);
-  if (reader == nullptr) {
-    error.cause = "no memory for the XML reader";
+  xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&handler, &walk, buffer.data(), static_cast<int>(filled), nullptr);
+  if (parser == nullptr) {
+    error.cause = "no memory for the XML parser";
     return false;
   }
-  xmlTextReaderSetStructuredErrorHandler(
-      reader, [](void* arg, xmlErrorPtr problem) { KeepFirstError(arg, problem); }, &error);
-  Walk walk(reader, content, error);
-  bool ok = walk.Run();
-  xmlFreeTextReader(reader);
-  if (input.failed) {
+  xmlCtxtUseOptions(parser, XML_PARSE_NONET);
+  walk.SetParser(parser);
+  bool read_failed = false;
+  while (!walk.Failed()) {
+    got = read(buffer.data(), buffer.size());
+    if (got < 0) read_failed = true;
+    if (got <= 0) break;
+    xmlParseChunk(parser, buffer.data(), static_cast<int>(got), 0);
+  }
+  if (!walk.Failed() && !read_failed) xmlParseChunk(parser, nullptr, 0, 1);
+  const bool well_formed = parser->wellFormed != 0;
+  xmlFreeParserCtxt(parser);
+  if (read_failed) {
     error.cause = "the file cannot be read to its end";
     return false;
   }
-  if (ok && !error.cause.empty()) ok = false;
-  return ok && Resolve(content, error);
+  if (!walk.Failed() && !well_formed) error.cause = "not well-formed XML";
+  return !walk.Failed() && Resolve(content, error);
 }
 
 }  // namespace rurirud::reqif
