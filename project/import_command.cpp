@@ -187,9 +187,11 @@ int RunImport(const std::vector<std::string>& args) {
             << report.objects << " objects, " << report.relations << " relations\n";
   PrintChanges(report, root.item, do254, std::cout);
   std::cout.flush();
-  if (dry_run) return kSuccess;
-  CopyGraphics(self, input, report, *in, dataset);
-  if (SafeSave(dataset, root.item, &error) != 0) return Failure(self, error);
+  if (!dry_run) {
+    CopyGraphics(self, input, report, *in, dataset);
+    if (SafeSave(dataset, root.item, &error) != 0) return Failure(self, error);
+  }
+  LeaveSubtreeToExit(root.item);
   return kSuccess;
 }
 

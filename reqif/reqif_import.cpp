@@ -6,59 +6,13 @@
 #include <unordered_set>
 
 #include "reqif/attribute_roles.h"
+#include "reqif/object_digest.h"
 #include "reqif/reqif_marks.h"
 #include "trace/trace_text.h"
 
 namespace rurirud::reqif {
 
 namespace {
-
-constexpr size_t kMaxTitle = 200;
-
-// What the dataset file keeps of a title or hint: characters 32 to 126,
-// every other character (a whole UTF-8 sequence) one ".".
-std::string FileSafe(std::string_view text, size_t limit) {
-  std::string out;
-  for (size_t i = 0; i < text.size() && out.size() < limit; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-    } else if (c == '\n' || c == '\t' || c == '\r') {
-      if (!out.empty() && out.back() != ' ') out += ' ';
-    } else if ((c & 0xC0) != 0x80) {
-      out += '.';
-    }
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-// A title from a value that may hold item markup: its text, on one line.
-std::string TitleOf(std::string_view value) {
-  std::string plain;
-  bool in_tag = false;
-  for (char c : value) {
-    if (c == '<') in_tag = true;
-    if (!in_tag) plain += c;
-    if (c == '>') in_tag = false;
-  }
-  std::string title = FileSafe(plain, kMaxTitle);
-  size_t begin = title.find_first_not_of(' ');
-  return begin == std::string::npos ? std::string() : title.substr(begin);
-}
-
-std::string LabelOf(std::string_view value) {
-  std::string label;
-  for (char c : value) {
-    if (IsLabelCharacter(c)) {
-      label += c;
-    } else if (!label.empty() && label.back() != '_') {
-      label += '_';
-    }
-  }
-  while (!label.empty() && label.back() == '_') label.pop_back();
-  return label;
-}
 
 DataItem* NewChild(DataItem& parent, DataItem* after, const std::string& title, const char* type,
                    const std::string& hint) {
@@ -123,128 +77,77 @@ void GatherEarlier(DataItem& root, Earlier& earlier) {
 class Merger {
  public:
   Merger(DataItem& root, ImportReport& report) : root_(root), report_(report) { GatherEarlier(root, earlier_); }
-  bool Run(const ReqifDocuments& input, const ImportOptions& options, std::string& error);
+  bool Run(ReqifDocuments& input, const ImportOptions& options, std::string& error);
 
  private:
   void PrepareObjects(const ReqifContent& content);
-  std::string TextOf(const ReqifContent& content, size_t index) const;
-  void Place(const ReqifContent& content, const Specification& tree, DataItem& spec_item);
-  void Update(DataItem& item, const std::string& title, const std::string& text, const std::string& label);
+  std::string TextOf(ReqifContent& content, size_t index);
+  void Place(ReqifContent& content, const Specification& tree, DataItem& spec_item);
+  void Update(DataItem& item, const std::string& title, std::string text, const std::string& label);
   void MarkRemoved(DataItem& container);
 
   DataItem& root_;
   ImportReport& report_;
   Earlier earlier_;
   // Per object of the content being merged, by its place in content.objects.
-  std::vector<std::string> labels_;
-  std::vector<std::string> titles_;
-  std::vector<std::vector<size_t>> traces_;  // the targets of the relations from it
-  std::vector<const AttributeRoles*> roles_of_object_;
-  std::vector<size_t*> uses_of_object_;  // its entry in uses_
-  std::vector<AttributeRoles> roles_;
-  // Per definition of the content: its name, and whether a role takes its values.
-  std::vector<std::pair<std::string_view, bool>> definition_use_;
+  std::vector<std::vector<size_t>> traces_;       // the targets of the relations from it
+  std::vector<size_t*> uses_of_object_;           // its entry in uses_
+  std::vector<size_t> left_to_place_;             // its occurrences not placed yet: the last one takes its text
   std::unordered_map<std::string, size_t> uses_;  // object id -> occurrences placed, over every file
-  std::unordered_set<std::string> present_;       // object ids of the input
   std::unordered_set<const DataItem*> touched_;   // items this import wrote or matched
 };
 
 void Merger::PrepareObjects(const ReqifContent& content) {
-  roles_.clear();
-  roles_.reserve(content.object_types.size());
-  std::unordered_map<std::string, const AttributeRoles*> by_type;
   for (const SpecType& type : content.object_types) {
-    roles_.push_back(FindRoles(content, type));
-    by_type.emplace(type.id, &roles_.back());
-    if (!roles_.back().note.empty()) {
+    const AttributeRoles roles = FindRoles(content, type);
+    if (!roles.note.empty()) {
       report_.mapping_notes.push_back("type \"" + (type.long_name.empty() ? type.id : type.long_name) +
-                                      "\": " + roles_.back().note);
+                                      "\": " + roles.note);
     }
   }
-  static const AttributeRoles kNoRoles;
   const size_t count = content.objects.size();
-  labels_.assign(count, std::string());
-  titles_.assign(count, std::string());
   traces_.assign(count, std::vector<size_t>());
-  roles_of_object_.assign(count, &kNoRoles);
   uses_of_object_.assign(count, nullptr);
+  left_to_place_.assign(count, 0);
   for (size_t i = 0; i < count; ++i) {
-    const SpecObject& object = content.objects[i];
-    auto type = by_type.find(object.type);
-    const AttributeRoles& roles = type == by_type.end() ? kNoRoles : *type->second;
-    roles_of_object_[i] = &roles;
-    std::string label = LabelOf(RoleValue(object, roles.label));
-    if (label.empty()) label = LabelOf(object.id);
-    labels_[i] = std::move(label);
-    std::string title = TitleOf(RoleValue(object, roles.title));
-    if (title.empty()) title = TitleOf(object.long_name);
-    if (title.empty()) title = labels_[i];
-    titles_[i] = std::move(title);
-    present_.insert(object.id);
-    uses_of_object_[i] = &uses_[object.id];  // stays in place as the map grows
+    uses_of_object_[i] = &uses_[content.objects[i].id];  // stays in place as the map grows
+  }
+  for (const Specification& tree : content.spec_trees) {
+    for (const HierarchyEntry& entry : tree.entries) ++left_to_place_[content.object_index.at(entry.object)];
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (left_to_place_[i] == 0) left_to_place_[i] = 1;  // placed below the file's item
   }
   for (const SpecRelation& relation : content.relations) {
     traces_[content.object_index.at(relation.source)].push_back(content.object_index.at(relation.target));
-  }
-  // Which definitions a role of some type takes: their values do not repeat in the attributes line.
-  std::unordered_set<std::string_view> used;
-  for (const AttributeRoles& roles : roles_) {
-    for (const std::vector<std::string>* role : {&roles.title, &roles.label, &roles.text}) {
-      used.insert(role->begin(), role->end());
-    }
-  }
-  definition_use_.clear();
-  for (const AttributeDefinition& definition : content.definitions) {
-    definition_use_.emplace_back(definition.long_name, used.count(definition.id) > 0);
   }
   report_.objects += static_cast<long>(content.objects.size());
   report_.relations += static_cast<long>(content.relations.size());
 }
 
-std::string Merger::TextOf(const ReqifContent& content, size_t index) const {
-  const SpecObject& object = content.objects[index];
-  const AttributeRoles& roles = *roles_of_object_[index];
-  const std::string& label = labels_[index];
-  const std::string& role_text = RoleValue(object, roles.text);
+// The object's text with the trace block of its relations: a copy, or the
+// object's own for its last occurrence.
+std::string Merger::TextOf(ReqifContent& content, size_t index) {
+  SpecObject& object = content.objects[index];
+  size_t size = object.text.size();
+  for (size_t target : traces_[index]) size += content.objects[target].label.size() + 2;
+  // Made to its size: a text grown by appending keeps up to twice the room it needs, in every item.
   std::string text;
-  text.reserve(role_text.size() + label.size() + 256);
-  if (role_text.compare(0, label.size() + 2, "[" + label + "]") != 0) {
-    text += '[';
-    text += label;
-    text += ']';
-    if (!role_text.empty()) text += '\n';
-  }
-  text += role_text;
-  bool first = true;
-  for (const AttributeValue& value : object.values) {
-    if (value.text.empty()) continue;
-    auto definition = content.definition_index.find(value.definition);
-    const bool known = definition != content.definition_index.end();
-    // A role's value is there already, though another type's role may name the same definition.
-    if (known && definition_use_[definition->second].second &&
-        (std::find(roles.title.begin(), roles.title.end(), value.definition) != roles.title.end() ||
-         std::find(roles.label.begin(), roles.label.end(), value.definition) != roles.label.end() ||
-         std::find(roles.text.begin(), roles.text.end(), value.definition) != roles.text.end())) {
-      continue;
-    }
-    text += first ? "\nAttributes: " : "; ";
-    first = false;
-    text += known ? definition_use_[definition->second].first : std::string_view(value.definition);
-    text += ": ";
-    text += TitleOf(value.text);
-  }
+  text.reserve(size + 16);
+  text += object.text;
+  if (--left_to_place_[index] == 0) std::string().swap(object.text);
   if (!traces_[index].empty()) {
     text += "\n<trace>";
     for (size_t k = 0; k < traces_[index].size(); ++k) {
       if (k > 0) text += ", ";
-      text += labels_[traces_[index][k]];
+      text += content.objects[traces_[index][k]].label;
     }
     text += "</trace>";
   }
   return text;
 }
 
-void Merger::Update(DataItem& item, const std::string& title, const std::string& text, const std::string& label) {
+void Merger::Update(DataItem& item, const std::string& title, std::string text, const std::string& label) {
   std::string what;
   const bool was_removed = item.title.compare(0, kRemovedMarker.size(), kRemovedMarker) == 0;
   const std::string old_title = was_removed ? item.title.substr(kRemovedMarker.size()) : item.title;
@@ -257,11 +160,11 @@ void Merger::Update(DataItem& item, const std::string& title, const std::string&
     return;
   }
   item.title = title;
-  item.text = text;
+  item.text = std::move(text);
   report_.changes.push_back(ObjectChange{ObjectChange::kChanged, label, title, what, &item});
 }
 
-void Merger::Place(const ReqifContent& content, const Specification& tree, DataItem& spec_item) {
+void Merger::Place(ReqifContent& content, const Specification& tree, DataItem& spec_item) {
   // The item at each depth of the hierarchy, and the last one placed below it.
   std::vector<DataItem*> parents{&spec_item};
   std::unordered_map<DataItem*, DataItem*> last_placed;
@@ -271,15 +174,15 @@ void Merger::Place(const ReqifContent& content, const Specification& tree, DataI
     DataItem& parent = *parents.back();
     const size_t index = content.object_index.at(entry.object);
     const SpecObject& object = content.objects[index];
-    const std::string& label = labels_[index];
-    const std::string& title = titles_[index];
+    const std::string& label = object.label;
+    const std::string& title = object.title;
     std::string text = TextOf(content, index);
     const size_t occurrence = (*uses_of_object_[index])++;
     auto earlier = earlier_.objects.find(object.id);
     DataItem* item = nullptr;
     if (earlier != earlier_.objects.end() && occurrence < earlier->second.size()) {
       item = earlier->second[occurrence];
-      Update(*item, title, text, label);
+      Update(*item, title, std::move(text), label);
     } else {
       auto placed = last_placed.find(&parent);
       item = NewChild(parent, placed == last_placed.end() ? nullptr : placed->second, title, kSystemRequirementType,
@@ -298,7 +201,8 @@ void Merger::MarkRemoved(DataItem& container) {
   ForEachBelow(container, [&](DataItem* item) {
     const std::string_view id = MarkedIdentifier(item->hint, kObjectHint);
     if (id.empty() || touched_.count(item)) return;
-    if (present_.count(std::string(id)) && uses_[std::string(id)] > 0) return;
+    auto used = uses_.find(std::string(id));
+    if (used != uses_.end() && used->second > 0) return;
     if (item->title.compare(0, kRemovedMarker.size(), kRemovedMarker) == 0) return;
     item->title = std::string(kRemovedMarker) + item->title;
     std::vector<TraceBlock> blocks = TraceBlocks(item->text);
@@ -310,7 +214,7 @@ void Merger::MarkRemoved(DataItem& container) {
   });
 }
 
-bool Merger::Run(const ReqifDocuments& input, const ImportOptions& options, std::string& error) {
+bool Merger::Run(ReqifDocuments& input, const ImportOptions& options, std::string& error) {
   DataItem* base = &root_;
   if (!options.under.empty()) {
     size_t begin = 0;
@@ -331,7 +235,7 @@ bool Merger::Run(const ReqifDocuments& input, const ImportOptions& options, std:
   DataItem* container = options.under.empty() ? FindChild(*base, "", file_hint) : base;
   if (container == nullptr) container = NewChild(*base, LastChild(*base), title, kFileType, file_hint);
   std::vector<DataItem*> containers{container};
-  for (const ReqifContent& content : input.documents) {
+  for (ReqifContent& content : input.documents) {
     PrepareObjects(content);
     for (size_t s = 0; s < content.spec_trees.size(); ++s) {
       const Specification& tree = content.spec_trees[s];
@@ -350,7 +254,7 @@ bool Merger::Run(const ReqifDocuments& input, const ImportOptions& options, std:
     // Objects no hierarchy places stand directly below the file's item.
     Specification outside;
     for (const SpecObject& object : content.objects) {
-      if (uses_[object.id] == 0) outside.entries.push_back(HierarchyEntry{"", object.id, 1, object.line});
+      if (uses_[object.id] == 0) outside.entries.push_back(HierarchyEntry{object.id, 1, object.line});
     }
     if (!outside.entries.empty()) Place(content, outside, *container);
   }
@@ -360,7 +264,7 @@ bool Merger::Run(const ReqifDocuments& input, const ImportOptions& options, std:
 
 }  // namespace
 
-bool ImportReqif(const ReqifDocuments& input, DataItem& root, const ImportOptions& options, ImportReport& report,
+bool ImportReqif(ReqifDocuments& input, DataItem& root, const ImportOptions& options, ImportReport& report,
                  std::string& error) {
   Merger merger(root, report);
   if (!merger.Run(input, options, error)) return false;

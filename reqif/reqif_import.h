@@ -44,9 +44,9 @@ struct ImportReport {
 // relations from each object as a trace block naming their targets' labels.
 // Objects imported before (matched by identifier, through the item's hint)
 // are updated in place; those the input no longer holds get a title marker.
-// Items authors added stay as they are. Gives false with `error` when the
-// item `under` is not there.
-bool ImportReqif(const ReqifDocuments& input, DataItem& root, const ImportOptions& options, ImportReport& report,
+// Items authors added stay as they are. The objects' texts move into the
+// items. Gives false with `error` when the item `under` is not there.
+bool ImportReqif(ReqifDocuments& input, DataItem& root, const ImportOptions& options, ImportReport& report,
                  std::string& error);
 
 }  // namespace rurirud::reqif

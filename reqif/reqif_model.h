@@ -1,6 +1,7 @@
 // The parts of a ReqIF exchange file the importer and the exporter use.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,6 +53,11 @@ struct SpecObject {
   std::vector<AttributeValue> values;
   std::vector<std::string> graphics;  // files its XHTML values show
   long line = 0;
+  // Once digested, what the import makes of it (the values and name are let go then):
+  bool digested = false;
+  std::string label;
+  std::string title;
+  std::string text;  // without the trace block
 };
 
 struct SpecRelation {
@@ -66,7 +72,6 @@ struct SpecRelation {
 // One SPEC-HIERARCHY: the object it places, at a depth below its
 // SPECIFICATION (1 for the SPECIFICATION's own children).
 struct HierarchyEntry {
-  std::string id;
   std::string object;
   int depth = 1;
   long line = 0;
@@ -75,7 +80,7 @@ struct HierarchyEntry {
 struct Specification {
   std::string id;
   std::string long_name;
-  std::vector<HierarchyEntry> entries;  // in hierarchy order (pre-order)
+  std::deque<HierarchyEntry> entries;  // in hierarchy order (pre-order)
   long line = 0;
 };
 
@@ -86,8 +91,9 @@ struct ReqifContent {
   std::vector<AttributeDefinition> definitions;
   std::vector<SpecType> object_types;
   std::vector<SpecType> relation_types;
-  std::vector<SpecObject> objects;
-  std::vector<SpecRelation> relations;
+  // Deques: they grow without moving or doubling what they hold.
+  std::deque<SpecObject> objects;
+  std::deque<SpecRelation> relations;
   std::vector<Specification> spec_trees;
   // Identifier to index, filled by the reader.
   std::unordered_map<std::string, size_t> object_index;

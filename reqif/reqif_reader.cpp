@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "reqif/object_digest.h"
 #include "reqif/xhtml_text.h"
 
 namespace rurirud::reqif {
@@ -92,7 +93,8 @@ void Trim(std::string& text) {
 // Where the walk stands, and what it is filling, fed by libxml2's SAX2 parser.
 class Walk {
  public:
-  Walk(ReqifContent& content, ReadError& error) : content_(content), error_(error) {}
+  Walk(ReqifContent& content, ObjectDigester& digester, ReadError& error)
+      : content_(content), digester_(digester), error_(error) {}
 
   void SetParser(xmlParserCtxtPtr parser) { parser_ = parser; }
   bool Failed() const { return !error_.cause.empty(); }
@@ -147,6 +149,7 @@ class Walk {
 
   xmlParserCtxtPtr parser_ = nullptr;
   ReqifContent& content_;
+  ObjectDigester& digester_;
   ReadError& error_;
   TagAttributes attributes_;  // of the start tag being read
   std::vector<OpenElement> stack_;
@@ -215,7 +218,9 @@ bool Walk::StartElement(std::string_view name) {
     if (!NoteIdentifier(content_.datatypes.back().id)) return false;
   } else if (name == "ENUM-VALUE" && parent == "SPECIFIED-VALUES" && !content_.datatypes.empty()) {
     content_.datatypes.back().values.push_back(EnumValue{Attribute("IDENTIFIER"), Attribute("LONG-NAME")});
-    if (!NoteIdentifier(content_.datatypes.back().values.back().id)) return false;
+    const EnumValue& value = content_.datatypes.back().values.back();
+    if (!NoteIdentifier(value.id)) return false;
+    digester_.NoteEnumValue(value.id, value.long_name);
   } else if ((name == "SPEC-OBJECT-TYPE" || EndsWith(name, "-TYPE")) && parent == "SPEC-TYPES") {
     const bool object_type = name == "SPEC-OBJECT-TYPE";
     (object_type ? content_.object_types : content_.relation_types)
@@ -226,14 +231,20 @@ bool Walk::StartElement(std::string_view name) {
     AttributeDefinition definition{Attribute("IDENTIFIER"), Attribute("LONG-NAME"), KindOfSuffix(name), "", "", Line()};
     if (!NoteIdentifier(definition.id)) return false;
     if (owner_ == Owner::kObjectType) content_.object_types.back().attributes.push_back(definition.id);
+    content_.definition_index.emplace(definition.id, content_.definitions.size());
     content_.definitions.push_back(std::move(definition));
     owner_ = Owner::kDefinition;
   } else if (name == "DEFAULT-VALUE" && owner_ == Owner::kDefinition) {
     in_default_ = true;
   } else if (name == "SPEC-OBJECT" && parent == "SPEC-OBJECTS") {
-    content_.objects.push_back(SpecObject{Attribute("IDENTIFIER"), Attribute("LONG-NAME"), "", {}, {}, Line()});
+    SpecObject object;
+    object.id = Attribute("IDENTIFIER");
+    object.long_name = Attribute("LONG-NAME");
+    object.line = Line();
+    content_.objects.push_back(std::move(object));
     owner_ = Owner::kObject;
     if (!NoteIdentifier(content_.objects.back().id)) return false;
+    content_.object_index.emplace(content_.objects.back().id, content_.objects.size() - 1);
   } else if (name == "SPEC-RELATION" && parent == "SPEC-RELATIONS") {
     content_.relations.push_back(SpecRelation{Attribute("IDENTIFIER"), Attribute("LONG-NAME"), "", "", "", Line()});
     owner_ = Owner::kRelation;
@@ -245,8 +256,8 @@ bool Walk::StartElement(std::string_view name) {
   } else if (name == "SPEC-HIERARCHY" && owner_ == Owner::kSpecification) {
     Specification& tree = content_.spec_trees.back();
     hierarchy_.push_back(tree.entries.size());
-    tree.entries.push_back(HierarchyEntry{Attribute("IDENTIFIER"), "", static_cast<int>(hierarchy_.size()), Line()});
-    if (!NoteIdentifier(tree.entries.back().id)) return false;
+    tree.entries.push_back(HierarchyEntry{"", static_cast<int>(hierarchy_.size()), Line()});
+    if (!NoteIdentifier(Attribute("IDENTIFIER"))) return false;
   } else if (StartsWith(name, "ATTRIBUTE-VALUE-")) {
     StartValue(name);
   } else if (name == "THE-VALUE" && value_ != nullptr && StartsWith(parent, "ATTRIBUTE-VALUE-XHTML")) {
@@ -307,6 +318,12 @@ bool Walk::EndElement(std::string_view name) {
     hierarchy_.pop_back();
   } else if (name == "SPEC-OBJECT" || name == "SPEC-RELATION" || name == "SPECIFICATION" ||
              name == "SPEC-OBJECT-TYPE" || (EndsWith(name, "-TYPE") && Parent() == "SPEC-TYPES")) {
+    // A type's roles are known once it is complete, and an object's item once its values are.
+    if (name == "SPEC-OBJECT-TYPE" && owner_ == Owner::kObjectType) {
+      content_.object_type_index.emplace(content_.object_types.back().id, content_.object_types.size() - 1);
+    } else if (name == "SPEC-OBJECT" && owner_ == Owner::kObject) {
+      digester_.Digest(content_.objects.back(), false);
+    }
     owner_ = Owner::kNone;
   }
   return true;
@@ -399,8 +416,9 @@ void Walk::Handlers(xmlSAXHandler& handler) {
   handler.serror = [](void* walk, xmlErrorPtr problem) { static_cast<Walk*>(walk)->KeepFirstError(problem); };
 }
 
-// Indexes the objects and checks that every relation and hierarchy names one.
-bool Resolve(ReqifContent& content, ReadError& error) {
+// Indexes what the walk did not, checks that every relation and hierarchy
+// names an object, and digests the objects that could not be as they ended.
+bool Resolve(ReqifContent& content, ObjectDigester& digester, ReadError& error) {
   for (size_t i = 0; i < content.objects.size(); ++i) content.object_index.emplace(content.objects[i].id, i);
   for (size_t i = 0; i < content.definitions.size(); ++i)
     content.definition_index.emplace(content.definitions[i].id, i);
@@ -432,32 +450,8 @@ bool Resolve(ReqifContent& content, ReadError& error) {
       }
     }
   }
-  // Enumeration values by their names.
-  std::unordered_map<std::string, const std::string*> enum_names;
-  for (const Datatype& datatype : content.datatypes) {
-    for (const EnumValue& value : datatype.values) enum_names.emplace(value.id, &value.long_name);
-  }
   for (SpecObject& object : content.objects) {
-    for (AttributeValue& value : object.values) {
-      if (value.text.find('\x1f') == std::string::npos && enum_names.empty()) continue;
-      auto definition = content.definition_index.find(value.definition);
-      if (definition == content.definition_index.end() ||
-          content.definitions[definition->second].kind != ValueKind::kEnumeration) {
-        continue;
-      }
-      std::string names;
-      size_t begin = 0;
-      while (begin <= value.text.size()) {
-        size_t end = value.text.find('\x1f', begin);
-        if (end == std::string::npos) end = value.text.size();
-        const std::string id = value.text.substr(begin, end - begin);
-        auto name = enum_names.find(id);
-        if (!names.empty()) names += ", ";
-        names += name != enum_names.end() && !name->second->empty() ? *name->second : id;
-        begin = end + 1;
-      }
-      value.text = names;
-    }
+    if (!object.digested) digester.Digest(object, true);
   }
   return true;
 }
@@ -483,7 +477,8 @@ bool ReadReqif(const ReadBytes& read, ReqifContent& content, ReadError& error) {
     return false;
   }
   if (!CheckDeclaration(buffer.substr(0, filled), error)) return false;
-  Walk walk(content, error);
+  ObjectDigester digester(content);
+  Walk walk(content, digester, error);
   xmlSAXHandler handler;
   Walk::Handlers(handler);
   // No entity expansion, no DTD loading, no network: the defaults, with NONET.
@@ -509,7 +504,7 @@ bool ReadReqif(const ReadBytes& read, ReqifContent& content, ReadError& error) {
     return false;
   }
   if (!walk.Failed() && !well_formed) error.cause = "not well-formed XML";
-  return !walk.Failed() && Resolve(content, error);
+  return !walk.Failed() && Resolve(content, digester, error);
 }
 
 }  // namespace rurirud::reqif
