@@ -31,6 +31,16 @@ DataItem* NewChild(DataItem& parent, DataItem* after, const std::string& title, 
   return item;
 }
 
+// An item for `parent` that is not linked yet.
+DataItem* NewItem(DataItem& parent, const std::string& title, const char* type, const std::string& hint) {
+  DataItem* item = new DataItem;
+  item->parent = &parent;
+  item->title = title.empty() ? "(untitled)" : title;
+  item->type = type;
+  item->hint = hint;
+  return item;
+}
+
 DataItem* LastChild(DataItem& parent) {
   DataItem* last = parent.child;
   while (last != nullptr && last->next != nullptr) last = last->next;
@@ -65,6 +75,14 @@ void ForEachBelow(DataItem& container, Visit visit) {
   }
 }
 
+// Whether `item` is an imported object's item or lies below one.
+bool BelowImportedObject(const DataItem& item) {
+  for (const DataItem* up = &item; up != nullptr; up = up->parent) {
+    if (!MarkedIdentifier(up->hint, kObjectHint).empty()) return true;
+  }
+  return false;
+}
+
 void GatherEarlier(DataItem& root, Earlier& earlier) {
   ForEachBelow(root, [&](DataItem* item) {
     const std::string_view object = MarkedIdentifier(item->hint, kObjectHint);
@@ -83,7 +101,9 @@ class Merger {
   void PrepareObjects(const ReqifContent& content);
   std::string TextOf(ReqifContent& content, size_t index);
   void Place(ReqifContent& content, const Specification& tree, DataItem& spec_item);
-  void Update(DataItem& item, const std::string& title, std::string text, const std::string& label);
+  size_t ChildrenPlacedBelow(DataItem& parent);  // its entry in placed_below_
+  void Update(DataItem& item, const std::string& title, std::string text, const std::string& label, bool moves);
+  void Relink();
   void MarkRemoved(DataItem& container);
 
   DataItem& root_;
@@ -94,7 +114,14 @@ class Merger {
   std::vector<size_t*> uses_of_object_;           // its entry in uses_
   std::vector<size_t> left_to_place_;             // its occurrences not placed yet: the last one takes its text
   std::unordered_map<std::string, size_t> uses_;  // object id -> occurrences placed, over every file
-  std::unordered_set<const DataItem*> touched_;   // items this import wrote or matched
+  std::unordered_set<const DataItem*> touched_;   // items of earlier imports this import matched
+  // Where the placed items go: per parent, its placed children in hierarchy order.
+  std::vector<std::pair<DataItem*, std::vector<DataItem*>>> placed_below_;
+  std::unordered_map<const DataItem*, size_t> placed_below_of_;  // parent -> its entry in placed_below_
+  std::unordered_map<const DataItem*, DataItem*> moving_;        // matched item -> the parent it goes to
+  // A SPECIFICATION's item an author put below an imported object: moving
+  // matched items could then hang a subtree below itself, so they stay put.
+  bool keep_matched_in_place_ = false;
 };
 
 void Merger::PrepareObjects(const ReqifContent& content) {
@@ -113,7 +140,7 @@ void Merger::PrepareObjects(const ReqifContent& content) {
     uses_of_object_[i] = &uses_[content.objects[i].id];  // stays in place as the map grows
   }
   for (const Specification& tree : content.spec_trees) {
-    for (const HierarchyEntry& entry : tree.entries) ++left_to_place_[content.object_index.at(entry.object)];
+    for (const HierarchyEntry& entry : tree.entries) ++left_to_place_[entry.index];
   }
   for (size_t i = 0; i < count; ++i) {
     if (left_to_place_[i] == 0) left_to_place_[i] = 1;  // placed below the file's item
@@ -147,12 +174,13 @@ std::string Merger::TextOf(ReqifContent& content, size_t index) {
   return text;
 }
 
-void Merger::Update(DataItem& item, const std::string& title, std::string text, const std::string& label) {
+void Merger::Update(DataItem& item, const std::string& title, std::string text, const std::string& label, bool moves) {
   std::string what;
   const bool was_removed = item.title.compare(0, kRemovedMarker.size(), kRemovedMarker) == 0;
   const std::string old_title = was_removed ? item.title.substr(kRemovedMarker.size()) : item.title;
   if (old_title != title) what = "title";
   if (item.text != text) what += what.empty() ? "text" : ", text";
+  if (moves) what += what.empty() ? "place" : ", place";
   if (was_removed) what += what.empty() ? "no longer removed" : ", no longer removed";
   touched_.insert(&item);
   if (what.empty()) {
@@ -164,36 +192,101 @@ void Merger::Update(DataItem& item, const std::string& title, std::string text, 
   report_.changes.push_back(ObjectChange{ObjectChange::kChanged, label, title, what, &item});
 }
 
+size_t Merger::ChildrenPlacedBelow(DataItem& parent) {
+  auto found = placed_below_of_.emplace(&parent, placed_below_.size());
+  if (found.second) placed_below_.emplace_back(&parent, std::vector<DataItem*>());
+  return found.first->second;
+}
+
+// Matches or makes the item of every entry, and notes below which parent
+// it goes; Relink puts them there once every tree is placed.
 void Merger::Place(ReqifContent& content, const Specification& tree, DataItem& spec_item) {
-  // The item at each depth of the hierarchy, and the last one placed below it.
-  std::vector<DataItem*> parents{&spec_item};
-  std::unordered_map<DataItem*, DataItem*> last_placed;
+  // The item at each depth of the hierarchy, with its entry in placed_below_ once it has one.
+  constexpr size_t kNoEntry = ~size_t{0};
+  std::vector<std::pair<DataItem*, size_t>> parents{{&spec_item, ChildrenPlacedBelow(spec_item)}};
   for (const HierarchyEntry& entry : tree.entries) {
     const size_t depth = static_cast<size_t>(std::max(1, entry.depth));
     parents.resize(std::min(parents.size(), depth));
-    DataItem& parent = *parents.back();
-    const size_t index = content.object_index.at(entry.object);
+    DataItem* parent = parents.back().first;
+    if (parents.back().second == kNoEntry) parents.back().second = ChildrenPlacedBelow(*parent);
+    std::vector<DataItem*>& below_parent = placed_below_[parents.back().second].second;
+    const size_t index = entry.index;
     const SpecObject& object = content.objects[index];
-    const std::string& label = object.label;
-    const std::string& title = object.title;
     std::string text = TextOf(content, index);
     const size_t occurrence = (*uses_of_object_[index])++;
     auto earlier = earlier_.objects.find(object.id);
     DataItem* item = nullptr;
     if (earlier != earlier_.objects.end() && occurrence < earlier->second.size()) {
       item = earlier->second[occurrence];
-      Update(*item, title, std::move(text), label);
-    } else {
-      auto placed = last_placed.find(&parent);
-      item = NewChild(parent, placed == last_placed.end() ? nullptr : placed->second, title, kSystemRequirementType,
-                      std::string(kObjectHint) + FileSafe(object.id, 4000));
-      item->text = std::move(text);
       touched_.insert(item);
-      report_.changes.push_back(ObjectChange{ObjectChange::kAdded, label, title, "", item});
+      const bool moves = !keep_matched_in_place_ && item->parent != parent;
+      Update(*item, object.title, std::move(text), object.label, moves);
+      if (!keep_matched_in_place_) {
+        moving_.emplace(item, parent);
+        below_parent.push_back(item);
+      }
+    } else {
+      item =
+          NewItem(*parent, object.title, kSystemRequirementType, std::string(kObjectHint) + FileSafe(object.id, 4000));
+      item->text = std::move(text);
+      report_.changes.push_back(ObjectChange{ObjectChange::kAdded, object.label, object.title, "", item});
+      below_parent.push_back(item);
     }
-    last_placed[&parent] = item;
-    parents.push_back(item);
+    parents.emplace_back(item, kNoEntry);
   }
+}
+
+// Links every placed item below its parent, in hierarchy order. What else a
+// parent holds keeps its place after the placed item it followed (or at the
+// front when none went before it); what an author put below a placed item
+// goes with it.
+void Merger::Relink() {
+  std::vector<DataItem*> parents;
+  std::unordered_set<const DataItem*> seen;
+  for (const auto& below : placed_below_) {
+    if (seen.insert(below.first).second) parents.push_back(below.first);
+  }
+  for (const auto& item : moving_) {
+    if (item.first->parent != nullptr && seen.insert(item.first->parent).second) parents.push_back(item.first->parent);
+  }
+  // The children that stay, by the placed child they follow (nullptr: the front).
+  std::unordered_map<const DataItem*, std::vector<DataItem*>> following;
+  std::vector<std::vector<DataItem*>> front(parents.size());
+  for (size_t p = 0; p < parents.size(); ++p) {
+    const DataItem* after = nullptr;
+    for (DataItem* child = parents[p]->child; child != nullptr; child = child->next) {
+      auto moving = moving_.find(child);
+      if (moving != moving_.end()) {
+        if (moving->second == parents[p]) after = child;
+        continue;  // linked again below its parent
+      }
+      (after == nullptr ? front[p] : following[after]).push_back(child);
+    }
+  }
+  static const std::vector<DataItem*> kNone;
+  for (size_t p = 0; p < parents.size(); ++p) {
+    DataItem& parent = *parents[p];
+    auto placed = placed_below_of_.find(&parent);
+    const std::vector<DataItem*>& below =
+        placed == placed_below_of_.end() ? kNone : placed_below_[placed->second].second;
+    DataItem** link = &parent.child;
+    auto append = [&](DataItem* child) {
+      child->parent = &parent;
+      *link = child;
+      link = &child->next;
+    };
+    for (DataItem* child : front[p]) append(child);
+    for (DataItem* child : below) {
+      append(child);
+      auto after = following.find(child);
+      if (after == following.end()) continue;
+      for (DataItem* stays : after->second) append(stays);
+    }
+    *link = nullptr;
+  }
+  placed_below_.clear();
+  placed_below_of_.clear();
+  moving_.clear();
 }
 
 // Marks the objects below `container` that the input no longer holds.
@@ -235,6 +328,8 @@ bool Merger::Run(ReqifDocuments& input, const ImportOptions& options, std::strin
   DataItem* container = options.under.empty() ? FindChild(*base, "", file_hint) : base;
   if (container == nullptr) container = NewChild(*base, LastChild(*base), title, kFileType, file_hint);
   std::vector<DataItem*> containers{container};
+  keep_matched_in_place_ = BelowImportedObject(*container);
+  for (const auto& tree : earlier_.spec_trees) keep_matched_in_place_ |= BelowImportedObject(*tree.second);
   for (ReqifContent& content : input.documents) {
     PrepareObjects(content);
     for (size_t s = 0; s < content.spec_trees.size(); ++s) {
@@ -253,12 +348,16 @@ bool Merger::Run(ReqifDocuments& input, const ImportOptions& options, std::strin
     }
     // Objects no hierarchy places stand directly below the file's item.
     Specification outside;
-    for (const SpecObject& object : content.objects) {
-      if (uses_[object.id] == 0) outside.entries.push_back(HierarchyEntry{object.id, 1, object.line});
+    for (size_t i = 0; i < content.objects.size(); ++i) {
+      const SpecObject& object = content.objects[i];
+      if (uses_[object.id] == 0) outside.entries.push_back(HierarchyEntry{object.id, i, 1, object.line});
     }
     if (!outside.entries.empty()) Place(content, outside, *container);
   }
-  for (DataItem* one : containers) MarkRemoved(*one);
+  Relink();
+  if (!earlier_.objects.empty()) {
+    for (DataItem* one : containers) MarkRemoved(*one);
+  }
   return true;
 }
 

@@ -73,6 +73,7 @@ struct SpecRelation {
 // SPECIFICATION (1 for the SPECIFICATION's own children).
 struct HierarchyEntry {
   std::string object;
+  size_t index = 0;  // the object's place in the content's objects, once the file is read
   int depth = 1;
   long line = 0;
 };

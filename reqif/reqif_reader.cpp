@@ -256,7 +256,7 @@ bool Walk::StartElement(std::string_view name) {
   } else if (name == "SPEC-HIERARCHY" && owner_ == Owner::kSpecification) {
     Specification& tree = content_.spec_trees.back();
     hierarchy_.push_back(tree.entries.size());
-    tree.entries.push_back(HierarchyEntry{"", static_cast<int>(hierarchy_.size()), Line()});
+    tree.entries.push_back(HierarchyEntry{"", 0, static_cast<int>(hierarchy_.size()), Line()});
     if (!NoteIdentifier(Attribute("IDENTIFIER"))) return false;
   } else if (StartsWith(name, "ATTRIBUTE-VALUE-")) {
     StartValue(name);
@@ -441,10 +441,13 @@ bool Resolve(ReqifContent& content, ObjectDigester& digester, ReadError& error) 
       }
     }
   }
-  for (const Specification& tree : content.spec_trees) {
-    for (const HierarchyEntry& entry : tree.entries) {
+  for (Specification& tree : content.spec_trees) {
+    for (HierarchyEntry& entry : tree.entries) {
       if (entry.object.empty()) return fail("SPEC-HIERARCHY", entry.line, "the hierarchy entry names no object");
-      if (!content.object_index.count(entry.object)) {
+      auto object = content.object_index.find(entry.object);
+      if (object != content.object_index.end()) {
+        entry.index = object->second;
+      } else {
         return fail("SPEC-HIERARCHY", entry.line,
                     "the hierarchy entry's object " + entry.object + " names no SPEC-OBJECT");
       }

@@ -4,6 +4,7 @@
 
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,92 @@ TEST(ReqifImport, ReimportReportsOneChangedOneAddedOneRemoved) {
   // The same file once more changes nothing.
   const RunResult third = Project({"import", "--reqif=v2.reqif", "fuel.xml"}, dir.path());
   EXPECT_NE(third.out.find("0 added, 0 changed, 0 removed, 3 unchanged"), std::string::npos) << third.out;
+}
+
+// A file with objects named by their identifiers and one SPECIFICATION
+// whose hierarchy `outline` gives: identifiers, "(" opening the children of
+// the one before, ")" closing them, e.g. "A ( B ) C".
+std::string OutlinedFile(const std::vector<std::string>& objects, const std::string& outline) {
+  std::string bytes =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<REQ-IF "
+      "xmlns=\"http://www.omg.org/spec/ReqIF/20110401/reqif.xsd\">\n<CORE-CONTENT><REQ-IF-CONTENT>\n<SPEC-OBJECTS>\n";
+  for (const std::string& id : objects) {
+    bytes += "<SPEC-OBJECT IDENTIFIER=\"" + id + "\" LONG-NAME=\"Object " + id +
+             "\" LAST-CHANGE=\"2024-01-01T00:00:00Z\"/>\n";
+  }
+  bytes += "</SPEC-OBJECTS>\n<SPECIFICATIONS><SPECIFICATION IDENTIFIER=\"S\" LONG-NAME=\"Spec\"><CHILDREN>\n";
+  std::istringstream words(outline);
+  std::string word;
+  bool open = false;  // a SPEC-HIERARCHY waits for its CHILDREN or its end
+  while (words >> word) {
+    if (word == "(") {
+      bytes += "<CHILDREN>\n";
+      open = false;
+      continue;
+    }
+    if (open) bytes += "</SPEC-HIERARCHY>\n";
+    open = false;
+    if (word == ")") {
+      bytes += "</CHILDREN></SPEC-HIERARCHY>\n";
+      continue;
+    }
+    bytes += "<SPEC-HIERARCHY IDENTIFIER=\"H-" + word + "\"><OBJECT><SPEC-OBJECT-REF>" + word +
+             "</SPEC-OBJECT-REF></OBJECT>\n";
+    open = true;
+  }
+  if (open) bytes += "</SPEC-HIERARCHY>\n";
+  return bytes + "</CHILDREN></SPECIFICATION></SPECIFICATIONS>\n</REQ-IF-CONTENT></CORE-CONTENT></REQ-IF>\n";
+}
+
+// The imported items of a dataset file as an outline: each item's title, its children in "( )".
+std::string ImportedOutline(const std::string& dataset) {
+  std::string outline;
+  std::vector<size_t> depths;
+  const std::regex item("\n( *)<([^ >]+) TYPE=\"TBD_System_Requirement\"");
+  for (std::sregex_iterator it(dataset.begin(), dataset.end(), item), end; it != end; ++it) {
+    const size_t depth = (*it)[1].length();
+    if (!depths.empty() && depth > depths.back()) outline += "( ";
+    while (!depths.empty() && depth < depths.back()) {
+      depths.pop_back();
+      if (!depths.empty() && depth <= depths.back()) outline += ") ";
+    }
+    if (depths.empty() || depth > depths.back()) depths.push_back(depth);
+    outline += (*it)[2].str() + " ";
+  }
+  for (size_t open = depths.size(); open > 1; --open) outline += ") ";
+  return outline;
+}
+
+TEST(ReqifImport, ReimportFollowsObjectsMovedInTheFile) {
+  TempDir dir("reqif-moved");
+  const std::string dataset = NewDataset(dir);
+  WriteFile(dir.File("v1.reqif"), OutlinedFile({"A", "B", "B1", "C"}, "A B ( B1 ) C"));
+  ASSERT_EQ(Project({"import", "--reqif=v1.reqif", "d.xml"}, dir.path()).status, 0);
+  EXPECT_EQ(ImportedOutline(ReadFile(dataset)), "Object_A Object_B ( Object_B1 ) Object_C ");
+  // B1 moves below A, D is new right after it, C is gone; what an author put below B1 goes with it.
+  std::string edited = ReadFile(dataset);
+  const size_t end = edited.find("</Object_B1>");
+  ASSERT_NE(end, std::string::npos);
+  edited.insert(end, "<Author_note HINT=\"\">Kept.</Author_note>\n");
+  WriteFile(dataset, edited);
+  WriteFile(dir.File("v2.reqif"), OutlinedFile({"A", "B", "B1", "D"}, "A ( B1 D ) B"));
+  const RunResult run = Project({"import", "--reqif=v2.reqif", "d.xml"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(" System requirements | 1 added, 1 changed, 1 removed, 2 unchanged\n"
+                         "  changed [B1] \"Object B1\": place\n"
+                         "  added [D] \"Object D\"\n"
+                         "  removed [C] \"Object C\"\n"),
+            std::string::npos)
+      << run.out;
+  const std::string after = ReadFile(dataset);
+  EXPECT_EQ(ImportedOutline(after), "Object_A ( Object_B1 Object_D ) Object_B REMOVED&#58;_Object_C ");
+  const size_t moved = after.find("<Object_B1 ");
+  ASSERT_NE(moved, std::string::npos);
+  EXPECT_LT(after.find("Kept."), after.find("</Object_B1>"));
+  EXPECT_GT(after.find("Kept."), moved);
+  // The dataset loads as it was written: every item below the one that holds it.
+  const RunResult check = Project({"import", "--dry-run", "--reqif=v2.reqif", "d.xml"}, dir.path());
+  EXPECT_NE(check.out.find("0 added, 0 changed, 0 removed, 4 unchanged"), std::string::npos) << check.out;
 }
 
 TEST(ReqifRoundTrip, ExportImportExportKeepsObjectsHierarchyAndRelations) {
