@@ -116,6 +116,12 @@ bool ObjectDigester::Digest(SpecObject& object, bool final) {
     return false;
   };
   bool first = true;
+  // The type's name first: an export of the item gives it its type again.
+  if (type != content_.object_type_index.end() && !content_.object_types[type->second].long_name.empty()) {
+    text += "\nAttributes: Type: ";
+    text += TitleOf(content_.object_types[type->second].long_name);
+    first = false;
+  }
   for (const AttributeValue& value : object.values) {
     if (value.text.empty() || in_role(value.definition)) continue;
     auto definition = content_.definition_index.find(value.definition);

@@ -28,7 +28,8 @@ class ObjectDigester {
   void NoteEnumValue(const std::string& id, const std::string& long_name) { enum_names_.emplace(id, long_name); }
 
   // Fills the object's label, title and text (its label line, the text
-  // attribute and the other attributes as one "Attributes:" line) and lets
+  // attribute, then its type's name and the other attributes as one
+  // "Attributes: Type: NAME; NAME: VALUE" line) and lets
   // its values go. Unless `final`, an object whose type, definitions or
   // enumeration values the content does not hold yet is left as it is
   // (false); once the whole file is read, what is missing gives way to the

@@ -14,6 +14,8 @@
 #include "docgen/document_set.h"
 #include "docgen/section_numbering.h"
 #include "interfaces/settings.h"
+#include "reqif/imported_text.h"
+#include "reqif/object_digest.h"
 #include "reqif/reqif_marks.h"
 #include "reqif/text_xhtml.h"
 #include "reqif/xml_out.h"
@@ -118,6 +120,8 @@ class Exporter {
   void SpecTypes();
   void Objects();
   void Object(int item);
+  bool ImportedObject(int item);
+  bool Verifies(int item) const;
   void StringValue(const std::string& definition, std::string_view value);
   void EnumValue(const std::string& definition, const std::string* const* values, size_t count);
   void Relations();
@@ -135,10 +139,11 @@ class Exporter {
   DataItem& root_;
   const ExportOptions& options_;
   TraceGraph graph_;
-  std::vector<int> documents_;       // chosen documents with sections
-  std::vector<bool> exported_;       // per item
-  std::vector<std::string> ids_;     // per exported item
-  std::vector<int> imported_trees_;  // imported SPECIFICATION items
+  std::vector<int> documents_;             // chosen documents with sections
+  std::vector<bool> exported_;             // per item
+  std::vector<std::string> ids_;           // per exported item
+  std::vector<int> imported_trees_;        // imported SPECIFICATION items
+  std::vector<signed char> imported_key_;  // per item: the type an imported object had, -1 for none
   // The identifiers every object's values refer to, made once.
   struct TypeDefinitions {
     std::string foreign_id, name, text, sections, documents, outside, type;
@@ -175,6 +180,7 @@ void Exporter::Choose() {
 
 void Exporter::Identify() {
   ids_.assign(graph_.ItemCount(), std::string());
+  imported_key_.assign(graph_.ItemCount(), -1);
   std::unordered_set<std::string> taken;
   std::vector<uint64_t> path_hash(graph_.ItemCount(), 0);
   for (size_t i = 1; i < graph_.ItemCount(); ++i) {
@@ -355,8 +361,86 @@ void Exporter::EnumValue(const std::string& definition, const std::string* const
   End();
 }
 
+// An imported object goes out as it came in, from what the import wrote
+// into its text: its type, its label only when it was not made from the
+// identifier, and the attributes this export writes. False, with nothing
+// written, when the text names another type or attribute.
+bool Exporter::ImportedObject(int index) {
+  const DataItem& item = graph_.Item(index);
+  const std::string identifier_label = LabelOf(MarkedIdentifier(item.hint, kObjectHint));
+  const std::string text = WithoutTraceBlocks(item.text);
+  const std::string_view label = graph_.FirstLabel(index);
+  // The import begins a text with its label's line unless the text did.
+  const ImportedText split = SplitImportedText(text, label);
+  int key = 0;
+  while (key < kTypeCount && split.type != kTypes[key].long_name) ++key;
+  if (key == kTypeCount) return false;
+  const TypeDefinitions& names = definitions_[key];
+  std::string_view sections, outside;
+  const std::string* documents[kDocumentCount];
+  size_t document_count = 0;
+  const std::string* levels[5] = {};
+  constexpr std::string_view kLevelName = "Applicability at level ";
+  for (const auto& [name, value] : split.attributes) {
+    if (name == "Section numbers") {
+      sections = value;
+    } else if (name == "Outside references") {
+      outside = value;
+    } else if (name == "Documents") {
+      for (size_t at = 0; at <= value.size() && document_count < kDocumentCount;) {
+        const size_t end = std::min(value.find(", ", at), value.size());
+        int d = 0;
+        while (d < kDocumentCount && value.substr(at, end - at) != DocumentCode(d)) ++d;
+        if (d == kDocumentCount) return false;
+        documents[document_count++] = &document_values_[d];
+        at = end + 2;
+      }
+    } else if (name.size() == kLevelName.size() + 1 && name.substr(0, kLevelName.size()) == kLevelName &&
+               std::string_view(kLevels).find(name.back()) != std::string_view::npos) {
+      size_t code = 0;
+      while (code < std::size(kApplicabilityCodes) && value != kApplicabilityCodes[code]) ++code;
+      if (code == std::size(kApplicabilityCodes)) return false;
+      levels[std::string_view(kLevels).find(name.back())] = &applicability_values_[code];
+    } else {
+      return false;
+    }
+  }
+  imported_key_[static_cast<size_t>(index)] = static_cast<signed char>(key);
+  Identifiable("SPEC-OBJECT", ids_[index], "");
+  Begin("VALUES");
+  if (!label.empty() && label != identifier_label) StringValue(names.foreign_id, label);
+  StringValue(names.name, item.title);
+  Begin("ATTRIBUTE-VALUE-XHTML");
+  Reference("DEFINITION", "ATTRIBUTE-DEFINITION-XHTML-REF", names.text);
+  Inner("THE-VALUE");
+  WriteTextAsXhtml(out_, std::string(split.text));
+  End();
+  End();
+  if (!sections.empty()) StringValue(names.sections, sections);
+  if (document_count > 0) EnumValue(names.documents, documents, document_count);
+  for (int level = 0; level < 5; ++level) {
+    if (levels[level] != nullptr) EnumValue(names.levels[level], &levels[level], 1);
+  }
+  if (!outside.empty()) StringValue(names.outside, outside);
+  End();
+  Begin("TYPE");
+  out_.Leaf("SPEC-OBJECT-TYPE-REF", names.type);
+  End();
+  End();
+  return true;
+}
+
+// Whether the relations from an item are "verifies" rather than "traces to".
+bool Exporter::Verifies(int index) const {
+  const signed char imported = imported_key_[static_cast<size_t>(index)];
+  if (imported >= 0) return imported == kTestCase;
+  const TraceKind kind = graph_.Node(index).kind;
+  return kind == TraceKind::kTestCase || kind == TraceKind::kProcedure || kind == TraceKind::kResult;
+}
+
 void Exporter::Object(int index) {
   const DataItem& item = graph_.Item(index);
+  if (!MarkedIdentifier(item.hint, kObjectHint).empty() && ImportedObject(index)) return;
   const TypeKey key = KeyOf(index);
   const TypeDefinitions& names = definitions_[key];
   Identifiable("SPEC-OBJECT", ids_[index], "");
@@ -419,8 +503,7 @@ void Exporter::Relations() {
   std::unordered_set<std::string> written;
   for (size_t i = 1; i < graph_.ItemCount(); ++i) {
     if (!exported_[i]) continue;
-    const TraceKind kind = graph_.Node(static_cast<int>(i)).kind;
-    const bool verifies = kind == TraceKind::kTestCase || kind == TraceKind::kProcedure || kind == TraceKind::kResult;
+    const bool verifies = Verifies(static_cast<int>(i));
     for (int target : graph_.TracesTo(static_cast<int>(i))) {
       if (!exported_[static_cast<size_t>(target)]) continue;
       const std::string id = "L-" + ids_[i] + "--" + ids_[static_cast<size_t>(target)];

@@ -214,7 +214,7 @@ void Merger::Place(ReqifContent& content, const Specification& tree, DataItem& s
     const SpecObject& object = content.objects[index];
     std::string text = TextOf(content, index);
     const size_t occurrence = (*uses_of_object_[index])++;
-    auto earlier = earlier_.objects.find(object.id);
+    auto earlier = earlier_.objects.empty() ? earlier_.objects.end() : earlier_.objects.find(object.id);
     DataItem* item = nullptr;
     if (earlier != earlier_.objects.end() && occurrence < earlier->second.size()) {
       item = earlier->second[occurrence];

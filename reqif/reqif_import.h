@@ -40,7 +40,7 @@ struct ImportReport {
 // belongs to no document), in hierarchy order, as system requirements: the
 // title from the name or chapter-name attribute, the label (a line "[LABEL]")
 // from the foreign identifier or the identifier, the text from the text
-// attribute, the other attributes as one "Attributes:" line, and the
+// attribute, its type and the other attributes as one "Attributes:" line, and the
 // relations from each object as a trace block naming their targets' labels.
 // Objects imported before (matched by identifier, through the item's hint)
 // are updated in place; those the input no longer holds get a title marker.

@@ -86,6 +86,7 @@ const char* XhtmlOfDocbook(const char* name, bool in_paragraph) {
       {"itemizedlist", "xhtml:ul", true},
       {"orderedlist", "xhtml:ol", true},
       {"listitem", "xhtml:li", true},
+      {"simplelist", "xhtml:ul", true},
       {"informaltable", "xhtml:table", true},
       {"table", "xhtml:table", true},
       {"thead", "xhtml:thead", true},
@@ -121,6 +122,14 @@ void WriteDocbookElement(XmlOut& out, const xmlNode* node, bool in_paragraph) {
     return;
   }
   if (std::strcmp(name, "tgroup") == 0) return WriteDocbookNodes(out, node->children, in_paragraph);
+  if (std::strcmp(name, "member") == 0 && !in_paragraph) {  // a list item of text only, as a paragraph
+    out.Start("xhtml:li", false);
+    out.Start("xhtml:p", false);
+    WriteDocbookNodes(out, node->children, true);
+    out.End();
+    out.End();
+    return;
+  }
   if (std::strcmp(name, "colspec") == 0 || std::strcmp(name, "title") == 0) return;
   const char* element = XhtmlOfDocbook(name, in_paragraph);
   if (element == nullptr) return WriteDocbookNodes(out, node->children, in_paragraph);
@@ -136,18 +145,62 @@ void WriteDocbookElement(XmlOut& out, const xmlNode* node, bool in_paragraph) {
 void WriteDocbookNodes(XmlOut& out, const xmlNode* node, bool in_paragraph) {
   for (; node != nullptr; node = node->next) {
     if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-      out.Text(reinterpret_cast<const char*>(node->content));
+      const char* text = reinterpret_cast<const char*>(node->content);
+      // The line breaks between a block's elements are no text of it.
+      if (!in_paragraph && text[std::strspn(text, " \t\r\n")] == '\0') continue;
+      out.Text(text);
     } else if (node->type == XML_ELEMENT_NODE) {
       WriteDocbookElement(out, node, in_paragraph);
     }
   }
 }
 
-// A DocBook block's content: its elements when it parses, else its text as a paragraph.
-void WriteBlock(XmlOut& out, std::string_view block) {
+// The elements DocBook declares EMPTY, which blocks written in SGML leave without an end tag.
+bool IsSgmlEmpty(std::string_view name) {
+  static constexpr std::string_view kEmpty[] = {"anchor",  "area",        "audiodata", "beginpage", "co",
+                                                "colspec", "footnoteref", "imagedata", "sbr",       "spanspec",
+                                                "varargs", "videodata",   "void",      "xref"};
+  for (std::string_view empty : kEmpty) {
+    if (name == empty) return true;
+  }
+  return false;
+}
+
+// The block with every start tag of an EMPTY element closed as XML closes it.
+std::string WithEmptyElementsClosed(std::string_view block) {
+  std::string out;
+  out.reserve(block.size() + 64);
+  size_t at = 0;
+  for (size_t open = block.find('<'); open != std::string_view::npos; open = block.find('<', open + 1)) {
+    size_t end = open + 1;
+    while (end < block.size() && ((block[end] >= 'a' && block[end] <= 'z') || (block[end] >= 'A' && block[end] <= 'Z')))
+      ++end;
+    std::string name(block.substr(open + 1, end - open - 1));
+    for (char& c : name) c = AsciiLower(c);
+    const size_t close = block.find('>', end);
+    if (close == std::string_view::npos || !IsSgmlEmpty(name) || block[close - 1] == '/') continue;
+    out.append(block.substr(at, close - at));
+    out += "/>";
+    at = close + 1;
+    // An end tag that follows at once was one already.
+    const std::string end_tag = "</" + std::string(block.substr(open + 1, end - open - 1)) + ">";
+    if (block.substr(at, end_tag.size()) == end_tag) at += end_tag.size();
+  }
+  out.append(block.substr(at));
+  return out;
+}
+
+xmlDocPtr ParseBlock(std::string_view block) {
   const std::string wrapped = "<block>" + std::string(block) + "</block>";
-  xmlDocPtr doc = xmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  return xmlReadMemory(wrapped.data(), static_cast<int>(wrapped.size()), nullptr, "UTF-8",
+                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+}
+
+// A DocBook block's content: its elements when it parses (as XML, or as
+// SGML with EMPTY elements unclosed), else its text as a paragraph.
+void WriteBlock(XmlOut& out, std::string_view block) {
+  xmlDocPtr doc = ParseBlock(block);
+  if (doc == nullptr) doc = ParseBlock(WithEmptyElementsClosed(block));
   if (doc == nullptr) return WriteLine(out, block);
   WriteDocbookNodes(out, xmlDocGetRootElement(doc)->children, false);
   xmlFreeDoc(doc);

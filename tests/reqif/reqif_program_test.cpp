@@ -283,47 +283,45 @@ TEST(ReqifImport, ReimportFollowsObjectsMovedInTheFile) {
   EXPECT_NE(check.out.find("0 added, 0 changed, 0 removed, 4 unchanged"), std::string::npos) << check.out;
 }
 
-TEST(ReqifRoundTrip, ExportImportExportKeepsObjectsHierarchyAndRelations) {
-  TempDir dir("reqif-round");
-  ASSERT_EQ(Project({"export", "--reqif=one.reqif", Example("fuel-quantity")}, dir.path()).status, 0);
-  WriteFile(dir.File("d.xml"), "<Project>\n</Project>\n");  // empty
-  const RunResult imported = Project({"import", "--reqif=one.reqif", "d.xml"}, dir.path());
-  ASSERT_EQ(imported.status, 0) << imported.err;
-  ASSERT_EQ(Project({"export", "--reqif=two.reqif", "d.xml"}, dir.path()).status, 0);
-  // The same objects (with their titles), SPECIFICATIONs with the same
-  // hierarchy, and the same relations; the order of the objects in the file may differ.
-  struct Facts {
-    std::set<std::string> objects, relations;
-    std::string hierarchy;
+// What a ReqIF file says, one fact a line: every object's type and attribute
+// values by name, every relation with its type, every SPECIFICATION's hierarchy.
+std::string Facts(const TempDir& dir, const std::string& file) {
+  const RunResult run = RunProgram({"/usr/bin/python3", kFixtures + "/reqif_facts.py", file}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
+}
+
+size_t CountLines(const std::string& text, const std::regex& line) {
+  return static_cast<size_t>(
+      std::distance(std::sregex_iterator(text.begin(), text.end(), line), std::sregex_iterator()));
+}
+
+TEST(ReqifRoundTrip, ExportImportExportKeepsEveryAttributeValue) {
+  struct Case {
+    const char* name;
+    size_t objects, relations;
   };
-  auto facts = [](const std::string& bytes) {
-    Facts out;
-    const std::regex object("<SPEC-OBJECT IDENTIFIER=\"([^\"]*)\"[\\s\\S]*?-name</ATTRIBUTE-DEFINITION");
-    const std::regex name(
-        "THE-VALUE=\"([^\"]*)\">\\s*<DEFINITION>\\s*<ATTRIBUTE-DEFINITION-STRING-REF>AD-[a-z]*-name<");
-    for (std::sregex_iterator it(bytes.begin(), bytes.end(), object), end; it != end; ++it) {
-      std::smatch title;
-      const std::string block = it->str();
-      out.objects.insert((*it)[1].str() + " " + (std::regex_search(block, title, name) ? title[1].str() : "?"));
+  for (const Case& example :
+       {Case{"fuel-quantity", 299, 28}, Case{"brake-temperature", 304, 10}, Case{"pump-controller", 171, 7}}) {
+    TempDir dir("reqif-round");
+    ASSERT_EQ(Project({"export", "--reqif=one.reqif", Example(example.name)}, dir.path()).status, 0);
+    WriteFile(dir.File("d.xml"), "<Project>\n</Project>\n");  // empty
+    const RunResult imported = Project({"import", "--reqif=one.reqif", "d.xml"}, dir.path());
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    ASSERT_EQ(Project({"export", "--reqif=two.reqif", "d.xml"}, dir.path()).status, 0);
+    const std::string one = Facts(dir, "one.reqif");
+    EXPECT_EQ(CountLines(one, std::regex("(^|\n)object [^ ]+ type ")), example.objects) << example.name;
+    EXPECT_EQ(CountLines(one, std::regex("(^|\n)relation ")), example.relations) << example.name;
+    EXPECT_EQ(Facts(dir, "two.reqif"), one) << example.name;
+    if (HaveReference()) {
+      EXPECT_EQ(RunProgram({"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd",
+                            "two.reqif"},
+                           dir.path())
+                    .status,
+                0)
+          << example.name;
     }
-    const std::regex place("<SPECIFICATION IDENTIFIER=\"([^\"]*)\"|<OBJECT>\\s*<SPEC-OBJECT-REF>([^<]*)|</CHILDREN>");
-    for (std::sregex_iterator it(bytes.begin(), bytes.end(), place), end; it != end; ++it) {
-      out.hierarchy += (*it)[1].str() + (*it)[2].str() + ((*it)[0].str() == "</CHILDREN>" ? ")" : " ");
-    }
-    const std::regex relation(
-        "<SOURCE>\\s*<SPEC-OBJECT-REF>([^<]*)</SPEC-OBJECT-REF>\\s*</SOURCE>\\s*<TARGET>\\s*<SPEC-OBJECT-REF>([^<]*)");
-    for (std::sregex_iterator it(bytes.begin(), bytes.end(), relation), end; it != end; ++it) {
-      out.relations.insert((*it)[1].str() + " -> " + (*it)[2].str());
-    }
-    return out;
-  };
-  const Facts one = facts(ReadFile(dir.File("one.reqif")));
-  const Facts two = facts(ReadFile(dir.File("two.reqif")));
-  EXPECT_EQ(one.objects.size(), 299u);
-  EXPECT_EQ(two.objects, one.objects);
-  EXPECT_EQ(two.hierarchy, one.hierarchy);
-  EXPECT_EQ(one.relations.size(), 28u);
-  EXPECT_EQ(two.relations, one.relations);
+  }
 }
 
 struct BadInput {
