@@ -137,7 +137,8 @@ void Merger::PrepareObjects(const ReqifContent& content) {
   uses_of_object_.assign(count, nullptr);
   left_to_place_.assign(count, 0);
   for (size_t i = 0; i < count; ++i) {
-    uses_of_object_[i] = &uses_[content.objects[i].id];  // stays in place as the map grows
+    // By the identifier as hints keep it; the entry stays in place as the map grows.
+    uses_of_object_[i] = &uses_[FileSafe(content.objects[i].id, 4000)];
   }
   for (const Specification& tree : content.spec_trees) {
     for (const HierarchyEntry& entry : tree.entries) ++left_to_place_[entry.index];
@@ -214,7 +215,9 @@ void Merger::Place(ReqifContent& content, const Specification& tree, DataItem& s
     const SpecObject& object = content.objects[index];
     std::string text = TextOf(content, index);
     const size_t occurrence = (*uses_of_object_[index])++;
-    auto earlier = earlier_.objects.empty() ? earlier_.objects.end() : earlier_.objects.find(object.id);
+    // The hint holds the identifier as the dataset file keeps it.
+    const std::string hint_id = FileSafe(object.id, 4000);
+    auto earlier = earlier_.objects.empty() ? earlier_.objects.end() : earlier_.objects.find(hint_id);
     DataItem* item = nullptr;
     if (earlier != earlier_.objects.end() && occurrence < earlier->second.size()) {
       item = earlier->second[occurrence];
@@ -226,8 +229,7 @@ void Merger::Place(ReqifContent& content, const Specification& tree, DataItem& s
         below_parent.push_back(item);
       }
     } else {
-      item =
-          NewItem(*parent, object.title, kSystemRequirementType, std::string(kObjectHint) + FileSafe(object.id, 4000));
+      item = NewItem(*parent, object.title, kSystemRequirementType, std::string(kObjectHint) + hint_id);
       item->text = std::move(text);
       report_.changes.push_back(ObjectChange{ObjectChange::kAdded, object.label, object.title, "", item});
       below_parent.push_back(item);
@@ -350,7 +352,7 @@ bool Merger::Run(ReqifDocuments& input, const ImportOptions& options, std::strin
     Specification outside;
     for (size_t i = 0; i < content.objects.size(); ++i) {
       const SpecObject& object = content.objects[i];
-      if (uses_[object.id] == 0) outside.entries.push_back(HierarchyEntry{object.id, i, 1, object.line});
+      if (*uses_of_object_[i] == 0) outside.entries.push_back(HierarchyEntry{object.id, i, 1, object.line});
     }
     if (!outside.entries.empty()) Place(content, outside, *container);
   }

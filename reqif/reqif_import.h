@@ -43,7 +43,8 @@ struct ImportReport {
 // attribute, its type and the other attributes as one "Attributes:" line, and the
 // relations from each object as a trace block naming their targets' labels.
 // Objects imported before (matched by identifier, through the item's hint)
-// are updated in place; those the input no longer holds get a title marker.
+// are updated and moved where the hierarchy now has them; those the input
+// no longer holds get a title marker.
 // Items authors added stay as they are. The objects' texts move into the
 // items. Gives false with `error` when the item `under` is not there.
 bool ImportReqif(ReqifDocuments& input, DataItem& root, const ImportOptions& options, ImportReport& report,

@@ -283,6 +283,16 @@ TEST(ReqifImport, ReimportFollowsObjectsMovedInTheFile) {
   EXPECT_NE(check.out.find("0 added, 0 changed, 0 removed, 4 unchanged"), std::string::npos) << check.out;
 }
 
+TEST(ReqifImport, ReimportMatchesIdentifiersTheDatasetKeepsInAnotherForm) {
+  // The dataset file keeps a hint's characters outside 32 to 126 as ".".
+  TempDir dir("reqif-identifier");
+  const std::string dataset = NewDataset(dir);
+  WriteFile(dir.File("v1.reqif"), OutlinedFile({"\xC3\x84nderung-1"}, "\xC3\x84nderung-1"));
+  ASSERT_EQ(Project({"import", "--reqif=v1.reqif", "d.xml"}, dir.path()).status, 0);
+  const RunResult again = Project({"import", "--reqif=v1.reqif", "d.xml"}, dir.path());
+  EXPECT_NE(again.out.find("0 added, 0 changed, 0 removed, 1 unchanged"), std::string::npos) << again.out;
+}
+
 // What a ReqIF file says, one fact a line: every object's type and attribute
 // values by name, every relation with its type, every SPECIFICATION's hierarchy.
 std::string Facts(const TempDir& dir, const std::string& file) {
