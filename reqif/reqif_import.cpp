@@ -112,7 +112,7 @@ class Merger {
   // Per object of the content being merged, by its place in content.objects.
   std::vector<std::vector<size_t>> traces_;       // the targets of the relations from it
   std::vector<size_t*> uses_of_object_;           // its entry in uses_
-  std::vector<size_t> left_to_place_;             // its occurrences not placed yet: the last one takes its text
+  std::vector<size_t> left_to_place_;             // its occurrences not placed yet: the last one frees its text
   std::unordered_map<std::string, size_t> uses_;  // object id -> occurrences placed, over every file
   std::unordered_set<const DataItem*> touched_;   // items of earlier imports this import matched
   // Where the placed items go: per parent, its placed children in hierarchy order.
@@ -153,8 +153,8 @@ void Merger::PrepareObjects(const ReqifContent& content) {
   report_.relations += static_cast<long>(content.relations.size());
 }
 
-// The object's text with the trace block of its relations: a copy, or the
-// object's own for its last occurrence.
+// The object's text with the trace block of its relations, made to its
+// size; the object lets its own go once its last occurrence has one.
 std::string Merger::TextOf(ReqifContent& content, size_t index) {
   SpecObject& object = content.objects[index];
   size_t size = object.text.size();
