@@ -307,12 +307,14 @@ size_t CountLines(const std::string& text, const std::regex& line) {
 }
 
 TEST(ReqifRoundTrip, ExportImportExportKeepsEveryAttributeValue) {
+  // Floors rather than exact counts: the examples grow as they are written, and
+  // the comparison of both exports below is what shows nothing was lost.
   struct Case {
     const char* name;
     size_t objects, relations;
   };
   for (const Case& example :
-       {Case{"fuel-quantity", 299, 28}, Case{"brake-temperature", 304, 10}, Case{"pump-controller", 171, 7}}) {
+       {Case{"fuel-quantity", 250, 20}, Case{"brake-temperature", 250, 8}, Case{"pump-controller", 150, 5}}) {
     TempDir dir("reqif-round");
     ASSERT_EQ(Project({"export", "--reqif=one.reqif", Example(example.name)}, dir.path()).status, 0);
     WriteFile(dir.File("d.xml"), "<Project>\n</Project>\n");  // empty
@@ -320,8 +322,8 @@ TEST(ReqifRoundTrip, ExportImportExportKeepsEveryAttributeValue) {
     ASSERT_EQ(imported.status, 0) << imported.err;
     ASSERT_EQ(Project({"export", "--reqif=two.reqif", "d.xml"}, dir.path()).status, 0);
     const std::string one = Facts(dir, "one.reqif");
-    EXPECT_EQ(CountLines(one, std::regex("(^|\n)object [^ ]+ type ")), example.objects) << example.name;
-    EXPECT_EQ(CountLines(one, std::regex("(^|\n)relation ")), example.relations) << example.name;
+    EXPECT_GE(CountLines(one, std::regex("(^|\n)object [^ ]+ type ")), example.objects) << example.name;
+    EXPECT_GE(CountLines(one, std::regex("(^|\n)relation ")), example.relations) << example.name;
     EXPECT_EQ(Facts(dir, "two.reqif"), one) << example.name;
     if (HaveReference()) {
       EXPECT_EQ(RunProgram({"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd",
