@@ -21,6 +21,7 @@
 #include "docgen/graphic_source.h"
 #include "docgen/inline_tags.h"
 #include "docgen/output_guard.h"
+#include "docgen/sgml_empty_elements.h"
 #include "docgen/tag_pairing.h"
 
 namespace rurirud {
@@ -136,18 +137,6 @@ class ForwardSearch {
 };
 
 bool IsEmptyElement(const std::string& name) { return name == "colspec" || name == "imagedata"; }
-
-// The elements that the DocBook 3.1 DTD declares EMPTY: in SGML they stand
-// without an end tag. Gives the name from the list, or "" for another.
-std::string_view SgmlEmptyElement(const std::string& name) {
-  static constexpr std::string_view kEmpty[] = {"anchor",  "area",        "audiodata", "beginpage", "co",
-                                                "colspec", "footnoteref", "imagedata", "sbr",       "spanspec",
-                                                "varargs", "videodata",   "void",      "xref"};
-  for (std::string_view empty : kEmpty) {
-    if (name == empty) return empty;
-  }
-  return {};
-}
 
 // Writes `text` the way plain text shows characters, markup included:
 // "<", ">" and "&" as references, line breaks kept, carriage returns dropped.

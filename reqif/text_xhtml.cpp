@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "docgen/sgml_empty_elements.h"
 
 namespace rurirud::reqif {
 
@@ -155,16 +156,7 @@ void WriteDocbookNodes(XmlOut& out, const xmlNode* node, bool in_paragraph) {
   }
 }
 
-// The elements DocBook declares EMPTY, which blocks written in SGML leave without an end tag.
-bool IsSgmlEmpty(std::string_view name) {
-  static constexpr std::string_view kEmpty[] = {"anchor",  "area",        "audiodata", "beginpage", "co",
-                                                "colspec", "footnoteref", "imagedata", "sbr",       "spanspec",
-                                                "varargs", "videodata",   "void",      "xref"};
-  for (std::string_view empty : kEmpty) {
-    if (name == empty) return true;
-  }
-  return false;
-}
+bool IsSgmlEmpty(std::string_view name) { return !SgmlEmptyElement(name).empty(); }
 
 // The block with every start tag of an EMPTY element closed as XML closes it.
 std::string WithEmptyElementsClosed(std::string_view block) {
