@@ -26,7 +26,7 @@ const std::string kUsage =
     std::string(
         "usage: Rurirud-project publish [--html] [--pdf] [--output=DIR] [--jobs=N] [--level=A|B|C|D]\n"
         "                               [--changes-since=OLD] [--keep-work] [--keep-going]\n"
-        "                               [--figure-time-limit=S]\n"
+        "                               [--figure-time-limit=S] [--omit-tbd]\n"
         "                               [shaping options] DATASET.xml\n"
         "\n"
         "Builds the document set of DATASET.xml and renders it as a linked HTML site\n"
@@ -59,7 +59,10 @@ const std::string kUsage =
         "                      documents folder or a snapshot file) to the site\n"
         "                      (changes.html, listed on the index page)\n"
         "  --figure-time-limit=S  stop converting an EPS or SVG graphic after S seconds\n"
-        "                      (default 30); the graphic then shows as text\n") +
+        "                      (default 30); the graphic then shows as text\n"
+        "  --omit-tbd          a review copy: leave out of the pages and PDF files the sections\n"
+        "                      whose text is still TBD and that hold no written section; the\n"
+        "                      index page says how many each document leaves out\n") +
     kShapingOptionsUsage;
 
 std::vector<KnownOption> PublishOptions() {
@@ -71,7 +74,8 @@ std::vector<KnownOption> PublishOptions() {
                                    {"--keep-work"},
                                    {"--changes-since", true},
                                    {"--keep-going"},
-                                   {"--figure-time-limit", true}};
+                                   {"--figure-time-limit", true},
+                                   {"--omit-tbd"}};
   for (const KnownOption& shaping : ShapingOptions()) options.push_back(shaping);
   return options;
 }
@@ -117,6 +121,7 @@ int RunPublish(const std::vector<std::string>& args) {
   }
   request.keep_work = parsed.Has("--keep-work");
   request.keep_going = parsed.Has("--keep-going");
+  request.omit_tbd = parsed.Has("--omit-tbd");
   if (parsed.Has("--figure-time-limit")) {
     const std::string limit = *parsed.Value("--figure-time-limit");
     char* end = nullptr;

@@ -14,7 +14,8 @@
 
 namespace rurirud::publish {
 
-CheckedSet CheckDocuments(const DocbookSet& set, const std::string& work, unsigned jobs, Allowance& memory) {
+CheckedSet CheckDocuments(const DocbookSet& set, const std::string& work, unsigned jobs, Allowance& memory,
+                          const LeftOutSections* left_out) {
   const size_t count = set.documents.size();
   CheckedSet checked;
   checked.documents.resize(count);
@@ -31,6 +32,7 @@ CheckedSet CheckDocuments(const DocbookSet& set, const std::string& work, unsign
     XmlDocument doc = ReadDocbook(document.source_path, result.error);
     if (!doc) return;
     taken_out[i] = RemoveActiveContent(doc.get(), document.names.file_code);
+    if (left_out != nullptr) LeaveOutSections(doc.get(), document.names.file_code, *left_out);
     const std::string path = work + "/" + document.names.file_code + ".xml";
     errno = 0;
     if (xmlSaveFile(path.c_str(), doc.get()) < 0) {

@@ -8,6 +8,7 @@
 
 #include "publish/allowance.h"
 #include "publish/docbook_set.h"
+#include "publish/placeholder_sections.h"
 
 namespace rurirud::publish {
 
@@ -23,8 +24,10 @@ struct CheckedSet {
 };
 
 // Reads each document of `set` (on `jobs` threads, each taking its source's
-// size from `memory` while it holds it), takes its active content out and
-// writes it as work/CODE.xml, which its renderings read without the DTD.
-CheckedSet CheckDocuments(const DocbookSet& set, const std::string& work, unsigned jobs, Allowance& memory);
+// size from `memory` while it holds it), takes its active content out (and
+// the sections of `left_out`, when given) and writes it as work/CODE.xml,
+// which its renderings read without the DTD.
+CheckedSet CheckDocuments(const DocbookSet& set, const std::string& work, unsigned jobs, Allowance& memory,
+                          const LeftOutSections* left_out = nullptr);
 
 }  // namespace rurirud::publish

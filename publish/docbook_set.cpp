@@ -12,6 +12,7 @@
 #include "docgen/dataset_folder_name.h"
 #include "docgen/front_matter.h"
 #include "interfaces/diagnostics.h"
+#include "publish/document_number.h"
 #include "startup/startup_batch.h"
 
 namespace rurirud::publish {
@@ -109,6 +110,9 @@ bool GenerateDocbookSet(const std::string& dataset_path, const AppSettings& sett
     document.identifier = Latin1BytesToUtf8(values.identifier);
     document.issue = Latin1BytesToUtf8(values.version);
     document.date = Latin1BytesToUtf8(values.date);
+    const DocumentRelease release = SplitRelease(document.issue, document.identifier);
+    document.number = release.number;
+    document.revision = release.revision;
     if (set.documents.empty()) {
       set.product = Latin1BytesToUtf8(values.product);
       set.company = Latin1BytesToUtf8(values.company);

@@ -20,6 +20,10 @@ struct GeneratedDocument {
   std::string identifier;
   std::string issue;
   std::string date;
+  // The two parts of the release information: "FQ200-SRD-001", "Issue B".
+  std::string number;
+  std::string revision;
+  int left_out = 0;  // placeholder sections left out of its pages and PDF (--omit-tbd)
 };
 
 struct DocbookSet {

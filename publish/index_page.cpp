@@ -23,10 +23,25 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
 }
 
+// A cell whose role is its class on the page: the site's CSS keeps numbers and dates on one line.
+xmlNode* AddCell(xmlNode* row, const char* role, const std::string& text) {
+  xmlNode* entry = Add(row, "entry", text);
+  xmlNewProp(entry, X("role"), X(role));
+  return entry;
+}
+
+std::string LeftOutNote(const DocbookSet& set) {
+  int total = 0;
+  for (const GeneratedDocument& document : set.documents) total += document.left_out;
+  return "This is a review copy: " + std::to_string(total) + (total == 1 ? " section" : " sections") +
+         " whose text is still a placeholder (TBD) and that hold no written section are left out. The sections "
+         "kept carry their numbers of the full set, and references to a section left out are text.";
+}
+
 }  // namespace
 
 XmlDocument BuildIndexPage(const DocbookSet& set, const std::vector<IndexRow>& rows,
-                           const std::vector<IndexLink>& further_pages) {
+                           const std::vector<IndexLink>& further_pages, const IndexColumns& columns) {
   XmlDocument doc(xmlNewDoc(X("1.0")));
   xmlNode* article = xmlNewDocNode(doc.get(), nullptr, X("article"), nullptr);
   xmlDocSetRootElement(doc.get(), article);
@@ -36,29 +51,36 @@ XmlDocument BuildIndexPage(const DocbookSet& set, const std::vector<IndexRow>& r
   if (!set.product.empty()) Add(info, "productname", set.product);
   Add(info, "title", (set.product.empty() ? std::string("Project") : set.product) + ": life-cycle documents");
 
+  std::vector<const char*> headings{"Document", "Title", "Number", "Revision", "Date"};
+  if (columns.left_out) headings.push_back("Left out");
+  if (columns.pdf) headings.push_back("PDF");
   xmlNode* table = Add(article, "informaltable");
   xmlNewProp(table, X("frame"), X("all"));
+  xmlNewProp(table, X("role"), X("document-index"));
   xmlNode* group = Add(table, "tgroup");
-  xmlNewProp(group, X("cols"), X("6"));
+  xmlNewProp(group, X("cols"), X(std::to_string(headings.size()).c_str()));
   xmlNode* head = Add(Add(group, "thead"), "row");
-  for (const char* heading : {"Document", "Title", "Identifier", "Issue", "Date", "PDF"}) Add(head, "entry", heading);
+  for (const char* heading : headings) Add(head, "entry", heading);
   xmlNode* body = Add(group, "tbody");
   for (const IndexRow& row : rows) {
     const GeneratedDocument& document = *row.document;
     xmlNode* line = Add(body, "row");
-    xmlNode* code = Add(line, "entry");
+    xmlNode* code = AddCell(line, "index-code", "");
     if (row.page.empty()) {
       xmlNodeAddContent(code, X((document.names.code + " (not rendered)").c_str()));
     } else {
       AddLink(code, row.page, document.names.code);
     }
     Add(line, "entry", document.names.title);
-    Add(line, "entry", Trimmed(document.identifier));
-    Add(line, "entry", Trimmed(document.issue));
-    Add(line, "entry", Trimmed(document.date));
-    xmlNode* pdf = Add(line, "entry");
+    AddCell(line, "index-number", document.number);
+    AddCell(line, "index-revision", document.revision);
+    AddCell(line, "index-date", Trimmed(document.date));
+    if (columns.left_out) AddCell(line, "index-count", std::to_string(document.left_out));
+    if (!columns.pdf) continue;
+    xmlNode* pdf = AddCell(line, "index-pdf", "");
     if (!row.pdf.empty()) AddLink(pdf, row.pdf, document.names.file_code + ".pdf");
   }
+  if (columns.left_out) Add(article, "para", LeftOutNote(set));
 
   if (!further_pages.empty()) {
     xmlNode* section = Add(article, "section");

@@ -20,9 +20,16 @@ struct IndexLink {
   std::string title;
 };
 
-// A DocBook article listing the documents with title, identifier, issue and
-// date, linked to their pages and PDF files, then the further pages.
+// The columns that depend on what was published.
+struct IndexColumns {
+  bool pdf = true;        // PDF files were asked for
+  bool left_out = false;  // a review copy without its placeholder sections
+};
+
+// A DocBook article listing the documents with title, document number,
+// revision and date, linked to their pages and PDF files, then the further
+// pages; in a review copy also how many sections each document leaves out.
 XmlDocument BuildIndexPage(const DocbookSet& set, const std::vector<IndexRow>& rows,
-                           const std::vector<IndexLink>& further_pages);
+                           const std::vector<IndexLink>& further_pages, const IndexColumns& columns);
 
 }  // namespace rurirud::publish

@@ -15,6 +15,7 @@
 #include "publish/output_folder.h"
 #include "publish/output_plan.h"
 #include "publish/parallel.h"
+#include "publish/placeholder_sections.h"
 #include "publish/progress.h"
 #include "publish/site_render.h"
 #include "publish/stylesheet.h"
@@ -88,6 +89,17 @@ std::vector<ExtraPage> MakeExtraPages(const PublishRequest& request, const Docbo
     for (ExtraPage& page : source(set, root)) extra.push_back(std::move(page));
   }
   return extra;
+}
+
+// The placeholder sections of a review copy, taken out of the report and counted per document.
+std::unique_ptr<LeftOutSections> LeaveOutPlaceholders(DocbookSet& set, const DataItem& root,
+                                                      const AppSettings& settings) {
+  auto left_out = std::make_unique<LeftOutSections>(TakePlaceholderSections(set.report, root, settings));
+  for (GeneratedDocument& document : set.documents) {
+    const auto found = left_out->documents.find(document.names.file_code);
+    if (found != left_out->documents.end()) document.left_out = found->second.sections;
+  }
+  return left_out;
 }
 
 std::vector<PlannedOutput> Plan(const PublishRequest& request, const DocbookSet& set, const CheckedSet& checked,
@@ -166,6 +178,9 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   }
   for (const std::string& warning : set.load_warnings) outcome.warnings.push_back(warning);
   for (const std::string& warning : set.generation_warnings) outcome.warnings.push_back(warning);
+  // Before the further pages, which then find no section left out to link to.
+  std::unique_ptr<LeftOutSections> left_out;
+  if (request.omit_tbd) left_out = LeaveOutPlaceholders(set, dataset.root.item, settings);
   const std::vector<ExtraPage> extra = MakeExtraPages(request, set, dataset.root.item);
   // From here on only the generated files are read: the dataset, and the
   // report's sections that point into it, are let go.
@@ -175,7 +190,7 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
 
   const unsigned jobs = request.jobs != 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
   Allowance memory(SourceAllowance(request.dataset_path));
-  const CheckedSet checked = CheckDocuments(set, folders.work, jobs, memory);
+  const CheckedSet checked = CheckDocuments(set, folders.work, jobs, memory, left_out.get());
   const std::vector<PlannedOutput> plan = Plan(request, set, checked, extra);
   Progress progress(progress_out, plan.size() + (request.html ? 1 : 0));
   SiteRender site({request, set, checked, extra, styles.html.get(), styles.fo.get(), folders}, memory, progress, jobs);

@@ -47,6 +47,10 @@ struct PublishRequest {
   // With failures, publish what succeeded into a new folder beside the
   // final one (which stays as it was); without, publish nothing.
   bool keep_going = false;
+  // A review copy: leave out the sections whose text is still a
+  // placeholder and below which nothing is written, and say on the index
+  // page how many each document leaves out.
+  bool omit_tbd = false;
   // How long Ghostscript or rsvg-convert may take over one graphic.
   int figure_time_limit_s = 30;
   std::vector<ExtraPageSource> extra_pages;

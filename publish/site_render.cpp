@@ -205,7 +205,8 @@ bool SiteRender::RenderIndex(std::string& why) {
   for (size_t i = 0; i < sources_.extra.size(); ++i) {
     if (extra_done_[i]) further.push_back({sources_.extra[i].name + ".html", sources_.extra[i].title});
   }
-  XmlDocument index = BuildIndexPage(sources_.set, rows, further);
+  const IndexColumns columns{sources_.request.pdf, sources_.request.omit_tbd};
+  XmlDocument index = BuildIndexPage(sources_.set, rows, further, columns);
   return sources_.html_style->Render(index.get(), {{"rurirud.index.href", ""}, {"generate.toc", "nop"}},
                                      sources_.folders.html + "/index.html", why);
 }
