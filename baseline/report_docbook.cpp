@@ -51,6 +51,11 @@ void TableStart(std::ostream& out, const char* a, const char* b, const char* c) 
       << "</entry><entry>" << c << "</entry></row></thead><tbody>\n";
 }
 
+// "SRD Software Requirements Data"; the items in no document have no code ("-" in the CSV) to show.
+std::string Heading(const DocumentChanges& document) {
+  return document.code == "-" ? document.title : document.code + " " + document.title;
+}
+
 const char kTableEnd[] = " </tbody></tgroup></informaltable>\n";
 
 }  // namespace
@@ -70,12 +75,12 @@ std::string DocbookReport(const Comparison& comparison, const std::string& title
   }
   TableStart(out, "Document", "Sections changed", "Changes");
   for (const DocumentChanges& document : comparison.documents) {
-    out << "  <row><entry>" << X(document.code) << " " << X(document.title) << "</entry><entry>"
+    out << "  <row><entry>" << X(Heading(document)) << "</entry><entry>"
         << document.changes.size() << "</entry><entry>" << X(CountsText(document)) << "</entry></row>\n";
   }
   out << kTableEnd;
   for (const DocumentChanges& document : comparison.documents) {
-    out << " <section>\n  <title>" << X(document.code) << " " << X(document.title) << "</title>\n";
+    out << " <section>\n  <title>" << X(Heading(document)) << "</title>\n";
     TableStart(out, "Section", "Change", "Title");
     size_t next_run = 0;
     auto runs_before = [&](size_t position) {
