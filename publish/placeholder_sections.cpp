@@ -101,6 +101,26 @@ bool HasSection(const xmlNode* parent) {
   return false;
 }
 
+// A paragraph before the first section, so that the document read alone says why its numbers skip.
+void SayWhatIsLeftOut(xmlNode* article, int count) {
+  const std::string text =
+      !HasSection(article)
+          ? std::string(
+                "Every section of this document is still a placeholder (TBD): this review copy leaves them out.")
+          : "This review copy leaves out " + std::to_string(count) +
+                (count == 1 ? " section whose text is" : " sections whose text is") +
+                " still a placeholder (TBD); the others keep their numbers.";
+  xmlNode* para = xmlNewDocNode(article->doc, nullptr, X("para"), nullptr);
+  xmlNodeAddContent(para, X(text.c_str()));
+  xmlNode* first = article->children;
+  while (first != nullptr && (first->type != XML_ELEMENT_NODE || IsElement(first, "articleinfo"))) first = first->next;
+  if (first == nullptr) {
+    xmlAddChild(article, para);
+  } else {
+    xmlAddPrevSibling(first, para);
+  }
+}
+
 }  // namespace
 
 LeftOutSections TakePlaceholderSections(GenerationReport& report, const DataItem& root, const AppSettings& settings) {
@@ -144,11 +164,7 @@ int LeaveOutSections(xmlDoc* doc, const std::string& file_code, const LeftOutSec
     xmlUnlinkNode(reference);
     xmlFreeNode(reference);
   }
-  if (!sections.empty() && !HasSection(root)) {
-    xmlNewTextChild(
-        root, nullptr, X("para"),
-        X("Every section of this document is still a placeholder (TBD): this review copy leaves them out."));
-  }
+  if (!sections.empty()) SayWhatIsLeftOut(root, found->second.sections);
   return static_cast<int>(links.size() + references.size());
 }
 

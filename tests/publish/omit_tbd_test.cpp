@@ -91,6 +91,10 @@ TEST(PublishOmitTbd, LeavesOutPlaceholderSectionsAndEveryLinkToThem) {
   }
   const std::string svcp = testing::ReadFile(work.File("review/html/SVCP.html"));
   EXPECT_NE(svcp.find("SRD section 2.2 \xE2\x86\x92 "), std::string::npos) << "the reference stays, as text";
+  EXPECT_NE(testing::ReadFile(work.File("review/html/SRD.html"))
+                .find("This review copy leaves out 3 sections whose text is still a placeholder"),
+            std::string::npos)
+      << "the page read alone says why its numbers skip";
 
   // The PDF files are made from the same documents: no section left out, no destination missing.
   const std::string srd_pdf =
