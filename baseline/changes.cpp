@@ -292,14 +292,19 @@ std::string ApplicabilityText(uint32_t entry) {
   return text;
 }
 
-std::string ItemPlace(const DataItem& item, bool do254) {
+int ItemPlaceDocument(const DataItem& item) {
   static const int kOrder[kDocumentCount] = {8, 9, 10, 13, 0, 1, 2, 3, 4, 5, 6, 7, 11, 12};
   for (int j : kOrder) {
-    if (item.section_numbers[j].empty()) continue;
-    return std::string(do254 ? kDocumentKinds[j].do254_code : kDocumentKinds[j].do178b_code) + " " +
-           item.section_numbers[j];
+    if (!item.section_numbers[j].empty()) return j;
   }
-  return std::string();
+  return -1;
+}
+
+std::string ItemPlace(const DataItem& item, bool do254) {
+  const int j = ItemPlaceDocument(item);
+  if (j < 0) return std::string();
+  return std::string(do254 ? kDocumentKinds[j].do254_code : kDocumentKinds[j].do178b_code) + " " +
+         item.section_numbers[j];
 }
 
 }  // namespace rurirud

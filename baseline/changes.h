@@ -95,9 +95,12 @@ int DocumentIndexForCode(const std::string& code);
 // The two-character form of an applicability entry, as the file writes it.
 std::string ApplicabilityText(uint32_t entry);
 
-// Where an item stands, for the reader: "SRD 3.2" in the first of the
-// requirements, design and verification documents (then the others) that
-// numbers it, or "" when none does.
+// The document an item is named by: the first of the requirements, design
+// and verification documents (then the others) that numbers it, or -1.
+int ItemPlaceDocument(const DataItem& item);
+
+// Where an item stands, for the reader: "SRD 3.2" in ItemPlaceDocument,
+// or "" when no document numbers it.
 std::string ItemPlace(const DataItem& item, bool do254);
 
 }  // namespace rurirud

@@ -27,8 +27,22 @@ const DiffMarkup kDiffMarkup = {
     "</phrase>",
 };
 
+// An item as PartyText names it, its place a link to its section when it is in the new baseline's documents.
+std::string PartyMarkup(const Comparison& comparison, int new_item, int old_item, const SectionHref& href) {
+  const std::string text = PartyText(comparison, new_item, old_item);
+  if (new_item < 0 || !href) return X(text);
+  const DataItem& item = *comparison.new_baseline->items[new_item];
+  const int document = ItemPlaceDocument(item);
+  // The text is "PLACE TITLE" when a document numbers the item.
+  if (document < 0 || text.size() <= item.title.size() + 1) return X(text);
+  const std::string target = href(document, item.section_numbers[document]);
+  const size_t place = text.size() - item.title.size() - 1;
+  if (target.empty()) return X(text);
+  return "<ulink url=\"" + X(target) + "\">" + X(text.substr(0, place)) + "</ulink>" + X(text.substr(place));
+}
+
 void Parties(const Comparison& comparison, const char* heading, const std::vector<TraceParty>& parties, long left_out,
-             std::ostream& out) {
+             const SectionHref& href, std::ostream& out) {
   if (parties.empty()) return;
   out << "<para>" << heading << ":</para><itemizedlist>";
   for (const TraceParty& party : parties) {
@@ -36,7 +50,7 @@ void Parties(const Comparison& comparison, const char* heading, const std::vecto
     if (party.new_item < 0 && party.old_item < 0) {
       out << X(party.name) << " (no item of the dataset)";
     } else {
-      out << X(PartyText(comparison, party.new_item, party.old_item)) << ", via " << X(party.name);
+      out << PartyMarkup(comparison, party.new_item, party.old_item, href) << ", via " << X(party.name);
     }
     const std::string presence = LinkPresence(party);
     if (!presence.empty()) out << " (" << presence << ")";
@@ -75,8 +89,8 @@ std::string DocbookReport(const Comparison& comparison, const std::string& title
   }
   TableStart(out, "Document", "Sections changed", "Changes");
   for (const DocumentChanges& document : comparison.documents) {
-    out << "  <row><entry>" << X(Heading(document)) << "</entry><entry>"
-        << document.changes.size() << "</entry><entry>" << X(CountsText(document)) << "</entry></row>\n";
+    out << "  <row><entry>" << X(Heading(document)) << "</entry><entry>" << document.changes.size() << "</entry><entry>"
+        << X(CountsText(document)) << "</entry></row>\n";
   }
   out << kTableEnd;
   for (const DocumentChanges& document : comparison.documents) {
@@ -108,13 +122,13 @@ std::string DocbookReport(const Comparison& comparison, const std::string& title
   if (!comparison.impact.empty()) {
     out << " <section>\n  <title>Trace impact</title>\n  <variablelist>\n";
     for (const TraceImpact& impact : comparison.impact) {
-      out << "   <varlistentry><term>" << X(PartyText(comparison, impact.new_item, impact.old_item));
+      out << "   <varlistentry><term>" << PartyMarkup(comparison, impact.new_item, impact.old_item, href);
       if (impact.new_item < 0) out << " (removed)";
       if (impact.old_item < 0) out << " (added)";
       out << "</term><listitem>";
       if (impact.names.empty() && impact.named_by.empty()) out << "<para>No trace links.</para>";
-      Parties(comparison, "Traces to", impact.names, impact.names_left_out, out);
-      Parties(comparison, "Traced from", impact.named_by, impact.named_by_left_out, out);
+      Parties(comparison, "Traces to", impact.names, impact.names_left_out, href, out);
+      Parties(comparison, "Traced from", impact.named_by, impact.named_by_left_out, href, out);
       out << "</listitem></varlistentry>\n";
     }
     out << "  </variablelist>\n </section>\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -222,6 +223,10 @@ TEST_F(ExampleBuilds, ThePublishedSiteListsTheChangesWithLinksToTheSections) {
   EXPECT_NE(std::string::npos, page.find("<span class=\"deleted\">+/-10</span>")) << page;
   EXPECT_NE(std::string::npos, page.find("<span class=\"inserted\">+/-15</span>")) << page;
   EXPECT_NE(std::string::npos, page.find("TC-002 Attitude Compensation, via SR2")) << page;
+  // The trace impact names its items by their places, linked to their sections, as the change tables do.
+  EXPECT_TRUE(std::regex_search(page, std::regex("<a class=\"ulink\" href=\"SVCP.html#SVCP-[0-9.]+\">SVCP [0-9.]+</a> "
+                                                 "TC-002 Attitude Compensation, via SR2")))
+      << page;
   // The new requirement's number links to its section in the SRD page.
   const std::string srd = ReadFile(dir_.File("site/html/SRD.html"));
   const size_t link = page.find("href=\"SRD.html#SRD-");
