@@ -56,7 +56,6 @@ XmlDocument BuildIndexPage(const DocbookSet& set, const std::vector<IndexRow>& r
   if (columns.pdf) headings.push_back("PDF");
   xmlNode* table = Add(article, "informaltable");
   xmlNewProp(table, X("frame"), X("all"));
-  xmlNewProp(table, X("role"), X("document-index"));
   xmlNode* group = Add(table, "tgroup");
   xmlNewProp(group, X("cols"), X(std::to_string(headings.size()).c_str()));
   xmlNode* head = Add(Add(group, "thead"), "row");
