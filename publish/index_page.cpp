@@ -59,7 +59,14 @@ XmlDocument BuildIndexPage(const DocbookSet& set, const std::vector<IndexRow>& r
   xmlNode* group = Add(table, "tgroup");
   xmlNewProp(group, X("cols"), X(std::to_string(headings.size()).c_str()));
   xmlNode* head = Add(Add(group, "thead"), "row");
-  for (const char* heading : headings) Add(head, "entry", heading);
+  for (const char* heading : headings) {
+    // The count's heading is as narrow as its column.
+    if (heading == std::string("Left out")) {
+      AddCell(head, "index-count", heading);
+    } else {
+      Add(head, "entry", heading);
+    }
+  }
   xmlNode* body = Add(group, "tbody");
   for (const IndexRow& row : rows) {
     const GeneratedDocument& document = *row.document;

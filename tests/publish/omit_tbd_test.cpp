@@ -112,7 +112,7 @@ TEST(PublishOmitTbd, LeavesOutPlaceholderSectionsAndEveryLinkToThem) {
 
   // The index page counts per document what it left out (SRD 1, 1.1, 2.2) and says why.
   const std::string index = testing::ReadFile(work.File("review/html/index.html"));
-  EXPECT_NE(index.find("<th>Date</th><th>Left out</th><th>PDF</th>"), std::string::npos) << index;
+  EXPECT_NE(index.find("<th>Date</th><th class=\"index-count\">Left out</th><th>PDF</th>"), std::string::npos) << index;
   EXPECT_TRUE(std::regex_search(index, std::regex("href=\"SRD.html\">SRD</a>.*?<td class=\"index-count\">3</td>")));
   EXPECT_TRUE(std::regex_search(index, std::regex("href=\"SVCP.html\">SVCP</a>.*?<td class=\"index-count\">0</td>")));
   EXPECT_NE(index.find("3 sections whose text is still a placeholder (TBD)"), std::string::npos) << index;
