@@ -70,6 +70,115 @@ def place_in_own_documents(root):
                     changed = True
 
 
+# What each document is for, as its introduction says it: (purpose, relation
+# to the other documents). DO-254 documents under their own codes.
+DOCUMENT_PURPOSES = {
+    "PSAC": ("proposes to the certification authority the means of compliance for the software and "
+             "records what was agreed", "The other plans implement it; the SAS reports against it."),
+    "SDP": ("defines the requirements, design, coding and integration processes and their environment",
+            "It implements the PSAC and names the standards the SRD, SDD and code follow."),
+    "SVP": ("defines the reviews, analyses and tests, their independence and transition criteria",
+            "It implements the PSAC; the SVCP holds its cases and procedures and their results."),
+    "SCMP": ("defines how the life cycle data is identified, baselined, changed, archived and released",
+             "It implements the PSAC; the SCI and the SCM records are its outputs."),
+    "SQAP": ("defines how quality assurance confirms that the processes follow the plans and standards",
+             "It implements the PSAC; the SQA and conformity review records are its outputs."),
+    "SRS": ("gives the rules the high-level requirements are written to", "The SDP names it; the SRD follows it."),
+    "SDS": ("gives the rules the architecture and low-level requirements are written to",
+            "The SDP names it; the SDD follows it."),
+    "SCS": ("gives the rules the source code is written to", "The SDP names it; the source code follows it."),
+    "SRD": ("states the high-level and derived requirements of the software",
+            "It follows from the system requirements allocated to the software; the SDD implements it "
+            "and the SVCP verifies it."),
+    "SDD": ("describes the software architecture and states the low-level requirements",
+            "It implements the SRD; the source code implements it and the SVCP verifies it."),
+    "SVCP": ("holds the review procedures, test cases and test procedures, and the verification results "
+             "and trace data", "It implements the SVP and verifies the SRD, the SDD and the code."),
+    "SECI": ("identifies the life cycle environment: the tools, their versions and the test environment",
+             "The SCMP controls it; the SCI refers to it."),
+    "SCI": ("identifies the software product and its life cycle data for this release",
+            "The SCMP controls it; the SAS refers to it."),
+    "SAS": ("summarises how the software meets the PSAC and states its status at this release",
+            "It reports against the PSAC and refers to the SCI for the configuration."),
+    "PHAC": ("proposes to the certification authority the means of compliance for the device and records "
+             "what was agreed", "The other plans implement it; the HAS reports against it."),
+    "HDP": ("defines the requirements capture, design, implementation and production transition processes",
+            "It implements the PHAC and names the standards the HRD and HDRD follow."),
+    "HVVP": ("defines the validation of derived requirements and the verification of the device",
+             "It implements the PHAC; the HTPR holds its procedures and results."),
+    "HCMP": ("defines how the hardware life cycle data is identified, baselined, changed and archived",
+             "It implements the PHAC; the SCM records are its outputs."),
+    "HPAP": ("defines how process assurance confirms that the processes follow the plans",
+             "It implements the PHAC; the process assurance and conformity records are its outputs."),
+    "RS": ("gives the rules the hardware requirements are written to", "The HDP names it; the HRD follows it."),
+    "HDS": ("gives the rules the design is written to", "The HDP names it; the HDRD follows it."),
+    "VVS": ("gives the rules the validation and verification are done to",
+            "The HVVP names it; the HTPR follows it."),
+    "HRD": ("states the hardware requirements and derived requirements of the device",
+            "It follows from the system requirements allocated to the device; the HDRD implements it and "
+            "the HTPR verifies it."),
+    "HDRD": ("describes the design of the device and its design elements",
+             "It implements the HRD; the HTPR verifies it."),
+    "HTPR": ("holds the test procedures and their results", "It implements the HVVP and verifies the HRD "
+             "and the HDRD."),
+    "HATC": ("states the criteria each production device is accepted by", "It follows from the HRD."),
+    "HARS": ("gives the rules the hardware data is archived by", "The HCMP names it."),
+    "HAS": ("summarises how the device meets the PHAC and states its status at this release",
+            "It reports against the PHAC."),
+}
+
+
+def fill_introductions(root, codes, covered):
+    """Each document's introduction: what it is for, what it covers (the
+    same sentence in every document) and how it stands among the others."""
+    for item in root.children:
+        documents = sorted(item.documents) or sorted(
+            {d for c in item.children for d in c.documents})
+        intro = [c for c in item.children if c.title == "Introduction"]
+        if not intro or not documents:
+            continue
+        code = codes[documents[0]]
+        purpose, relation = DOCUMENT_PURPOSES[code]
+        purpose_item, covered_item, relation_item = intro[0].children
+        purpose_item.text = "This %s %s." % (code, purpose)
+        covered_item.text = covered
+        relation_item.text = relation
+
+
+def record_fields(fields):
+    """A record's text: one "Name: value" line per field."""
+    return "\n".join("%s: %s" % pair for pair in fields)
+
+
+def add_records(root, records):
+    """Fills the Records part: `records` is a list of (form type, title,
+    fields). A framework without a Records part gets none."""
+    part = [c for c in root.children if c.type == "Records"]
+    if not part:
+        return
+    groups = {group.children[0].type: group for group in part[0].children if group.children}
+    forms = {kind: group.children[0] for kind, group in groups.items()}
+    filled = {kind: [] for kind in groups}
+    for kind, title, fields in records:
+        filled[kind].append(grow(forms[kind], title, record_fields(fields)))
+    for kind, group in groups.items():
+        if filled[kind]:
+            group.children = filled[kind]
+
+
+def verdicts(cases, verdict="pass"):
+    """The per-test verdict line of a result: "TC-001 pass, TC-002 pass"."""
+    return ", ".join("%s %s" % (case, verdict) for case in cases)
+
+
+# The requirement groups hold a requirement, its low-level requirements and
+# test cases together, so each group is a section of the SRD, the SDD and the
+# SVCP: titled by function, true in all three.
+DERIVED_FUNCTIONS = ("Functions that come from design decisions rather than from a system requirement: "
+                     "in the SRD their derived requirements, in the SDD their low-level requirements, in "
+                     "the SVCP their test cases.")
+
+
 def fill_front_matter(root, values, identifiers):
     fm = root.find("Project Overall Information")
     for title, text in values.items():
@@ -126,6 +235,76 @@ FQ_SCHEDULE = """The milestones agreed with the certification authority are:
 </DocBook>"""
 
 
+def fuel_records(rig_cases, bench_cases):
+    """What the fuel quantity documents claim as done, as records; level B
+    asks for independence in the reviews of requirements, design and code."""
+    sr = " ".join("[SR%d]" % n for n in range(1, 13))
+    sl = " ".join("[SL%d]" % n for n in range(1, 14))
+    return [
+        ("Review_Record", "RR-001 SRD Review", [
+            ("Reviewed", sr + " SRD issue B"),
+            ("Objectives", "A-3.1 A-3.2 A-3.3 A-3.4 A-3.6 A-3.7"),
+            ("Author", "R. Haddad"), ("Reviewer", "E. Lindqvist"), ("Date", "2026-09-14"),
+            ("Findings", "SR1 and SR2 stated no accuracy; TC-007, TC-008 and TC-012 tested behaviour no "
+                         "requirement stated; no behaviour beyond +/-10 degrees."),
+            ("Closure", "Accuracies added to SR1 and SR2; SR8 to SR11 added and SR6 amended; "
+                        "re-reviewed 2026-09-21, and SR12 on 2026-10-26 (PR-017)."),
+            ("Independent", "yes")]),
+        ("Review_Record", "RR-002 SDD Review", [
+            ("Reviewed", sl + " SDD issue B"),
+            ("Objectives", "A-4.1 A-4.2 A-4.3 A-4.4 A-4.6 A-4.7 A-4.8 A-4.9 A-4.10 A-4.11 A-4.13"),
+            ("Author", "R. Haddad"), ("Reviewer", "E. Lindqvist"), ("Date", "2026-09-28"),
+            ("Findings", "The 10 s density averaging of SL2 was a derived low-level requirement not "
+                         "identified; SL5 omitted the 30 s and the discrete of SR5. No partitioning is "
+                         "used."),
+            ("Closure", "SL9 identified as derived and reported to the safety assessment; SL5 "
+                        "completed; re-reviewed 2026-10-02, and SL13 on 2026-10-26."),
+            ("Independent", "yes")]),
+        ("Review_Record", "RR-003 Code Review", [
+            ("Reviewed", "fq_main.c 2.1.0, fq_probe.c 2.0.3, fq_mass.c 2.1.0, fq_tables.c 1.4.0, "
+                         "fq_attitude.c 2.0.0, fq_monitor.c 2.1.0, fq_a429.c 2.0.2 against " + sl),
+            ("Objectives", "A-5.1 A-5.2 A-5.3 A-5.5 A-5.6"),
+            ("Author", "K. Osei"), ("Reviewer", "E. Lindqvist"), ("Date", "2026-10-28"),
+            ("Findings", "None open."), ("Closure", "No action."), ("Independent", "yes")]),
+        ("Review_Record", "RR-004 Test Procedures and Results", [
+            ("Reviewed", "TP-01, TP-02, TR-003, TR-004 and their logs"),
+            ("Objectives", "A-5.7 A-6.1 A-6.2 A-6.3 A-6.4 A-6.5 A-7.1 A-7.2 A-7.3 A-7.4"),
+            ("Author", "K. Osei"), ("Reviewer", "E. Lindqvist"), ("Date", "2026-11-06"),
+            ("Findings", "None open."), ("Closure", "No action."), ("Independent", "yes")]),
+        ("Test_Result", "TR-001 TP-01 on 2.1.0", [
+            ("Test case", " ".join(rig_cases)), ("Configuration", "FQIS-200 software 2.1.0, tank rig TR-3"),
+            ("Verdict", "pass"), ("Log", "FQ-LOG-TP01-04"), ("Date", "2026-10-12"), ("Tester", "K. Osei")]),
+        ("Test_Result", "TR-002 TP-02 on 2.1.0", [
+            ("Test case", "TC-003"), ("Configuration", "FQIS-200 software 2.1.0, bench FQ-BENCH-2"),
+            ("Verdict", "fail"), ("Log", "FQ-LOG-TP02-06: a mass of zero in the total label for 180 ms "
+                                         "after power-up; PR-017"),
+            ("Date", "2026-10-19"), ("Tester", "K. Osei")]),
+        ("Test_Result", "TR-003 TP-01 on 2.1.1", [
+            ("Test case", " ".join(rig_cases)),
+            ("Configuration", "FQIS-200 software 2.1.1 (SCI FQ200-SCI-001 issue B), tank rig TR-3"),
+            ("Verdict", "pass"), ("Log", "FQ-LOG-TP01-05"), ("Date", "2026-11-02"), ("Tester", "K. Osei")]),
+        ("Test_Result", "TR-004 TP-02 on 2.1.1", [
+            ("Test case", " ".join(bench_cases)),
+            ("Configuration", "FQIS-200 software 2.1.1 (SCI FQ200-SCI-001 issue B), bench FQ-BENCH-2"),
+            ("Verdict", "pass"), ("Log", "FQ-LOG-TP02-09"), ("Date", "2026-11-04"), ("Tester", "K. Osei")]),
+        ("Problem_Report", "PR-017 Zero Mass at Power-Up", [
+            ("Status", "closed"), ("Affects", "A-6.1 A-7.2 [SR3] TC-003"),
+            ("Found by", "TR-002: for up to 200 ms after power-up the total mass label carried a mass of "
+                         "zero with normal status, which the display would show"),
+            ("Date", "2026-10-19"),
+            ("Closure", "Requirement SR12 and low-level requirement SL13 added (RR-001, RR-002); "
+                        "fq_a429.c 2.0.2 sends no computed data until the first mass frame; software "
+                        "2.1.1. TP-01 and TP-02 re-run on 2.1.1 with TC-015 and TC-113 added: all "
+                        "passed (TR-003, TR-004), reviewed in RR-004.")]),
+        ("SCM_Record", "CM-001 Baseline 2.1.1", [
+            ("Objectives", "A-8.1 A-8.3"),
+            ("Activity", "Baseline FQ-BL-2.1.1: SRD, SDD, SVCP issue B, the source files of the SCI and "
+                         "the executable of software 2.1.1; PR-017 closed in it"),
+            ("Date", "2026-10-30"), ("Author", "K. Osei"), ("Auditor", "-"), ("Findings", "None."),
+            ("Independent", "no"), ("Closure", "Baseline frozen.")]),
+    ]
+
+
 def fuel_quantity(root):
     root.title = "Fuel Quantity Indication Software"
     fill_front_matter(root, {
@@ -179,10 +358,15 @@ def fuel_quantity(root):
          "FQ-SYS-010 and FQ-SYS-030 are safety-related: they protect against misleading quantity "
          "and late low fuel warning.")
     fill(root, ["Software Requirements Data", "Timing Requirements and Constraints"],
-         "The software runs in a 20 ms frame; the processing time requirement under High-Level "
-         "Requirements bounds the time one cycle may take.")
+         "The software runs in a 20 ms frame; the processing time requirement SR7 bounds the time "
+         "one cycle may take.")
 
     hlr_group = srd.find("High-Level Requirements")
+    hlr_group.title = "Software Functions"
+    hlr_group.text = ("One section per function: in the SRD its high-level requirements, in the SDD its "
+                      "low-level requirements, in the SVCP its test cases. Masses are in kilograms; an "
+                      "accuracy is stated as a percentage of the tank's full mass (left and right wing "
+                      "tank 2600 kg, centre tank 3800 kg).")
     hlr = hlr_group.children[0]
     hl_test, llr = hlr.children
     ll_test = llr.children[0]
@@ -196,140 +380,224 @@ def fuel_quantity(root):
     def low_test(title, labels, text):
         return grow(ll_test, title, text + "\n<trace>%s</trace>" % labels)
 
+    def requirement(title, text, trace, *children):
+        return grow(hlr, title, text + "\n<trace>%s</trace>" % trace, *children)
+
     # One requirement per item: a test case or design item below a
     # requirement item covers every label of that item. Each requirement has
     # a normal-range test over its whole range and a robustness test; each
     # low-level requirement traces to the requirement it implements.
     hlr_group.children = [
-        grow(hlr, "Tank Mass Computation",
-             "[SR1] The software shall compute the fuel mass in each tank from the probe "
-             "capacitances and the measured fuel density.\n"
-             "<trace>FQ-SYS-010</trace>",
-             req_test("TC-001 Accuracy at Level Attitude", "[SR1]",
-                      "Normal range: on the tank rig, fill each tank from empty to full in ten steps, "
-                      "with fuel of density 0.70, 0.78 and 0.85 kg/l. Expected: the indicated mass is "
-                      "within 1 percent of the weighed mass at every step, empty and full included."),
-             req_test("TC-007 Invalid Probe and Density Inputs", "[SR1]",
-                      "Robustness: open one probe, short another, and drive the densitometer to 0.65 "
-                      "and 0.90 kg/l and to no signal. Expected: the invalid inputs are not used, the "
-                      "mass is computed from the valid probes and the last valid density, and no value "
-                      "outside 0 to 9000 kg is transmitted."),
-             low("Probe Sampling",
-                 "[SL1] The probe driver shall sample every probe once per frame and reject "
-                 "samples outside 5 pF to 400 pF.",
-                 "[SR1], fq_probe.c",
-                 low_test("TC-101 Probe Range Rejection", "[SL1]",
-                          "Inject 4.9 pF, 5.0 pF, 200 pF, 400 pF and 400.1 pF on one probe input, and "
-                          "0 pF and a short. Expected: 5.0, 200 and 400 pF are accepted, every other "
-                          "value is rejected and the sample counted as invalid.")),
-             low("Volume and Mass Computation",
-                 "[SL2] The mass computation shall convert the probe heights to a volume with the "
-                 "tank table and multiply it by the density averaged over the last 10 s.",
-                 "[SR1], fq_mass.c, fq_tables.c",
-                 low_test("TC-102 Table Interpolation", "[SL2]",
-                          "Drive the computation with heights at, between and beyond the first and last "
-                          "table points. Expected: volumes within 0.1 litre of the reference values, "
-                          "heights beyond the table limited to its end points."))),
-        grow(hlr, "Attitude Compensation",
-             "[SR2] The software shall compensate the computed mass for aircraft pitch and roll "
-             "within +/-10 degrees.\n"
-             "<trace>FQ-SYS-011</trace>",
-             req_test("TC-002 Attitude Compensation", "[SR2]",
-                      "Normal range: repeat TC-001 at pitch -10, -5, 0, +5 and +10 degrees, each with "
-                      "roll -10, 0 and +10 degrees. Expected: error within 1.5 percent at every "
-                      "attitude."),
-             req_test("TC-008 Attitude beyond the Limits", "[SR2]",
-                      "Robustness: apply pitch and roll of +/-11 and +/-30 degrees, and remove the "
-                      "attitude input. Expected: compensation holds the +/-10 degree limit, and without "
-                      "attitude the mass is computed for level attitude and marked as not compensated."),
-             low("Attitude Table Lookup",
-                 "[SL3] The attitude compensation shall correct each probe height with the "
-                 "correction table entry of the current pitch and roll.",
-                 "[SR2], fq_attitude.c",
-                 low_test("TC-103 Attitude Table Bounds", "[SL3]",
-                          "Apply pitch and roll at, inside and beyond the table limits. Expected: values "
-                          "inside use their table entries, values beyond use the last table entry."))),
-        grow(hlr, "Indication Output",
-             "[SR3] The software shall transmit the mass of each tank and the total mass on the "
-             "ARINC 429 output every 100 ms.\n"
-             "<trace>FQ-SYS-020</trace>",
-             req_test("TC-003 Output Rate", "[SR3]",
-                      "Normal range: record the ARINC 429 output for 60 s with masses from 0 to 9000 kg. "
-                      "Expected: every label appears every 100 ms with a tolerance of 5 ms."),
-             req_test("TC-009 Output Rate under Load", "[SR3]",
-                      "Robustness: repeat TC-003 with every probe faulted and the input buses silent or "
-                      "flooded. Expected: the labels keep their 100 ms period."),
-             low("Label Formatting",
-                 "[SL4] The output formatter shall encode each mass in kilograms with a resolution "
-                 "of 1 kg.",
-                 "[SR3], fq_a429.c",
-                 low_test("TC-104 Label Encoding", "[SL4]",
-                          "Feed masses of 0, 1, 4500, 8999 and 9000 kg, and 9001 kg and a negative mass. "
-                          "Expected: the words match the interface control document; the two last are "
-                          "sent as failure warning."))),
-        grow(hlr, "Failed Tank Indication",
-             "[SR4] The software shall report a tank mass as failed when fewer than half of that "
-             "tank's probes give valid samples.\n"
-             "<trace>FQ-SYS-021</trace>",
-             req_test("TC-004 Failed Tank Indication", "[SR4]",
-                      "Normal range and robustness: disconnect the probes of the left tank one by one "
-                      "and reconnect them, then disconnect all probes of every tank. Expected: failure "
-                      "warning exactly while more than half of a tank's probes are disconnected, for "
-                      "each tank on its own."),
-             low("Tank Validity",
-                 "[SL6] The output formatter shall set the sign/status matrix of a tank's label to "
-                 "failure warning when fewer than half of the tank's probe samples of the frame "
-                 "are valid.",
-                 "[SR4], fq_a429.c",
-                 low_test("TC-106 Status Matrix", "[SL6]",
-                          "Mark 0, 2, 3, 4 and 6 of the 6 probe samples of a wing tank valid. Expected: "
-                          "the status matrix shows failure warning for 0 and 2 only."))),
-        grow(hlr, "Low Fuel Warning",
-             "[SR5] The software shall set the low fuel discrete when the mass in either wing tank "
-             "stays below 450 kg for 30 s.\n"
-             "<trace>FQ-SYS-030</trace>",
-             req_test("TC-005 Low Fuel Threshold", "[SR5]",
-                      "Normal range: hold the left, then the right tank at 449, 450 and 451 kg for 29, 30 "
-                      "and 31 s. Expected: the discrete is set only below 450 kg held for 30 s or more."),
-             req_test("TC-010 Low Fuel with Noisy Mass", "[SR5]",
-                      "Robustness: hold a wing tank at 440 kg with a failed tank indication and with the "
-                      "mass jumping above 450 kg for one frame. Expected: the discrete is set after 30 s "
-                      "of valid data below the threshold and the one-frame jump restarts the count."),
-             low("Low Fuel Timer",
-                 "[SL5] The low fuel monitor shall count the frames in which a wing tank is below "
-                 "the threshold and reset the count when it is not.",
-                 "[SR5], fq_monitor.c",
-                 low_test("TC-105 Timer Reset", "[SL5]",
-                          "Alternate the mass around the threshold every 10 s, then hold it below for "
-                          "1499, 1500 and 1501 frames. Expected: the discrete is set from frame 1500 on "
-                          "only."))),
-        grow(hlr, "Processing Time",
-             "[SR7] The software shall complete one processing cycle within 15 ms of the 20 ms "
-             "frame.\n"
-             "<trace>FQ-SYS-040</trace>",
-             req_test("TC-011 Worst-Case Cycle Time", "[SR7]",
-                      "Normal range and robustness: measure the cycle time on the target over one hour "
-                      "of TC-001 to TC-010, including every probe faulted and both buses flooded. "
-                      "Expected: no cycle longer than 15 ms."),
-             low("Cyclic Executive",
-                 "[SL7] The cyclic executive shall start the probe, mass, monitor and output tasks "
-                 "once per 20 ms frame, in that order, from the frame timer interrupt.",
-                 "[SR7], fq_main.c",
-                 low_test("TC-107 Task Order and Frame Overrun", "[SL7]",
-                          "Trace the task starts for 1000 frames, then stretch one task past the frame. "
-                          "Expected: the tasks run once per frame in order; the overrun is counted and "
-                          "the next frame starts on time."))),
+        requirement(
+            "Tank Mass Computation",
+            "[SR1] The software shall compute the fuel mass in each tank from the probe capacitances and "
+            "the fuel density with an error of at most 1 percent of the tank's full mass at level "
+            "attitude.",
+            "FQ-SYS-010",
+            req_test("TC-001 Accuracy at Level Attitude", "[SR1]",
+                     "Normal range: on the tank rig at level attitude, fill each tank from empty to full in "
+                     "ten steps, with fuel of density 0.70, 0.78 and 0.85 kg/l. Expected: at every step, "
+                     "empty and full included, the indicated mass differs from the weighed mass by at most "
+                     "1 percent of the tank's full mass."),
+            low("Probe Sampling",
+                "[SL1] The probe driver shall sample every probe once per frame and mark a sample "
+                "outside 5 pF to 400 pF invalid.",
+                "[SR1], [SR8], fq_probe.c",
+                low_test("TC-101 Probe Range Rejection", "[SL1]",
+                         "Inject 4.9 pF, 5.0 pF, 200 pF, 400 pF and 400.1 pF on one probe input, and 0 pF "
+                         "and a short. Expected: 5.0, 200 and 400 pF are accepted, every other value is "
+                         "marked invalid.")),
+            low("Volume and Mass Computation",
+                "[SL2] The mass computation shall convert the valid probe heights to a volume with the "
+                "tank table and multiply it by the filtered density of SL9.",
+                "[SR1], [SR8], fq_mass.c, fq_tables.c",
+                low_test("TC-102 Table Interpolation", "[SL2]",
+                         "Drive the computation with heights at, between and beyond the first and last "
+                         "table points. Expected: volumes within 0.1 litre of the reference values, "
+                         "heights beyond the table limited to its end points."))),
+        requirement(
+            "Invalid Probes",
+            "[SR8] The software shall compute a tank's mass from the probes whose samples are valid "
+            "only.",
+            "FQ-SYS-010",
+            req_test("TC-007 Invalid Probe Inputs", "[SR8]",
+                     "Robustness: on the tank rig with each tank half full, open one probe of each tank, "
+                     "then short another. Expected: the indicated mass stays within 1 percent of the "
+                     "tank's full mass of the weighed mass.")),
+        requirement(
+            "Invalid Density",
+            "[SR9] The software shall use the last valid fuel density while the densitometer reads "
+            "outside 0.70 to 0.85 kg/l or gives no signal.",
+            "FQ-SYS-010",
+            req_test("TC-013 Invalid Density Input", "[SR9]",
+                     "Robustness: with fuel of 0.78 kg/l, drive the densitometer to 0.65 and 0.90 kg/l and "
+                     "to no signal for 60 s each. Expected: the mass is computed with 0.78 kg/l "
+                     "throughout, within 1 percent of the tank's full mass."),
+            low("Density Hold",
+                "[SL10] The density filter shall keep its last output while the density sample is "
+                "outside 0.70 to 0.85 kg/l or absent, and drop such samples from its average.",
+                "[SR9], fq_mass.c",
+                low_test("TC-110 Density Hold", "[SL10]",
+                         "Feed 0.78 kg/l for 20 s, then 0.65 kg/l, 0.90 kg/l and no signal for 5 s each, "
+                         "then 0.80 kg/l. Expected: the output stays 0.78 kg/l while the samples are "
+                         "invalid, then follows the valid samples."))),
+        requirement(
+            "Attitude Compensation",
+            "[SR2] The software shall compensate the computed mass for aircraft pitch and roll between "
+            "-10 and +10 degrees, with an error of at most 1.5 percent of the tank's full mass.",
+            "FQ-SYS-011",
+            req_test("TC-002 Attitude Compensation", "[SR2]",
+                     "Normal range: repeat TC-001 at pitch -10, -5, 0, +5 and +10 degrees, each with roll "
+                     "-10, 0 and +10 degrees. Expected: at every step and attitude the indicated mass "
+                     "differs from the weighed mass by at most 1.5 percent of the tank's full mass."),
+            low("Attitude Table Lookup",
+                "[SL3] The attitude compensation shall correct each probe height with the correction "
+                "table entry of the current pitch and roll, each limited to -10 to +10 degrees.",
+                "[SR2], [SR10], fq_attitude.c",
+                low_test("TC-103 Attitude Table Bounds", "[SL3]",
+                         "Apply pitch and roll at, inside and beyond the table limits. Expected: values "
+                         "inside use their table entries, values beyond use the entry at the limit."))),
+        requirement(
+            "Attitude beyond the Compensated Range",
+            "[SR10] The software shall compensate a pitch or roll beyond +/-10 degrees, up to the "
+            "+/-30 degrees the attitude input can carry, as +/-10 degrees and flag the masses not "
+            "compensated.",
+            "FQ-SYS-011",
+            req_test("TC-008 Attitude beyond the Limits", "[SR10]",
+                     "Robustness: with each tank half full, apply pitch and roll of +/-11, +/-20 and +/-30 "
+                     "degrees. Expected: the masses equal those at +/-10 degrees within 0.1 percent of "
+                     "the tank's full mass, and the not-compensated flag is set."),
+            low("Compensation Status",
+                "[SL11] The output formatter shall set the not-compensated bit of every mass label while "
+                "the attitude compensation uses a limited or a default attitude.",
+                "[SR10], [SR11], fq_a429.c",
+                low_test("TC-111 Not-Compensated Bit", "[SL11]",
+                         "Mark the attitude used as measured, limited and default in turn. Expected: the "
+                         "bit is clear, set and set."))),
+        requirement(
+            "Attitude Input Lost",
+            "[SR11] The software shall compute the masses for level attitude and flag them not "
+            "compensated while the attitude input has been invalid or absent for 200 ms or more.",
+            "FQ-SYS-011",
+            req_test("TC-014 Attitude Input Lost", "[SR11]",
+                     "Robustness: at pitch +5 degrees, stop the attitude input for 150 ms, then for 1 s, "
+                     "then send it with invalid status. Expected: after 150 ms nothing changes; within "
+                     "20 ms of the 200 ms the masses are those of level attitude and flagged not "
+                     "compensated, in both cases."),
+            low("Attitude Default",
+                "[SL12] The attitude compensation shall use pitch and roll of zero once no valid "
+                "attitude word has been received for 10 consecutive frames.",
+                "[SR11], fq_attitude.c",
+                low_test("TC-112 Attitude Timeout", "[SL12]",
+                         "Stop the attitude words for 9, 10 and 11 frames. Expected: zero attitude from "
+                         "the tenth frame on only."))),
+        requirement(
+            "Indication Output",
+            "[SR3] The software shall transmit the mass of each tank and the total mass on the ARINC 429 "
+            "output every 100 ms.",
+            "FQ-SYS-020",
+            req_test("TC-003 Output Rate", "[SR3]",
+                     "Normal range: record the ARINC 429 output for 60 s from power-up with masses from 0 "
+                     "to 9000 kg. Expected: every label appears every 100 ms (+/-5 ms)."),
+            req_test("TC-009 Output Rate under Load", "[SR3]",
+                     "Robustness: repeat TC-003 with every probe faulted and the input buses silent or "
+                     "flooded. Expected: every label appears every 100 ms (+/-5 ms)."),
+            low("Label Formatting",
+                "[SL4] The output formatter shall encode each mass from 0 to 9000 kg with a resolution of "
+                "1 kg and send any other value as failure warning.",
+                "[SR3], fq_a429.c",
+                low_test("TC-104 Label Encoding", "[SL4]",
+                         "Feed masses of 0, 1, 4500, 8999 and 9000 kg, and 9001 kg and a negative mass. "
+                         "Expected: the words of the interface control document FQ200-ICD-001 issue B; "
+                         "the two last are sent as failure warning."))),
+        requirement(
+            "Output before the First Computation",
+            "[SR12] The software shall send every mass label with the status no computed data from "
+            "power-up until its first mass has been computed.",
+            "FQ-SYS-020",
+            req_test("TC-015 Power-Up Output", "[SR12]",
+                     "Normal range and robustness: power the unit 20 times with the analyser recording, "
+                     "with all probes valid and with every probe faulted. Expected: each label carries no "
+                     "computed data until the first computed mass (or failure warning), never a mass "
+                     "value of zero."),
+            low("Power-Up Status",
+                "[SL13] The output formatter shall set the sign/status matrix of each mass label to no "
+                "computed data until the mass task has completed its first frame.",
+                "[SR12], fq_a429.c",
+                low_test("TC-113 Status before First Frame", "[SL13]",
+                         "Start the formatter before the mass task, then complete one mass frame. "
+                         "Expected: no computed data before, normal operation after."))),
+        requirement(
+            "Failed Tank Indication",
+            "[SR4] The software shall report a tank mass as failed when fewer than half of that tank's "
+            "probes give valid samples.",
+            "FQ-SYS-021",
+            req_test("TC-004 Failed Tank Indication", "[SR4]",
+                     "Normal range and robustness: disconnect the probes of the left tank one by one and "
+                     "reconnect them, then disconnect all probes of every tank. Expected: failure warning "
+                     "exactly while more than half of a tank's probes are disconnected, for each tank on "
+                     "its own."),
+            low("Tank Validity",
+                "[SL6] The output formatter shall set the sign/status matrix of a tank's label to "
+                "failure warning when fewer than half of the tank's probe samples of the frame are "
+                "valid.",
+                "[SR4], fq_a429.c",
+                low_test("TC-106 Status Matrix", "[SL6]",
+                         "Mark 0, 2, 3, 4 and 6 of the 6 probe samples of a wing tank valid. Expected: "
+                         "the status matrix shows failure warning for 0 and 2 only."))),
+        requirement(
+            "Low Fuel Warning",
+            "[SR5] The software shall set the low fuel discrete when the valid mass in either wing tank "
+            "stays below 450 kg for 30 s.",
+            "FQ-SYS-030",
+            req_test("TC-005 Low Fuel Threshold", "[SR5]",
+                     "Normal range: hold the left, then the right tank at 449, 450 and 451 kg for 29, 30 "
+                     "and 31 s. Expected: the discrete is set only below 450 kg held for 30 s or more, "
+                     "within 20 ms of the 30 s."),
+            req_test("TC-010 Low Fuel with Noisy Mass", "[SR5]",
+                     "Robustness: hold a wing tank at 440 kg, once with the tank's mass failed for 10 s "
+                     "and once with the mass jumping above 450 kg for one frame. Expected: the discrete "
+                     "is set after 30 s of valid mass below 450 kg; the failed period and the one-frame "
+                     "jump each restart the count."),
+            low("Low Fuel Timer",
+                "[SL5] The low fuel monitor shall count the consecutive frames in which a wing tank's "
+                "mass is valid and below 450 kg, restart the count at any other frame, and set the low "
+                "fuel discrete while a count is 1500 (30 s) or more.",
+                "[SR5], fq_monitor.c",
+                low_test("TC-105 Timer Restart", "[SL5]",
+                         "Alternate the mass around 450 kg every 10 s, then hold it below for 1499, 1500 "
+                         "and 1501 frames. Expected: the discrete is set from frame 1500 on only."))),
+        requirement(
+            "Processing Time",
+            "[SR7] The software shall complete one processing cycle within 15 ms of the 20 ms frame.",
+            "FQ-SYS-040",
+            req_test("TC-011 Worst-Case Cycle Time", "[SR7]",
+                     "Normal range and robustness: measure the cycle time on the target over one hour of "
+                     "TC-001 to TC-010, including every probe faulted and both buses flooded. Expected: "
+                     "no cycle longer than 15 ms."),
+            low("Cyclic Executive",
+                "[SL7] The cyclic executive shall start the probe, mass, monitor and output tasks once "
+                "per 20 ms frame, in that order, from the frame timer interrupt.",
+                "[SR7], fq_main.c",
+                low_test("TC-107 Task Order and Frame Overrun", "[SL7]",
+                         "Trace the task starts for 1000 frames, then stretch one task past the frame. "
+                         "Expected: the tasks run once per frame in order; the overrun is counted and the "
+                         "next frame starts on time."))),
     ]
 
     derived_group = srd.find("Derived Requirements")
+    derived_group.title = "Derived Functions"
+    derived_group.text = DERIVED_FUNCTIONS
     derived = derived_group.children[0]
     derived_test, derived_low = derived.children
     derived_group.children = [
         grow(derived, "Cross-Channel Comparison",
-             "[SR6] The software shall declare a channel miscompare when the total masses of the "
-             "two channels differ by more than 3 percent for 2 s.\n"
-             "This requirement comes from the dual-channel architecture and has been given to the "
-             "system safety assessment.\n"
+             "[SR6] The software shall declare a channel miscompare when for 2 s the total masses of the "
+             "two channels differ by more than 3 percent or the other channel's total mass is not "
+             "received.\n"
+             "This requirement comes from the dual-channel architecture. It was given to the system "
+             "safety assessment (FQ200-SSA-001 issue C), which accepted it with no new failure "
+             "condition.\n"
              "<trace>ARCH-DUAL-CHANNEL</trace>",
              grow(derived_test, "TC-006 Miscompare Detection",
                   "Normal range: offset one channel's probe inputs so that the totals differ by 2.9 and "
@@ -337,17 +605,17 @@ def fuel_quantity(root):
                   "more.\n"
                   "<trace>[SR6]</trace>"),
              grow(derived_test, "TC-012 Other Channel Silent",
-                  "Robustness: stop the other channel's cross-channel data. Expected: a miscompare is "
-                  "declared after 2 s, not a mass value.\n"
+                  "Robustness: stop the other channel's cross-channel data for 1.9 s, then for 2.1 s. "
+                  "Expected: a miscompare after 2 s (+/-20 ms) in the second case only.\n"
                   "<trace>[SR6]</trace>"),
              grow(derived_low, "Cross-Channel Monitor",
-                 "[SL8] The cross-channel monitor shall compare the two channels' total masses every "
-                 "frame and declare a miscompare after 100 consecutive frames that differ by more than "
-                 "3 percent or lack the other channel's data.\n<trace>[SR6], fq_monitor.c</trace>",
-                 grow(derived_low.children[0], "TC-108 Miscompare Counter",
-                      "Feed differences of 2.9 and 3.1 percent and missing data for 99, 100 and 101 "
-                      "frames. Expected: a miscompare from frame 100 on for 3.1 percent and missing "
-                      "data only.\n<trace>[SL8]</trace>"))),
+                  "[SL8] The cross-channel monitor shall declare a miscompare after 100 consecutive "
+                  "frames in which the two channels' total masses differ by more than 3 percent or the "
+                  "other channel's total mass was not received.\n<trace>[SR6], fq_monitor.c</trace>",
+                  grow(derived_low.children[0], "TC-108 Miscompare Counter",
+                       "Feed differences of 2.9 and 3.1 percent and missing data for 99, 100 and 101 "
+                       "frames. Expected: a miscompare from frame 100 on for 3.1 percent and missing "
+                       "data only.\n<trace>[SL8]</trace>"))),
     ]
 
     sdd = ["Software Design Description"]
@@ -357,11 +625,26 @@ def fuel_quantity(root):
                                     architecture.entries, "fuel-system",
                                     "The two processing channels and their interfaces")]
     fill(root, sdd + ["Input and Output Description"],
-         "The processing unit exchanges the following signals with the aircraft.\n" + FQ_TABLE)
-    derived_low = root.find(*sdd, "Derived Low-Level Requirements")
-    derived_low.text = ("The design adds no low-level requirement that a high-level requirement does "
-                        "not ask for.")
-    derived_low.children = []
+         "The processing unit exchanges the following signals with the aircraft. The pitch and roll "
+         "input carries up to +/-30 degrees; SR2, SR10 and SR11 state what the software does within "
+         "and beyond the compensated +/-10 degrees.\n" + FQ_TABLE)
+    derived_low_group = root.find(*sdd, "Derived Low-Level Requirements")
+    template = derived_low_group.children[0]
+    derived_low_group.text = ("The design adds one low-level requirement that no high-level "
+                              "requirement asks for; it was reported to the system safety assessment.")
+    derived_low_group.children = [
+        grow(template, "Density Filter",
+             "[SL9] The density filter shall output the average of the valid density samples of the "
+             "last 10 s.\n"
+             "Derived: the densitometer output is noisy in turbulence. It was reported to the system "
+             "safety assessment (FQ200-SSA-001 issue C), which found that it delays a density change by "
+             "at most 10 s and adds no failure condition.\n"
+             "<trace>fq_mass.c</trace>",
+             grow(template.children[0], "TC-109 Density Averaging",
+                  "Feed 0.70 kg/l for 20 s, then a step to 0.80 kg/l. Expected: the output rises "
+                  "linearly and reaches 0.80 kg/l (+/-0.001) 10 s after the step.\n"
+                  "<trace>[SL9]</trace>")),
+    ]
     fill(root, sdd + ["Resource Limitations"],
          "The worst-case execution time of one cycle, measured on the target, is 9.8 ms of the "
          "20 ms frame. Program memory use is 61 percent and data memory 43 percent.")
@@ -372,45 +655,80 @@ def fuel_quantity(root):
     procedures.children = [
         procedures.find("Test Environment Setup"),
         grow(procedure, "TP-01 Tank Rig Accuracy",
-             "Runs TC-001, TC-002, TC-006 to TC-008 and TC-012 on the tank rig with the production "
-             "processing unit.\n"
+             "Runs TC-001, TC-002, TC-006 to TC-008, TC-012 and TC-013 on the tank rig with the "
+             "production processing unit.\n"
              "Each step is recorded with the weighed reference mass."),
         grow(procedure, "TP-02 Interface and Monitoring",
-             "Runs TC-003 to TC-005, TC-009 to TC-011 and the low-level test cases on the integration "
-             "bench with the ARINC 429 analyser."),
+             "Runs TC-003 to TC-005, TC-009 to TC-011, TC-014, TC-015 and the low-level test cases "
+             "TC-101 to TC-113 on the integration bench with the ARINC 429 analyser."),
     ]
     fill(root, ["Software Verification Cases and Procedures", "Test Procedures",
                 "Test Environment Setup"],
-         "The tank rig and the integration bench are set up from their configuration records in "
-         "the SECI; the ARINC 429 analyser is checked against its calibration certificate.")
+         "The tank rig TR-3 and the integration bench FQ-BENCH-2 are set up from their configuration "
+         "records; the ARINC 429 analyser A429-7 is checked against its calibration certificate.")
+
+    rig_cases = ["TC-001", "TC-002", "TC-006", "TC-007", "TC-008", "TC-012", "TC-013"]
+    bench_cases = ["TC-003", "TC-004", "TC-005", "TC-009", "TC-010", "TC-011", "TC-014", "TC-015"] + \
+        ["TC-1%02d" % n for n in range(1, 14)]
+    results = ["Software Verification Results"]
+    fill(root, results + ["Review and Analysis Results", "Review Result"],
+         "The SRD, SDD and source code of software version 2.1.1 were reviewed with independence "
+         "(RR-001 to RR-003) and the test procedures and results of TP-01 and TP-02 (RR-004); the "
+         "findings are closed. Conformance to the requirements, design and code standards (A-3.5, "
+         "A-4.5, A-4.12, A-5.4) is not yet reviewed: the standards are not yet issued.")
+    fill(root, results + ["Test Results"],
+         "Software version 2.1.1 (SCI FQ200-SCI-001 issue B): TP-01 on 2 November 2026, "
+         + verdicts(rig_cases) + " (TR-003, log FQ-LOG-TP01-05); TP-02 on 4 November 2026, "
+         + verdicts(bench_cases) + " (TR-004, log FQ-LOG-TP02-09). Earlier runs on 2.1.0: TR-001 and "
+         "TR-002, in which TC-003 failed (PR-017).")
+    fill(root, results + ["Coverage Analysis Results", "Requirements Coverage Results"],
+         "Every high-level requirement (SR1 to SR12) and low-level requirement (SL1 to SL13) has a "
+         "test case that passed on 2.1.1; the trace data and the trace page of the published set "
+         "show no gap.")
 
     sas = root.find("Software Accomplishment Summary")
     status = sas.find("Software Status")
-    report = status.children[0]
-    status.children = [grow(report, "PR-017 Display Flicker at Power-Up",
-                            "During the first 200 ms after power-up the total mass label may carry "
-                            "no computed data. The display system ignores labels with that status, "
-                            "so there is no effect on safety.")]
-    results = sas.find("Verification Results Summary")
-    result = results.children[0]
-    results.children = [
-        grow(result, "Result of TP-01", "TP-01 passed on software version 2.1.0 on 12 October 2026."),
-        grow(result, "Result of TP-02", "TP-02 passed on software version 2.1.0 on 19 October 2026; "
-                                        "PR-017 was raised and remains open."),
+    status.text = ("No problem report is open at software version 2.1.1. PR-017 was raised by TR-002 and "
+                   "closed by the change to 2.1.1; its problem report in the project's records gives the "
+                   "change and the re-verification.")
+    status.children = []
+    summary = sas.find("Verification Results Summary")
+    result = summary.children[0]
+    summary.children = [
+        grow(result, "Result of TP-01",
+             "Software version 2.1.1, SCI FQ200-SCI-001 issue B, tank rig TR-3, 2 November 2026: "
+             + verdicts(rig_cases) + ". Log FQ-LOG-TP01-05, test result TR-003, reviewed in RR-004. "
+             "The run on 2.1.0 (TR-001) passed as well."),
+        grow(result, "Result of TP-02",
+             "Software version 2.1.1, SCI FQ200-SCI-001 issue B, bench FQ-BENCH-2, 4 November 2026: "
+             + verdicts(bench_cases) + ". Log FQ-LOG-TP02-09, test result TR-004, reviewed in RR-004. "
+             "On 2.1.0 TC-003 failed (TR-002): the total mass label carried a mass of zero for up to "
+             "200 ms after power-up, PR-017, closed by SR12 and fq_a429.c 2.0.2."),
     ]
     fill(root, ["Software Accomplishment Summary", "Compliance Statement"],
-         "Compliance is not yet claimed for software version 2.1.0. Still open at this issue: the "
-         "development, verification, configuration management and quality assurance plans, the "
-         "standards and the verification results are outlines still to be written, and PR-017 is "
-         "open. The objectives that Rurirud-project status lists as placeholders or missing at level "
-         "B are the open items; this statement will claim compliance with the PSAC and the level B "
-         "objectives once they are closed.")
+         "Compliance is not yet claimed for software version 2.1.1. The requirements, design, source "
+         "code, requirements-based tests with their results and the trace are complete and reviewed "
+         "with the independence level B asks for. Still open at this issue: the development, "
+         "verification, configuration management and quality assurance plans, the standards and the "
+         "SECI are outlines still to be written, so conformance to the standards is not reviewed; the "
+         "structural coverage analysis (decision, statement, data and control coupling) is not done; "
+         "quality assurance has recorded no audit. The objectives that Rurirud-project status does not "
+         "show as met at level B are the open items; this statement will claim compliance with the "
+         "PSAC and the level B objectives once they are closed.")
     fill(root, ["Software Configuration Index", "Source Code Components"],
          "<DocBook><simplelist type=\"vert\" columns=\"2\">"
          "<member>fq_main.c 2.1.0</member><member>fq_probe.c 2.0.3</member>"
          "<member>fq_mass.c 2.1.0</member><member>fq_tables.c 1.4.0</member>"
          "<member>fq_attitude.c 2.0.0</member><member>fq_monitor.c 2.1.0</member>"
-         "<member>fq_a429.c 2.0.1</member></simplelist></DocBook>")
+         "<member>fq_a429.c 2.0.2</member></simplelist></DocBook>")
+    fill(root, ["Software Configuration Index", "Environment Configuration Reference"],
+         "Built with the XCC 5.2.1 cross compiler and linker of build environment FQ-ENV-4; tested on "
+         "tank rig TR-3 and bench FQ-BENCH-2 with the ARINC 429 analyser A429-7. The SECI that will "
+         "identify them in full is not yet written.")
+    fill_introductions(root, DO178B_CODES,
+                       "The FQIS-200 fuel quantity indication software, version 2.1.1, which runs in both "
+                       "channels of the processing unit; software level B.")
+    add_records(root, fuel_records(rig_cases, bench_cases))
     place_in_own_documents(root)
     prune_to_level(root, "B")
     return root
@@ -515,9 +833,9 @@ def pump_controller(root):
 BT_SOURCES = ("<DocBook><simplelist type=\"vert\" columns=\"2\">"
               "<member>bt_main.c 1.0.0</member><member>bt_acquire.c 1.0.0</member>"
               "<member>bt_monitor.c 1.0.1</member><member>bt_a429.c 1.0.0</member>"
-              "<member>bt_pdi.c 1.0.0</member></simplelist></DocBook>")
+              "<member>bt_pdi.c 1.0.1</member></simplelist></DocBook>")
 
-BT_PDI = """The parameter data item file BT40-PDI holds, per aircraft variant:
+BT_PDI = """Each parameter data item file (BT40-PDI-A, BT40-PDI-B, one per aircraft variant) holds:
 <DocBook>
 <informaltable frame="all">
 <tgroup cols="4">
@@ -533,6 +851,92 @@ BT_PDI = """The parameter data item file BT40-PDI holds, per aircraft variant:
 </tbody></tgroup></informaltable>
 </DocBook>
 The executable object code is the same for every variant; only this file differs."""
+
+
+def brake_records():
+    """What the brake monitor's documents claim as done, as records."""
+    sr = "[SR1] [SR2] [SR3] [SR4] [SR5] [SR6]"
+    sl = "[SL1] [SL2] [SL3] [SL4] [SL5]"
+    tests = "TC-001 TC-002 TC-003 TC-004 TC-005 TC-006 TC-101 TC-102 TC-103 TC-104 TC-105"
+    return [
+        ("Review_Record", "RR-001 SRD Review", [
+            ("Reviewed", sr + " SRD issue A"), ("Objectives", "A-3.1 A-3.2 A-3.4 A-3.6 A-3.7 A-2.2"),
+            ("Author", "M. Brandt"), ("Reviewer", "S. Okafor"), ("Date", "2026-11-20"),
+            ("Findings", "SR1 held two requirements and no accuracy; SRD 13 stated the maintenance fault "
+                         "without a label; SR4's fallback threshold (PR-006)."),
+            ("Closure", "SR1 split into SR1 and SR5 with the 5 deg C accuracy; SR6 added; SR4 changed "
+                        "to 300 deg C. Re-reviewed 2026-11-24."),
+            ("Independent", "yes")]),
+        ("Review_Record", "RR-002 SDD Review", [
+            ("Reviewed", sl + " SDD issue A"),
+            ("Objectives", "A-4.1 A-4.2 A-4.6 A-4.7 A-4.8 A-4.9 A-4.13"),
+            ("Author", "M. Brandt"), ("Reviewer", "S. Okafor"), ("Date", "2026-11-25"),
+            ("Findings", "SL2 did not state the per-wheel counter and its restart (PR-005). No "
+                         "partitioning is used."),
+            ("Closure", "SL2 corrected; re-reviewed 2026-11-26."), ("Independent", "yes")]),
+        ("Review_Record", "RR-003 Code Review", [
+            ("Reviewed", "bt_main.c 1.0.0, bt_acquire.c 1.0.0, bt_monitor.c 1.0.1, bt_a429.c 1.0.0, "
+                         "bt_pdi.c 1.0.1 against " + sl),
+            ("Objectives", "A-5.1 A-5.2 A-5.5 A-5.6"),
+            ("Author", "T. Nguyen"), ("Reviewer", "M. Brandt"), ("Date", "2026-11-30"),
+            ("Findings", "None open; bt_pdi.c 1.0.1 implements the changed SR4."),
+            ("Closure", "No action."), ("Independent", "yes")]),
+        ("Review_Record", "RR-004 Parameter Data Item Files", [
+            ("Reviewed", "BT40-PDI-A issue A, BT40-PDI-B issue A against SDD Parameter Data Item Structure"),
+            ("Objectives", "A-5.8 A-5.9"),
+            ("Author", "T. Nguyen"), ("Reviewer", "S. Okafor"), ("Date", "2026-12-02"),
+            ("Findings", "None."), ("Closure", "No action."), ("Independent", "yes")]),
+        ("Review_Record", "RR-005 Test Procedures, Results and Coverage", [
+            ("Reviewed", "TP-01, " + tests + ", TR-002, TR-003, coverage report BT40-COV-003"),
+            ("Objectives", "A-5.7 A-6.1 A-6.2 A-6.3 A-6.4 A-6.5 A-7.1 A-7.2 A-7.3 A-7.4 A-7.7 A-7.8"),
+            ("Author", "T. Nguyen"), ("Reviewer", "S. Okafor"), ("Date", "2026-12-10"),
+            ("Findings", "None open: PR-004's statements are covered by TC-006."),
+            ("Closure", "No action."), ("Independent", "yes")]),
+        ("Test_Result", "TR-001 TP-01 on 1.0.1", [
+            ("Test case", "TC-001 TC-002 TC-003 TC-004 TC-005 TC-101 TC-102 TC-103 TC-104"),
+            ("Configuration", "BT40-EOC 1.0.1 with BT40-PDI-A issue A, bench BT40-BENCH-1"),
+            ("Verdict", "pass"), ("Log", "BT40-LOG-TP01-03, coverage report BT40-COV-001 (PR-004)"),
+            ("Date", "2026-11-16"), ("Tester", "T. Nguyen")]),
+        ("Test_Result", "TR-002 TP-01 on 1.0.2 with BT40-PDI-A", [
+            ("Test case", tests),
+            ("Configuration", "BT40-EOC 1.0.2 (SCI BT40-SCI-001 issue A) with BT40-PDI-A issue A, bench "
+                              "BT40-BENCH-1"),
+            ("Verdict", "pass"), ("Log", "BT40-LOG-TP01-07"), ("Date", "2026-12-09"), ("Tester", "T. Nguyen")]),
+        ("Test_Result", "TR-003 TP-01 on 1.0.2 with BT40-PDI-B", [
+            ("Test case", tests),
+            ("Configuration", "BT40-EOC 1.0.2 (SCI BT40-SCI-001 issue A) with BT40-PDI-B issue A, bench "
+                              "BT40-BENCH-1"),
+            ("Verdict", "pass"), ("Log", "BT40-LOG-TP01-08, coverage report BT40-COV-003"),
+            ("Date", "2026-12-09"), ("Tester", "T. Nguyen")]),
+        ("Problem_Report", "PR-004 Coverage of the Fault Handler", [
+            ("Status", "closed"), ("Affects", "A-7.7 A-6.1 [SR6] SRD 13"),
+            ("Found by", "structural coverage analysis of TR-001: two statements of the maintenance fault "
+                         "handler in bt_pdi.c not covered"), ("Date", "2026-11-17"),
+            ("Closure", "The handler implements the maintenance fault that SRD 13 stated without a label: "
+                        "stated as [SR6] and tested by TC-006, no code change. TP-01 re-run on 1.0.2 "
+                        "(TR-002, TR-003): statement coverage 100 percent, reviewed in RR-005.")]),
+        ("Problem_Report", "PR-005 Hot Brake Timer Requirement", [
+            ("Status", "closed"), ("Affects", "A-4.1 A-4.2 [SL2] TC-102"),
+            ("Found by", "SDD review RR-002: SL2 counted cycles with any brake hot and stated no restart, "
+                         "while SR2 asks for one brake hot for 2 s"), ("Date", "2026-11-25"),
+            ("Closure", "SL2 corrected to the per-wheel counter that bt_monitor.c 1.0.1 implements; code "
+                        "reviewed against it (RR-003); TC-102 extended to two wheels in turn and passed "
+                        "(TR-002, TR-003).")]),
+        ("Problem_Report", "PR-006 Fallback Threshold Hides Warnings", [
+            ("Status", "closed"), ("Affects", "A-2.2 A-3.2 [SR4] TC-004"),
+            ("Found by", "SRD review RR-001: the fallback threshold of 500 deg C suppresses warnings "
+                         "between 300 and 500 deg C on a variant configured at 300 deg C"),
+            ("Date", "2026-11-20"),
+            ("Closure", "SR4 changed to 300 deg C, the lowest allowed threshold; bt_pdi.c 1.0.1, software "
+                        "1.0.2; given again to the safety assessment (BT40-SSA-001 issue C, no new failure "
+                        "condition); TC-004 and TC-105 re-run and passed (TR-002, TR-003).")]),
+        ("SCM_Record", "CM-001 Baseline 1.0.2", [
+            ("Objectives", "A-8.1 A-8.3"),
+            ("Activity", "Baseline BT40-BL-1.0.2: SRD, SDD, SVCP issue A, the source files of the SCI, "
+                         "BT40-EOC 1.0.2, BT40-PDI-A and BT40-PDI-B issue A; PR-004 to PR-006 closed in it"),
+            ("Date", "2026-12-08"), ("Author", "T. Nguyen"), ("Auditor", "-"), ("Findings", "None."),
+            ("Independent", "no"), ("Closure", "Baseline frozen.")]),
+    ]
 
 
 def brake_temperature(root):
@@ -580,9 +984,11 @@ def brake_temperature(root):
          "The structural coverage tool is qualified at TQL-5 (criteria 3): its reports are the "
          "evidence of statement coverage. No development tool is qualified.")
     fill(root, additional + ["Parameter Data Items"],
-         "The file BT40-PDI configures the hot brake threshold and the number of braked wheels. It "
-         "is a configuration item of its own and is verified against the structure given in the "
-         "SDD for every allowed value.")
+         "The files BT40-PDI-A and BT40-PDI-B configure the hot brake threshold and the number of "
+         "braked wheels of the two aircraft variants. Each is a configuration item of its own; each "
+         "issued file is verified element by element against the structure and allowed ranges given "
+         "in the SDD, and the software's use of the file is tested at the limits and default of each "
+         "element and with files that fail their checks, as the SVP describes.")
     fill(root, additional + ["Supplements Used"],
          "DO-330 applies to the coverage tool. DO-331, DO-332 and DO-333 do not apply.")
     for title in ["Alternative Methods of Compliance", "Previously Developed Software",
@@ -609,12 +1015,15 @@ def brake_temperature(root):
          "BT-SYS-020, the hot brake warning, is safety-related.")
     fill(root, ["Software Requirements Data", "Parameter Data Item Requirements"],
          "The software reads the hot brake threshold and the number of braked wheels from the "
-         "parameter data item file at power-up. A file with a wrong checksum or a value outside "
-         "its allowed range makes the software use the defaults and report a maintenance fault.")
+         "parameter data item file at power-up. What it does with a file that fails its checks is "
+         "stated by the derived requirements SR4 (the values it uses instead) and SR6 (the "
+         "maintenance fault it reports).")
 
     hlr_group = srd.find("High-Level Requirements")
-    hlr_group.text = ("The requirements are grouped by function: acquisition, warning and output. "
-                      "Each function's design and test cases follow its requirement.")
+    hlr_group.title = "Software Functions"
+    hlr_group.text = ("One section per function (acquisition, warning, output): in the SRD its "
+                      "high-level requirements, in the SDD its low-level requirements, in the SVCP its "
+                      "test cases.")
     hlr = hlr_group.children[0]
     hl_test, llr = hlr.children
     ll_test = llr.children[0]
@@ -631,66 +1040,120 @@ def brake_temperature(root):
     hlr_group.children = [
         grow(hlr, "Brake Temperature Acquisition",
              "[SR1] The software shall compute the temperature of each braked wheel from its "
-             "thermocouple input every 100 ms, and report it invalid outside -60 to 1200 deg C.\n"
+             "thermocouple input every 100 ms, within 5 deg C of the true temperature from -60 to "
+             "1200 deg C.\n"
              "<trace>BT-SYS-010</trace>",
-             req_test("TC-001 Temperature Range", "[SR1]",
-                      "Apply thermocouple inputs for -61, -60, 20, 1200 and 1201 deg C on each "
-                      "channel; the three inner values shall be reported within 5 deg C and the "
-                      "outer two as invalid."),
+             req_test("TC-001 Temperature Accuracy", "[SR1]",
+                      "Normal range: with the thermocouple simulator, apply -60, 20, 300, 800 and 1200 "
+                      "deg C on each channel. Expected: each computed temperature is within 5 deg C of "
+                      "the applied one."),
              low("Thermocouple Conversion",
-                 "[SL1] The acquisition shall convert each input with the type K table and mark a "
-                 "sample invalid outside the table.",
-                 "[SR1], BT-SYS-010, bt_acquire.c",
-                 low_test("TC-101 Table Ends", "[SL1]",
-                          "Drive the conversion at the first and last table points and one step "
-                          "beyond each; the values beyond shall be invalid."))),
+                 "[SL1] The acquisition shall convert each thermocouple input to deg C by linear "
+                 "interpolation in the type K table of 10 deg C steps.",
+                 "[SR1], bt_acquire.c",
+                 low_test("TC-101 Table Interpolation", "[SL1]",
+                          "Drive the conversion at the first and last table points, at a table point and "
+                          "halfway between two. Expected: the reference values of the table within "
+                          "0.5 deg C."))),
+        grow(hlr, "Temperature Validity",
+             "[SR5] The software shall report a brake temperature as invalid when its thermocouple "
+             "input is open or outside -60 to 1200 deg C.\n"
+             "<trace>BT-SYS-010</trace>",
+             req_test("TC-005 Invalid Temperature", "[SR5]",
+                      "Robustness: apply -61 and 1201 deg C and an open input on each channel, then "
+                      "-60 and 1200 deg C. Expected: the first three are reported invalid, the last two "
+                      "valid."),
+             low("Sample Validity",
+                 "[SL4] The acquisition shall mark a sample invalid when its input lies outside the "
+                 "first and last points of the type K table or the open-circuit detector is set.",
+                 "[SR5], bt_acquire.c",
+                 low_test("TC-104 Table Ends and Open Circuit", "[SL4]",
+                          "Drive the conversion one step beyond each table end, and set the open-circuit "
+                          "detector with an input inside the table. Expected: the three samples are "
+                          "marked invalid."))),
         grow(hlr, "Hot Brake Warning",
-             "[SR2] The software shall set the brake hot discrete when a valid brake temperature "
-             "stays above the hot brake threshold of the parameter data item file for 2 s.\n"
+             "[SR2] The software shall set the brake hot discrete while the valid temperature of at "
+             "least one braked wheel has stayed above the hot brake threshold for 2 s or more.\n"
              "<trace>BT-SYS-020</trace>",
              req_test("TC-002 Hot Brake Threshold", "[SR2]",
-                      "With the threshold at 300, 500 and 800 deg C, raise one brake to 1 deg C "
-                      "above it; the discrete shall be set after 2 s, and not when the brake falls "
-                      "back within 1.9 s."),
+                      "Normal range: with the threshold at 300, 500 and 800 deg C, hold one brake 1 deg C "
+                      "above it for 1.9 s, then for 2.1 s, then bring it 1 deg C below it. Expected: the "
+                      "discrete is not set after 1.9 s, is set 2.0 s (+/-0.1 s) after the brake rose "
+                      "above the threshold and is cleared within 0.1 s of its falling below it."),
              low("Hot Brake Timer",
-                 "[SL2] The monitor shall count the cycles in which any valid temperature is above "
-                 "the threshold and set the discrete at 20.",
-                 "[SR2], BT-SYS-020, bt_monitor.c",
-                 low_test("TC-102 Timer Reset", "[SL2]",
-                          "Alternate a brake around the threshold every 1.5 s; the discrete shall "
-                          "never be set."))),
+                 "[SL2] The monitor shall keep one counter per braked wheel that counts the consecutive "
+                 "100 ms cycles in which that wheel's temperature is valid and above the threshold, "
+                 "restarts at zero in any other cycle, and sets the discrete while any counter is 20 "
+                 "or more.",
+                 "[SR2], bt_monitor.c",
+                 low_test("TC-102 Per-Wheel Counter Restart", "[SL2]",
+                          "Hold one wheel above the threshold for 19 cycles, one cycle below, then 19 "
+                          "above; then hold wheels 1 and 2 above it in turn, 15 cycles each, for 60 "
+                          "cycles. Expected: the discrete is never set; a counter reaches 20 only when "
+                          "one wheel is held above for 20 cycles."))),
         grow(hlr, "Temperature Output",
              "[SR3] The software shall transmit the temperature and validity of each braked wheel "
              "on the ARINC 429 output every 200 ms.\n"
              "<trace>BT-SYS-030</trace>",
              req_test("TC-003 Output Rate and Validity", "[SR3]",
-                      "Record the output for 60 s with one input open; every label shall appear "
-                      "every 200 ms within 10 ms, the open channel with failure warning."),
+                      "Record the output for 60 s with one input open. Expected: every label appears "
+                      "every 200 ms (+/-10 ms), the open channel's label with failure warning."),
              low("Label Encoding",
                  "[SL3] The output shall encode each temperature in 1 deg C steps and set the "
-                 "sign/status matrix from its validity.",
-                 "[SR3], BT-SYS-030, bt_a429.c",
+                 "sign/status matrix to failure warning for an invalid sample.",
+                 "[SR3], bt_a429.c",
                  low_test("TC-103 Label Encoding", "[SL3]",
-                          "Feed -60, 0, 1200 deg C and an invalid sample; the words shall match "
-                          "the interface control document."))),
+                          "Feed -60, 0 and 1200 deg C and an invalid sample. Expected: the words of the "
+                          "interface control document BT40-ICD-001 issue A, the last with failure "
+                          "warning."))),
     ]
 
     derived_group = srd.find("Derived Requirements")
-    derived_group.text = ""  # its sections say it all; the SDD gets no heading without content
+    derived_group.title = "Derived Functions"
+    derived_group.text = DERIVED_FUNCTIONS
     feedback, derived = derived_group.children
-    feedback.text = ("SR4 was given to the system process and the safety assessment on 3 September "
-                     "2026; the assessment accepted it with no new failure condition.")
+    derived_test, derived_low = derived.children
+    feedback.text = ("SR4 and SR6 were given to the system process and the safety assessment on "
+                     "3 September 2026, and SR4 again after its change by PR-006 on 18 November 2026. "
+                     "The safety assessment BT40-SSA-001 issue C found that the fallback to the lowest "
+                     "allowed threshold, 300 deg C, can only give an earlier warning than the variant's "
+                     "own threshold, never a later one, and that four braked wheels on a two-wheel "
+                     "variant show the two absent wheels invalid on the display; it accepted both with "
+                     "no new failure condition.")
     derived_group.children = [
         feedback,
         grow(derived, "Parameter File Fallback",
-             "[SR4] The software shall use the default threshold of 500 deg C and four braked "
-             "wheels when the parameter data item file fails its checks.\n"
-             "This requirement comes from loading the file apart from the executable.\n"
+             "[SR4] The software shall use a hot brake threshold of 300 deg C and four braked wheels "
+             "when the parameter data item file fails its checksum or range checks.\n"
+             "This requirement comes from loading the file apart from the executable; 300 deg C is the "
+             "lowest threshold any variant allows.\n"
              "<trace>ARCH-PDI-LOAD</trace>",
-             grow(derived.children[0], "TC-004 Corrupted Parameter File",
-                  "Load a file with a wrong checksum and one with a threshold of 900 deg C; both "
-                  "shall give the defaults and a maintenance fault.\n"
-                  "<trace>[SR4]</trace>")),
+             grow(derived_test, "TC-004 Corrupted Parameter File",
+                  "Load a file with a wrong checksum, then one with a threshold of 900 deg C, each on "
+                  "the bench unit configured for a 500 deg C variant; raise one brake to 301 deg C for "
+                  "2.1 s. Expected: with either file the discrete is set after 2.0 s (+/-0.1 s), and "
+                  "four wheels are transmitted.\n"
+                  "<trace>[SR4]</trace>"),
+             grow(derived_low, "Parameter File Checks",
+                  "[SL5] The parameter reader shall check the file's CRC-32 and each element against "
+                  "its allowed range at power-up and, when a check fails, give the monitor the values "
+                  "300 deg C and four wheels and set the parameter fault flag.\n"
+                  "<trace>[SR4], [SR6], bt_pdi.c</trace>",
+                  grow(derived_low.children[0], "TC-105 Parameter File Checks",
+                       "Load files with a wrong CRC-32, a threshold of 299 and 801 deg C, three wheels, "
+                       "and a valid file of each variant. Expected: the first four give 300 deg C, four "
+                       "wheels and the fault flag; the valid files give their own values and no flag.\n"
+                       "<trace>[SL5]</trace>"))),
+        grow(derived, "Parameter File Fault Report",
+             "[SR6] The software shall report the maintenance fault PDI INVALID in the ARINC 429 "
+             "maintenance word while it uses the fallback values of SR4.\n"
+             "This requirement comes from loading the file apart from the executable: the crew sees "
+             "no difference, so maintenance must.\n"
+             "<trace>ARCH-PDI-LOAD</trace>",
+             grow(derived_test, "TC-006 Parameter Fault Report", 
+                  "Load a file with a wrong checksum, then a valid file. Expected: the maintenance word "
+                  "carries PDI INVALID with the first file and not with the second.\n"
+                  "<trace>[SR6]</trace>")),
     ]
 
     sdd = ["Software Design Description"]
@@ -708,9 +1171,11 @@ def brake_temperature(root):
     derived_low.children = []
 
     fill(root, ["Software Verification Plan", "Verification Methods", "Parameter Data Item Verification"],
-         "Each issue of BT40-PDI is checked element by element against the structure in the SDD, and "
-         "the requirements-based tests run with the smallest, the default and the largest "
-         "threshold.")
+         "Each issue of each BT40-PDI file is checked element by element against the structure and "
+         "ranges in the SDD before release. The software's use of the file is tested at the limits and "
+         "the default of each element (300, 500 and 800 deg C; two and four wheels) and with files "
+         "that fail each check; since the threshold is only compared with the temperatures, a value "
+         "between two tested ones exercises no other code.")
 
     svcp = root.find("Software Verification Cases and Procedures")
     procedures = svcp.find("Test Procedures")
@@ -718,34 +1183,71 @@ def brake_temperature(root):
     procedures.children = [
         procedures.find("Test Environment Setup"),
         grow(procedure, "TP-01 Bench Tests",
-             "Runs TC-001 to TC-004 and the low-level test cases on the integration bench with a "
-             "thermocouple simulator and the ARINC 429 analyser, once per parameter file of the "
-             "test set."),
+             "Runs TC-001 to TC-006 and TC-101 to TC-105 on the integration bench with the "
+             "thermocouple simulator and the ARINC 429 analyser, once with BT40-PDI-A and once with "
+             "BT40-PDI-B, and TC-004 to TC-006 and TC-105 also with the faulty files of the test set "
+             "BT40-TST-PDI issue B. The analyser log of each run is kept as BT40-LOG-TP01-<run>."),
     ]
-    fill(root, ["Verification Results and Trace Data", "Software Verification Results",
-                "Parameter Data Item Verification Results"],
-         "BT40-PDI issue A for both variants passed the element checks on 2 December 2026.")
+    fill(root, ["Software Verification Cases and Procedures", "Test Procedures", "Test Environment Setup"],
+         "Integration bench BT40-BENCH-1 with the production monitoring unit, the thermocouple "
+         "simulator TCS-8 and the ARINC 429 analyser A429-7, each within its calibration period.")
+    results_part = ["Verification Results and Trace Data", "Software Verification Results"]
+    fill(root, results_part + ["Parameter Data Item Verification Results"],
+         "BT40-PDI-A issue A (four wheels, 500 deg C) and BT40-PDI-B issue A (two wheels, 300 deg C) "
+         "passed the element checks on 2 December 2026, review record RR-004.")
+    fill(root, results_part + ["Review and Analysis Results"],
+         "The requirements, design and code reviews of the SRD, SDD and source code of software "
+         "version 1.0.2 are recorded in RR-001 to RR-003 and RR-005; their findings are closed. The "
+         "reviews were held by an engineer other than the author, although level C asks for no "
+         "independence there. Conformance to the requirements, design and code standards (A-3.5, "
+         "A-4.5, A-4.12, A-5.4) is not yet reviewed: the standards are not yet issued.")
+    fill(root, results_part + ["Requirements Coverage Results"],
+         "Every high-level requirement (SR1 to SR6) and every low-level requirement (SL1 to SL5) has a "
+         "requirements-based test case that passed on software version 1.0.2 (TR-001 to TR-003); the "
+         "trace data below and the trace page of the published set show no gap.")
+    fill(root, results_part + ["Structural Coverage Results"],
+         "Statement coverage of software version 1.0.2 by the requirements-based tests is 100 percent, "
+         "measured with CovCheck 4.2 (TR-003, coverage report BT40-COV-003). The two statements of the "
+         "maintenance fault handler that PR-004 found uncovered are now covered by TC-006.")
+    fill(root, results_part + ["Coupling Coverage Results"],
+         "Each data and control dependency of the SDD's data and control coupling section was "
+         "exercised by TP-01 (RR-005).")
 
     sas = root.find("Software Accomplishment Summary")
     status = sas.find("Software Status")
-    report = status.children[0]
-    status.children = [grow(report, "PR-004 Coverage of the Fault Handler",
-                            "Two statements of the maintenance fault handler are not yet covered by "
-                            "requirements-based tests. The analysis is open; it does not affect "
-                            "the hot brake warning.")]
+    status.text = ("No problem report is open at software version 1.0.2. PR-004 to PR-006 were raised "
+                   "and closed during this issue; the problem reports of the project's records give "
+                   "their change and re-verification.")
+    status.children = []
     results = sas.find("Verification Results Summary")
     result = results.children[0]
     results.children = [
-        grow(result, "Result of TP-01", "TP-01 passed on software version 1.0.1 on 4 December 2026; "
-                                        "PR-004 remains open."),
+        grow(result, "Result of TP-01",
+             "TP-01 on software version 1.0.2 (BT40-EOC 1.0.2, SCI BT40-SCI-001 issue A) on "
+             "9 December 2026, with BT40-PDI-A and BT40-PDI-B: "
+             + verdicts(["TC-001", "TC-002", "TC-003", "TC-004", "TC-005", "TC-006",
+                         "TC-101", "TC-102", "TC-103", "TC-104", "TC-105"])
+             + ". Logs BT40-LOG-TP01-07 and BT40-LOG-TP01-08; test results TR-002 and TR-003."),
     ]
     fill(root, ["Software Accomplishment Summary", "Compliance Statement"],
-         "The BTMS-40 software version 1.0.1 meets the objectives of DO-178C for level C except for "
-         "the statement coverage gap of PR-004, which is still open.")
+         "Compliance is not yet claimed for BTMS-40 software version 1.0.2. The requirements, design, "
+         "source code, requirements-based tests, their results and trace, statement coverage and the "
+         "parameter data item files are complete and reviewed for level C. Still open at this issue: "
+         "the SDP, SCMP and SQAP, the requirements, design and code standards and the SECI are outlines "
+         "still to be written, so conformance to the standards is not reviewed; the tool accomplishment summary of CovCheck 4.2, on which the PSAC's "
+         "tool qualification relies, is not yet issued; quality assurance has recorded no audit. The "
+         "objectives that Rurirud-project status does not show as met at level C are the open items; "
+         "this statement will claim compliance when they are closed.")
     fill(root, ["Software Configuration Index", "Source Code"], BT_SOURCES)
     fill(root, ["Software Configuration Index", "Parameter Data Item File",
                 "Parameter Data Item File Identification"],
-         "BT40-PDI-A issue A, CRC-32 0x5A3C91E2, for executable BT40-EOC version 1.0.1.")
+         "BT40-PDI-A issue A (four wheels, 500 deg C), CRC-32 0x5A3C91E2, and BT40-PDI-B issue A (two "
+         "wheels, 300 deg C), CRC-32 0x1F07B6C4, both for executable BT40-EOC version 1.0.2.")
+    fill_introductions(root, DO178B_CODES,
+                       "The BTMS-40 brake temperature monitoring software, executable BT40-EOC version "
+                       "1.0.2, with its parameter data item files BT40-PDI-A and BT40-PDI-B; software "
+                       "level C.")
+    add_records(root, brake_records())
     place_in_own_documents(root)
     prune_to_level(root, "C")
     return root
