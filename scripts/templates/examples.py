@@ -662,6 +662,11 @@ def fuel_quantity(root):
              "Runs TC-003 to TC-005, TC-009 to TC-011, TC-014, TC-015 and the low-level test cases "
              "TC-101 to TC-113 on the integration bench with the ARINC 429 analyser."),
     ]
+    fill(root, ["Software Verification Cases and Procedures", "Review and Analysis Procedures",
+                "Review Checklist"],
+         "The requirements, design and code reviews answer the checklists FQ-CHK-SRD, FQ-CHK-SDD and "
+         "FQ-CHK-CODE issue A: one question per objective of the review, each answered yes, no or not "
+         "applicable with the finding's number.")
     fill(root, ["Software Verification Cases and Procedures", "Test Procedures",
                 "Test Environment Setup"],
          "The tank rig TR-3 and the integration bench FQ-BENCH-2 are set up from their configuration "
@@ -736,6 +741,49 @@ def fuel_quantity(root):
 
 # ---------------------------------------------------------- pump controller
 
+def pump_records(tests):
+    """What the pump controller's documents claim as done, as records."""
+    return [
+        ("Review_Record", "RR-001 HRD Review and Validation", [
+            ("Reviewed", "[SR1] [SR2] [SR3] [SR4] [SR5] HRD issue A"),
+            ("Objectives", "5.1-1 5.1-2 6.1-1 6.1-2"),
+            ("Author", "L. Moreau"), ("Reviewer", "D. Achterberg"), ("Date", "2026-11-23"),
+            ("Findings", "The 4 ms debounce of SL1 was a derived requirement not stated; HT-05 accepted "
+                         "that a shorted current sensor never trips SR2's protection (PR-001)."),
+            ("Closure", "SR4 and SR5 stated as derived requirements and fed back to the system safety "
+                        "assessment; re-reviewed 2026-12-01."),
+            ("Independent", "yes")]),
+        ("Review_Record", "RR-002 HDRD and Trace Review", [
+            ("Reviewed", "[SL1] [SL2] [SL3] [SL4] HDRD issue A, cmd_sync.vhd 1.0, cur_mon.vhd 1.1, "
+                         "pump_out.vhd 1.0, the trace matrices"),
+            ("Objectives", "5.3-1 6.2-2"),
+            ("Author", "L. Moreau"), ("Reviewer", "D. Achterberg"), ("Date", "2026-12-03"),
+            ("Findings", "None open."), ("Closure", "No action."), ("Independent", "yes")]),
+        ("Test_Result", "TR-001 TP-01 on FPC10-CFG-1.0", [
+            ("Test case", "HT-01 HT-02 HT-03 HT-04 HT-05 HT-11 HT-12 HT-14"),
+            ("Configuration", "FPC10-CFG-1.0, device file FPC10-BIT-1.0, fixture FPC10-TF-1"),
+            ("Verdict", "pass"), ("Log", "FPC10-LOG-TP01-02"), ("Date", "2026-11-18"), ("Tester", "L. Moreau")]),
+        ("Test_Result", "TR-002 TP-01 on FPC10-CFG-1.1", [
+            ("Test case", " ".join(tests)),
+            ("Configuration", "FPC10-CFG-1.1, device file FPC10-BIT-1.1, fixture FPC10-TF-1"),
+            ("Verdict", "pass"), ("Log", "FPC10-LOG-TP01-04"), ("Date", "2026-12-11"), ("Tester", "L. Moreau")]),
+        ("Problem_Report", "PR-001 Shorted Current Sensor Undetected", [
+            ("Status", "closed"), ("Affects", "6.1-2 6.2-4 [SR2] HT-05"),
+            ("Found by", "HRD review RR-001: HT-05 expected a shorted sensor never to trip the dry-running "
+                         "protection, a latent loss of SR2's function"),
+            ("Date", "2026-11-23"),
+            ("Closure", "Derived requirement SR5 and design element SL3 added, fed back to the safety "
+                        "assessment (FPC10-SSA-001 issue B); cur_mon.vhd 1.1, configuration FPC10-CFG-1.1; "
+                        "HT-05 rewritten, HT-06 and HT-13 added, TP-01 re-run and passed (TR-002).")]),
+        ("SCM_Record", "CM-001 Baseline FPC10-CFG-1.1", [
+            ("Objectives", "5.5-1 7-1 7-3"),
+            ("Activity", "Baseline FPC10-CFG-1.1: HRD, HDRD, HTPR issue A, cmd_sync.vhd 1.0, cur_mon.vhd "
+                         "1.1, device file FPC10-BIT-1.1; PR-001 closed in it"),
+            ("Date", "2026-12-08"), ("Author", "L. Moreau"), ("Auditor", "-"), ("Findings", "None."),
+            ("Independent", "no"), ("Closure", "Baseline frozen.")]),
+    ]
+
+
 def pump_controller(root):
     root.title = "Fuel Pump Controller FPGA"
     fill_front_matter(root, {
@@ -755,14 +803,22 @@ def pump_controller(root):
          "two boost pumps of each wing tank from crew commands and turns a pump off when its motor "
          "current shows a dry-running pump.")
     fill(root, phac + ["Certification Considerations", "Design Assurance Level and Its Justification"],
-         "The device switches every boost pump, so its failure can leave all of them off or all of "
-         "them on. With all boost pumps off the engines are fed by gravity and by their own pumps, "
-         "which the aircraft flight manual allows below 20000 ft; with all on, a dry-running pump "
-         "is not turned off and the tank's overheat detector remains. The system safety assessment "
-         "classifies both as major, so the device is developed to level C.")
+         "The functional hazard assessment FPC10-FHA-001 issue B gives the failure conditions of the "
+         "device. All boost pumps off: each pump also has a hard-wired override switch on the overhead "
+         "panel that powers it directly, bypassing the device (system requirement FPC-SYS-05), and the "
+         "low pressure caution of each tank alerts the crew within 5 s; below 20000 ft the engines are "
+         "also fed by gravity. The loss of all boost pumps at any altitude therefore needs the device "
+         "failure and a missed crew action: major. All pumps on, with a dry-running pump not turned "
+         "off: the fuel system's ignition prevention analysis FPC10-IPA-001 credits the pumps' "
+         "explosion-proof motors and their thermal fuses, which are independent of the device, and "
+         "not the device's dry-running protection; the condition is a loss of the protection, major. "
+         "Both failure conditions being major, the device is developed to level C.")
 
     hrd = root.find("Hardware Requirements Data")
     group = hrd.find("Hardware Requirements")
+    group.title = "Device Functions"
+    group.text = ("One section per function: in the HRD its requirements, in the HDRD its design "
+                  "elements, in the HTPR its test cases.")
     requirement = group.children[0]
     test, element = requirement.children
     element_test = element.children[0]
@@ -775,17 +831,21 @@ def pump_controller(root):
              "[SR1] The device shall switch each pump output within 10 ms of a change of its crew "
              "command.\n<trace>FPC-SYS-01</trace>",
              case(test, "HT-01 Command Response", "[SR1]",
-                  "Normal range: toggle each command input 100 times, one and all at once. Expected: "
-                  "every output follows within 10 ms."),
-             case(test, "HT-04 Command Glitches", "[SR1]",
-                  "Robustness: apply 1 ms glitches and 50 Hz chatter on each command input. Expected: "
-                  "no output changes on a glitch and each follows the settled command within 10 ms."),
+                  "Normal range: toggle each command input 100 times, one and all at once, each change "
+                  "held 20 ms or more. Expected: every output follows within 10 ms."),
              grow(element, "Command Synchroniser",
                   "[SL1] Each command input passes a two-stage synchroniser and a 4 ms debounce "
-                  "counter.\n<trace>FPC-SYS-01, cmd_sync.vhd</trace>",
+                  "counter.\n<trace>[SR1], [SR4], FPC-SYS-01, cmd_sync.vhd</trace>",
                   case(element_test, "HT-11 Debounce", "[SL1]",
                        "Apply pulses of 3.9, 4 and 5 ms. Expected: only the 4 and 5 ms pulses change "
-                       "the output."))),
+                       "the output.")),
+             grow(element, "Output Enable",
+                  "[SL4] Each pump output is gated by the configuration done signal and the result of "
+                  "the configuration check, so that it stays off until both are true.\n"
+                  "<trace>[SR3], pump_out.vhd</trace>",
+                  case(element_test, "HT-14 Output Gating", "[SL4]",
+                       "With every command on, hold configuration done low, then the check result low, "
+                       "then both high. Expected: the outputs are on in the last case only."))),
         grow(requirement, "Dry-Running Protection",
              "[SR2] The device shall turn a pump off when its motor current stays below 20 percent "
              "of nominal for 2 s while the pump is commanded on.\n<trace>FPC-SYS-02</trace>",
@@ -793,36 +853,106 @@ def pump_controller(root):
                   "Normal range: hold the simulated current of one pump at 19, 20 and 21 percent of "
                   "nominal for 1.9 and 2.1 s. Expected: only 19 percent held 2 s or more turns the pump "
                   "off, and the other pumps stay on."),
-             case(test, "HT-05 Current Sensor Faults", "[SR2]",
-                  "Robustness: open and short the current sensor input of one pump, and command the "
-                  "pump off and on during the 2 s. Expected: an open sensor turns the pump off after "
-                  "2 s, a short does not, and a pump commanded off starts a new 2 s count."),
+             case(test, "HT-05 Current Sensor Open and Command Changes", "[SR2]",
+                  "Robustness: open the current sensor input of one pump, then command the pump off "
+                  "and on again 1 s into the low current. Expected: the open sensor turns the pump off "
+                  "after 2 s; a pump commanded off and on starts a new 2 s count."),
              grow(element, "Current Monitor",
                   "[SL2] A comparator flag per pump feeds a 2 s timer that clears the pump's "
-                  "enable.\n<trace>FPC-SYS-02, cur_mon.vhd</trace>",
+                  "enable.\n<trace>[SR2], FPC-SYS-02, cur_mon.vhd</trace>",
                   case(element_test, "HT-12 Timer Boundary", "[SL2]",
                        "Hold the flag for 1.99 s and 2.01 s. Expected: only the second clears the "
-                       "enable."))),
+                       "enable.")),
+             grow(element, "Sensor Fault Monitor",
+                  "[SL3] A second comparator flag per pump, set above 150 percent of nominal current, "
+                  "feeds a 2 s timer that sets the pump's sensor fault output.\n"
+                  "<trace>[SR5], cur_mon.vhd</trace>",
+                  case(element_test, "HT-13 Sensor Fault Timer", "[SL3]",
+                       "Hold the high-current flag for 1.99 s and 2.01 s. Expected: only the second "
+                       "sets the sensor fault output."))),
     ]
     derived_group = hrd.find("Derived Requirements")
+    derived_group.title = "Derived Functions"
+    derived_group.text = ("Functions that come from design decisions rather than from a system "
+                          "requirement: in the HRD their derived requirements, in the HTPR their test "
+                          "cases. Each was validated by review (RR-001) and fed back to the system safety "
+                          "assessment FPC10-SSA-001 issue B, which accepted them with no new failure "
+                          "condition.")
     derived = derived_group.children[0]
     derived_group.children = [
         grow(derived, "Power-Up State",
              "[SR3] The device shall hold all pump outputs off until its configuration has been "
-             "loaded and checked.\nThis requirement comes from the choice of an SRAM-based device.\n"
+             "loaded and checked.\nThis requirement comes from the choice of an SRAM-based device; it "
+             "was fed back to the system safety assessment.\n"
              "<trace>DESIGN-DEVICE-CHOICE</trace>",
              case(derived.children[0], "HT-03 Power-Up", "[SR3]",
                   "Power the board 50 times with the commands on, with slow and interrupted supply "
                   "ramps. Expected: no output is active before the configuration done signal.")),
+        grow(derived, "Command Glitch Rejection",
+             "[SR4] The device shall ignore a change of a command input that lasts less than 4 ms.\n"
+             "This requirement comes from the debounce of the command synchroniser: the 4 ms fit within "
+             "the 10 ms of SR1. It was fed back to the system safety assessment.\n"
+             "<trace>DESIGN-COMMAND-DEBOUNCE</trace>",
+             case(derived.children[0], "HT-04 Command Glitches", "[SR4]",
+                  "Robustness: apply 1 ms and 3.9 ms glitches and 50 Hz chatter on each command input, "
+                  "then a change held 4 ms. Expected: no output changes on a glitch or the chatter; the "
+                  "output follows the held change within 10 ms.")),
+        grow(derived, "Current Sensor Short",
+             "[SR5] The device shall set a pump's sensor fault output when its motor current reads "
+             "above 150 percent of nominal for 2 s.\n"
+             "This requirement comes from the failure analysis of the current sensor: a shorted sensor "
+             "reads full scale and would never trip SR2's protection, a latent loss of it. It was fed "
+             "back to the system safety assessment, which made the sensor fault a maintenance message "
+             "checked before each flight.\n"
+             "<trace>DESIGN-CURRENT-SENSOR</trace>",
+             case(derived.children[0], "HT-06 Current Sensor Short", "[SR5]",
+                  "Robustness: short the current sensor input of one pump for 1.9 s, then for 2.1 s. "
+                  "Expected: the sensor fault output is set in the second case only, 2 s (+/-20 ms) "
+                  "after the short.")),
     ]
     fill(root, ["Hardware Design Representation Data", "Detailed Design Data", "Top-Level Drawing"],
          "Top-level drawing FPC10-TLD-001 issue A lists the device, its configuration file and the "
          "board assembly.")
+    htpr = ["Hardware Test Procedures and Results"]
+    tests = ["HT-01", "HT-02", "HT-03", "HT-04", "HT-05", "HT-06", "HT-11", "HT-12", "HT-13", "HT-14"]
+    procedure = root.find(*htpr, "Test Procedures", "Test Procedure")
+    root.find(*htpr, "Test Procedures").children = [
+        grow(procedure, "TP-01 Board Tests",
+             "Runs " + ", ".join(tests) + " on the pump control board FPC10-BRD issue A in the test "
+             "fixture FPC10-TF-1, with the simulated pump currents and the logic analyser recording "
+             "every command and output.")]
+    fill(root, htpr + ["Traceability Data"],
+         "The trace between system requirements, the requirements of the HRD, the design elements of "
+         "the HDRD, the design files and the test cases of the HTPR is held in the labels and trace "
+         "blocks of the items and published as the trace matrices of the set; every requirement has "
+         "a design element or a test case, and every design element a test case (RR-002).")
+    fill(root, htpr + ["Review and Analysis Results"],
+         "The HRD, with the validation of the derived requirements SR3 to SR5, was reviewed in RR-001 "
+         "and the HDRD and the trace in RR-002; the findings are closed (PR-001).")
+    fill(root, htpr + ["Test Results"],
+         "Configuration FPC10-CFG-1.1 (device file FPC10-BIT-1.1) on 11 December 2026: "
+         + verdicts(tests) + ". Log FPC10-LOG-TP01-04, test result TR-002.")
+    has = root.find("Hardware Accomplishment Summary")
+    status = has.find("Hardware Status")
+    status.text = ("No problem report is open at configuration FPC10-CFG-1.1. PR-001 was raised and "
+                   "closed during this issue; its problem report in the project's records gives the "
+                   "change and the re-verification.")
+    status.children = []
+    summary = has.find("Verification Results Summary")
+    summary.children = [grow(summary.children[0], "Result of TP-01",
+                             "TP-01 on configuration FPC10-CFG-1.1, 11 December 2026: " + verdicts(tests)
+                             + ". Log FPC10-LOG-TP01-04, test result TR-002.")]
     fill(root, ["Hardware Accomplishment Summary", "Compliance Statement"],
-         "Compliance is not yet claimed for configuration FPC10-CFG-1.0. Still open at this issue: "
-         "the plans, the standards, the test procedures and their results are outlines still to be "
-         "written. The objectives that Rurirud-project status lists as placeholders at level C are "
-         "the open items.")
+         "Compliance is not yet claimed for configuration FPC10-CFG-1.1. The requirements, the design "
+         "elements, the test procedure and its results and the trace are complete and reviewed. Still "
+         "open at this issue: the plans other than the PHAC, the standards, the conceptual design data "
+         "and the acceptance test criteria are outlines still to be written, and process assurance has "
+         "recorded no audit. The objectives that Rurirud-project status does not show as met at level "
+         "C are the open items.")
+    fill_introductions(root, DO254_CODES,
+                       "The FPC-10 fuel pump controller, a programmable logic device of the fuel pump "
+                       "control board, configuration FPC10-CFG-1.1; design assurance level C.")
+    add_records(root, pump_records(tests))
     place_in_own_documents(root)
     prune_to_level(root, "C")
     return root
