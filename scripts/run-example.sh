@@ -106,7 +106,7 @@ build_set brake-temperature brake-temperature brake-temperature-xml45 --x45
 echo "Writing the example projects' trace matrices:"
 trace_set fuel-quantity --trace --low-section-range='^1[367]\.' --verify-section-range='^[789]\.'
 trace_set pump-controller --DO-254 --trace --low-section-range='^6\.' --verify-section-range='^1[01]\.'
-trace_set brake-temperature --trace --low-section-range='^17\.' --verify-section-range='^[89]\.'
+trace_set brake-temperature --trace --low-section-range='^1[78]\.' --verify-section-range='^[89]\.'
 echo "Publishing the example projects (open each index.html in a browser):"
 publish_set fuel-quantity
 publish_set pump-controller --DO-254 --html

@@ -443,8 +443,8 @@ def fuel_quantity(root):
                          "invalid, then follows the valid samples."))),
         requirement(
             "Attitude Compensation",
-            "[SR2] The software shall compensate the computed mass for aircraft pitch and roll between "
-            "-10 and +10 degrees, with an error of at most 1.5 percent of the tank's full mass.",
+            "[SR2] The software shall compensate the computed mass for aircraft pitch and roll within "
+            "+/-10 degrees, with an error of at most 1.5 percent of the tank's full mass.",
             "FQ-SYS-011",
             req_test("TC-002 Attitude Compensation", "[SR2]",
                      "Normal range: repeat TC-001 at pitch -10, -5, 0, +5 and +10 degrees, each with roll "

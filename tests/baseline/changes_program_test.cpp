@@ -105,9 +105,9 @@ class ExampleBuilds : public ::testing::Test {
     RootItem root;
     ASSERT_EQ(0, LoadDataset(dir_.File(dataset_name_), root.item, false));
     DataItem* first =
-        FindByTitles(root.item, {"Software Requirements Data", "High-Level Requirements", "Tank Mass Computation"});
+        FindByTitles(root.item, {"Software Requirements Data", "Software Functions", "Tank Mass Computation"});
     DataItem* second =
-        FindByTitles(root.item, {"Software Requirements Data", "High-Level Requirements", "Attitude Compensation"});
+        FindByTitles(root.item, {"Software Requirements Data", "Software Functions", "Attitude Compensation"});
     ASSERT_NE(nullptr, first);
     ASSERT_NE(nullptr, second);
     bool changed = false;
@@ -119,7 +119,7 @@ class ExampleBuilds : public ::testing::Test {
     LinkAfter(*first, *added);
     const std::string title = "Fuel Density Input";
     const std::string text =
-        "[SR9] The software shall read the fuel density from the densitometer.\n"
+        "[SR13] The software shall read the fuel density from the densitometer.\n"
         "<trace>FQ-SYS-012</trace>";
     EXPECT_EQ(CommitOutcome::Coloured, CommitFields(*added, ControlValues{&text, &title, nullptr}, state));
 
@@ -188,7 +188,7 @@ TEST_F(ExampleBuilds, AnEditReportsItsSectionsWithTheBuildsNumbers) {
                                                 {"SRD", "text", "Attitude Compensation"}}),
             not_moved);
   EXPECT_NE(std::string::npos, run.out.find("~ [SR2] The software shall compensate the computed mass for aircraft "
-                                            "pitch and roll within [-+/-10-]{++/-15+} degrees."))
+                                            "pitch and roll within [-+/-10-]{++/-15+} degrees, with an error"))
       << run.out;
   const std::string page = ReadFile(dir_.File("changes.html"));
   EXPECT_NE(std::string::npos, page.find("<del>+/-10</del><ins>+/-15</ins>")) << page;

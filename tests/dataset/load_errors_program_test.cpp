@@ -35,8 +35,7 @@ size_t Find(const std::string& text, const std::string& what) {
   return at;
 }
 
-const std::string kTankMass =
-    "\"Software Requirements Data\" > \"High-Level Requirements\" > \"Tank Mass Computation\"";
+const std::string kTankMass = "\"Software Requirements Data\" > \"Software Functions\" > \"Tank Mass Computation\"";
 
 struct Spoilt {
   const char* name;
@@ -68,7 +67,7 @@ TEST(LoadErrorsProgram, NameLineColumnItemAndCause) {
        "a \"<\" that does not begin a tag (a \"<\" in a text is written \"&lt;\")", 1, false},
       {"a raw < in the text of an item with children",
        [](std::string& x) {
-         const size_t at = Find(x, "probe capacitances and the measured fuel density");
+         const size_t at = Find(x, "probe capacitances and the fuel density");
          x.insert(at, "<5 ");
          return at;
        },

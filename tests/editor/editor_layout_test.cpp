@@ -196,7 +196,7 @@ TEST_F(EditorLayout, HintBoxShowsTheObjectivesAnItemServes) {
   ASSERT_EQ(LoadDataset(context.dataset.path, root(), false), 0);
   DataItem* srd = ChildTitled(root(), "Software Requirements Data");
   ASSERT_NE(srd, nullptr);
-  DataItem* group = ChildTitled(*srd, "High-Level Requirements");
+  DataItem* group = ChildTitled(*srd, "Software Functions");
   ASSERT_NE(group, nullptr);
   DataItem* requirement = ChildTitled(*group, "Tank Mass Computation");
   ASSERT_NE(requirement, nullptr);
@@ -241,7 +241,7 @@ TEST_F(EditorLayout, HintBoxShowsTheTraceAndFollowsCommits) {
   ASSERT_EQ(LoadDataset(std::string(RURIRUD_BIN_DIR) + "/.template.xml", framework(), false), 0);
   context.dataset.path = std::string(RURIRUD_SOURCE_DIR) + "/examples/fuel-quantity/fuel-quantity.xml";
   ASSERT_EQ(LoadDataset(context.dataset.path, root(), false), 0);
-  DataItem* group = ChildTitled(*ChildTitled(root(), "Software Requirements Data"), "High-Level Requirements");
+  DataItem* group = ChildTitled(*ChildTitled(root(), "Software Requirements Data"), "Software Functions");
   ASSERT_NE(group, nullptr);
   DataItem* sr1 = ChildTitled(*group, "Tank Mass Computation");
   DataItem* sr2 = ChildTitled(*group, "Attitude Compensation");

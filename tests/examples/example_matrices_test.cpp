@@ -118,6 +118,7 @@ std::vector<std::string> TraceItems(const DataItem& item) {
 // labelled requirements, the ones the example's trace blocks speak about.
 struct Expected {
   Rows verify, design, design_full, system;
+  std::set<std::string> derived_low;  // a derived low-level requirement's label and section: no requirement above it
 };
 
 Expected ExpectedRows(const DataItem& root, const MatrixCase& e) {
@@ -149,6 +150,10 @@ Expected ExpectedRows(const DataItem& root, const MatrixCase& e) {
     }
   }
   for (const DataItem* item : ItemsBelow(root)) {
+    if (item->type == "TBD_Derived_Low-Level_Requirement") {
+      expected.derived_low.insert(D + " " + item->section_numbers[kDesign]);
+      for (const std::string& label : Labels(WithoutTrace(item->text))) expected.derived_low.insert(D + " " + label);
+    }
     if (!IsRequirementItem(*item) && !IsDesignItem(*item)) continue;
     const bool design = IsDesignItem(*item);
     const std::string doc = design ? D : R;
@@ -191,9 +196,11 @@ CsvTable Matrix(const TempDir& dir, const std::string& name) {
 constexpr size_t kNoPartner = static_cast<size_t>(-1);
 
 // The rows whose requirement column holds a label; every other row must
-// not name a test case or a design item in `partner_column`, or something
+// not name a test case or a design item in `partner_column` other than a
+// derived low-level requirement (which has no requirement), or something
 // was paired by accident.
-Rows LabelledRows(const CsvTable& table, size_t requirement_column, size_t partner_column) {
+Rows LabelledRows(const CsvTable& table, size_t requirement_column, size_t partner_column,
+                  const std::set<std::string>& derived_low = {}) {
   Rows rows;
   for (const std::vector<std::string>& row : table) {
     if (row.size() <= requirement_column || (partner_column != kNoPartner && row.size() <= partner_column)) {
@@ -202,7 +209,8 @@ Rows LabelledRows(const CsvTable& table, size_t requirement_column, size_t partn
     }
     if (row[requirement_column].find("[S") != std::string::npos) {
       rows.insert(row);
-    } else if (partner_column != kNoPartner && row[partner_column] != "(none)") {
+    } else if (partner_column != kNoPartner && row[partner_column] != "(none)" &&
+               derived_low.count(row[partner_column]) == 0) {
       ADD_FAILURE() << "unlabelled requirement " << row[requirement_column] << " paired with " << row[partner_column];
     }
   }
@@ -230,8 +238,9 @@ TEST_P(ExampleMatrixTest, ReadmeCommandGivesTheExamplesOwnTraceRows) {
   ASSERT_GE(expected.verify.size(), 3u);
 
   EXPECT_EQ(LabelledRows(Matrix(dir, "Rurirud-trace-verify.csv"), 0, 2), expected.verify);
-  EXPECT_EQ(LabelledRows(Matrix(dir, "Rurirud-trace-design.csv"), 0, 1), expected.design);
-  EXPECT_EQ(LabelledRows(Matrix(dir, "Rurirud-trace-design-full.csv"), 0, 3), expected.design_full);
+  EXPECT_EQ(LabelledRows(Matrix(dir, "Rurirud-trace-design.csv"), 0, 1, expected.derived_low), expected.design);
+  EXPECT_EQ(LabelledRows(Matrix(dir, "Rurirud-trace-design-full.csv"), 0, 3, expected.derived_low),
+            expected.design_full);
   EXPECT_EQ(LabelledRows(Matrix(dir, "Rurirud-trace-system.csv"), 1, kNoPartner), expected.system);
 }
 

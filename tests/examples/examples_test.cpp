@@ -137,9 +137,8 @@ TEST_P(ExampleTest, IsGrownFromItsFrameworkAndPrunedToItsLevel) {
       EXPECT_NE(item->text.find("[SL"), std::string::npos);
       const size_t trace = item->text.find("<trace>");
       ASSERT_NE(trace, std::string::npos);
-      // The trace names what the item implements (a low-level requirement its
-      // high-level requirement, a design element system requirements) and the source files.
-      EXPECT_NE(item->text.find(type == "TBD_Low-Level_Requirement" ? "[SR" : "SYS-", trace), std::string::npos);
+      // The trace names the label of the requirement the item implements and the source files.
+      EXPECT_NE(item->text.find("[SR", trace), std::string::npos);
       EXPECT_TRUE(item->text.find(".c", trace) != std::string::npos ||
                   item->text.find(".vhd", trace) != std::string::npos);
     } else if (type == "TBD_Test_Case") {

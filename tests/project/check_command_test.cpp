@@ -279,34 +279,28 @@ TEST(CheckWords, AreFoundAtEveryPlaceOfATextAndOnlyAsWords) {
   }
 }
 
-// The examples, each at its own level and in its own mode: what they still
-// lack (placeholders; the brake monitor's derived requirement SR4 has no
-// low-level requirement, its tests say "shall"; the pump controller's
-// derived requirement never went to the safety assessment).
-TEST(CheckExamples, FindOnlyWhatTheExamplesLack) {
+// The examples, each at its own level and in its own mode, pass the check:
+// no error, and no warning but outline items still TBD.
+TEST(CheckExamples, PassAtTheirOwnLevels) {
   struct Example {
     const char* name;
     std::vector<std::string> args;
-    std::multiset<std::string> rules;
-    int status;
   };
-  std::multiset<std::string> brake{"high-level-without-low-level"};
-  for (int k = 0; k < 7; ++k) brake.insert("shall-outside-requirement");
   const std::vector<Example> examples{
-      {"fuel-quantity", {"--level=B"}, {"tbd-at-level", "tbd-at-level"}, 0},
-      {"brake-temperature", {"--level=C"}, brake, 1},
-      {"pump-controller",
-       {"--level=C", "--DO-254"},
-       {"tbd-at-level", "tbd-at-level", "tbd-at-level", "derived-not-in-safety-assessment"},
-       0},
+      {"fuel-quantity", {"--level=B"}},
+      {"brake-temperature", {"--level=C"}},
+      {"pump-controller", {"--level=C", "--DO-254"}},
   };
   for (const Example& example : examples) {
     std::vector<std::string> args{"check"};
     args.insert(args.end(), example.args.begin(), example.args.end());
     args.push_back(SourcePath("examples/" + std::string(example.name) + "/" + example.name + ".xml"));
     const RunResult run = RunProject(args);
-    EXPECT_EQ(example.status, run.status) << example.name << "\n" << run.out << run.err;
-    EXPECT_EQ(example.rules, RulesOf(run.out)) << example.name << "\n" << run.out;
+    EXPECT_EQ(0, run.status) << example.name << "\n" << run.out << run.err;
+    EXPECT_NE(std::string::npos, run.out.find(": 0 errors, ")) << example.name << "\n" << run.out;
+    for (const std::string& rule : RulesOf(run.out)) {
+      EXPECT_EQ("tbd-at-level", rule) << example.name << "\n" << run.out;
+    }
   }
   // Without --DO-254 the DO-254 dataset is checked in its own mode all the same.
   const std::string pump = SourcePath("examples/pump-controller/pump-controller.xml");

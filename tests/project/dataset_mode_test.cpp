@@ -100,7 +100,7 @@ TEST(DatasetMode, APrunedDo254DatasetIsTheSameWithOrWithoutTheOption) {
   // One objective value copied into the DO-254 example: a DO-254 load clears
   // it, so the mode the dataset is read in shows in what is saved.
   std::string pump = ReadFile(SourcePath("examples/pump-controller/pump-controller.xml"));
-  const std::string leaf = "PSAC=\"YES\" BA=\"N1\" BB=\"N1\" BC=\"N1\" BD=\"N1\">TBD</Purpose_and_Scope>";
+  const std::string leaf = "PSAC=\"YES\" BA=\"N1\" BB=\"N1\" BC=\"N1\" BD=\"N1\">TBD</References>";
   const size_t at = pump.find(leaf);
   ASSERT_NE(std::string::npos, at);
   pump.replace(at + leaf.find("BA=\"N1\""), 7, "BA=\"Y1\"");

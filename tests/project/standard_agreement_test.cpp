@@ -75,8 +75,13 @@ TEST(StandardAgreement, StatusChangesPublishAndTheBatchNameOneStandard) {
     const std::string page = ReadFile(dir.File("site/html/compliance-C.html"));
     EXPECT_NE(std::string::npos, page.find(std::string(", ") + example.standard + "</i>")) << page.substr(0, 2000);
 
-    // Checked without --DO-254, each dataset is checked in its own mode.
-    const RunResult checked = RunProject({"check", "new.xml"}, dir.path());
+    // Checked without --DO-254, each dataset is checked in its own mode; a
+    // requirement given a second "shall" makes a finding that names its document.
+    std::string planted = changed;
+    const size_t label = planted.find(">[SR1] ");
+    ASSERT_NE(std::string::npos, label);
+    WriteFile(dir.File("checked.xml"), planted.insert(label + 7, "It shall be planted. "));
+    const RunResult checked = RunProject({"check", "checked.xml"}, dir.path());
     EXPECT_EQ(std::string::npos, checked.out.find("[do254-dataset-in-do178-mode]")) << checked.out;
     EXPECT_EQ(do254 ? "DO-254" : "DO-178", ModeOfFirstFinding(checked.out)) << checked.out;
 
