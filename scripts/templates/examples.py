@@ -11,6 +11,8 @@ brake_temperature: DO-178C, level C, a brake temperature monitor configured
 by a parameter data item file.
 """
 
+import re
+
 from engine import Item, prune_to_level, section_has_content, DOCUMENT_ATTRIBUTES, DO178B_CODES, DO254_CODES
 
 
@@ -126,6 +128,60 @@ DOCUMENT_PURPOSES = {
     "HAS": ("summarises how the device meets the PHAC and states its status at this release",
             "It reports against the PHAC."),
 }
+
+
+LABEL_LINE = re.compile(r"^[ \t]*\[([A-Za-z0-9_.-]+)\]", re.M)
+TRACE_BLOCK = re.compile(r"<trace>(.*?)</trace>", re.S)
+REQUIREMENT_TYPES = {"TBD_High-Level_Requirement", "TBD_Derived_Requirement", "TBD_Hardware_Requirement"}
+LOW_TYPES = {"TBD_Low-Level_Requirement", "TBD_Derived_Low-Level_Requirement", "TBD_Design_Element"}
+
+
+def trace_of(root):
+    """{label: (item type, names its trace blocks list)} of the requirement
+    and design items, and {test case identifier: labels it verifies}: the
+    trace as the labels and trace blocks give it."""
+    items, tests = {}, {}
+    for item in root.walk():
+        names = [name.strip("[]") for block in TRACE_BLOCK.findall(item.text)
+                 for name in re.split(r"[,;\s]+", block) if name.strip("[]")]
+        if item.type in REQUIREMENT_TYPES | LOW_TYPES:
+            for label in LABEL_LINE.findall(TRACE_BLOCK.sub("", item.text)):
+                items[label] = (item.type, names)
+        elif item.type == "TBD_Test_Case":
+            tests[item.title.split()[0]] = names
+    return items, tests
+
+
+def trace_data(root, kinds):
+    """The four trace data texts (system to high-level requirement, high- to
+    low-level, low-level to source, requirement to test case), each one
+    "from: to" entry per line, computed from the labels of the example so
+    that they agree with its trace blocks. `kinds` names the requirements
+    and the design items in the document's words."""
+    items, tests = trace_of(root)
+    high = [label for label, (kind, _) in items.items() if kind in REQUIREMENT_TYPES]
+    low = [label for label, (kind, _) in items.items() if kind in LOW_TYPES]
+    system, derived = {}, []
+    for label in high:
+        outside = [name for name in items[label][1] if name not in items]
+        if items[label][0] == "TBD_Derived_Requirement":
+            derived.append("%s (%s)" % (label, ", ".join(outside)))
+        for name in outside:
+            system.setdefault(name, []).append(label)
+    lines = ["%s: %s" % (name, ", ".join(labels)) for name, labels in system.items()
+             if items[labels[0]][0] != "TBD_Derived_Requirement"]
+    if derived:
+        lines.append("Derived, from design decisions: " + ", ".join(derived))
+    downward = {label: [l for l in low if label in items[l][1]] for label in high}
+    derived_low = [l for l in low if not any(name in high for name in items[l][1])]
+    high_low = ["%s: %s" % (label, ", ".join(lows) or "none") for label, lows in downward.items()]
+    if derived_low:
+        high_low.append("Derived %s: %s" % (kinds[1], ", ".join(derived_low)))
+    sources = ["%s: %s" % (label, ", ".join(n for n in items[label][1] if n not in items and "." in n))
+               for label in low]
+    verified = {label: [t for t, names in tests.items() if label in names] for label in high + low}
+    cases = ["%s: %s" % (label, ", ".join(ts) or "none") for label, ts in verified.items()]
+    return ("\n".join(lines), "\n".join(high_low), "\n".join(sources), "\n".join(cases))
 
 
 def fill_introductions(root, codes, covered):
@@ -422,8 +478,9 @@ def fuel_quantity(root):
             "FQ-SYS-010",
             req_test("TC-007 Invalid Probe Inputs", "[SR8]",
                      "Robustness: on the tank rig with each tank half full, open one probe of each tank, "
-                     "then short another. Expected: the indicated mass stays within 1 percent of the "
-                     "tank's full mass of the weighed mass.")),
+                     "then short another. Expected: the indicated mass equals the mass computed offline "
+                     "from the remaining probes' readings within 0.1 percent of the tank's full mass, "
+                     "and no longer changes with the faulted probe's input.")),
         requirement(
             "Invalid Density",
             "[SR9] The software shall use the last valid fuel density while the densitometer reads "
@@ -431,8 +488,8 @@ def fuel_quantity(root):
             "FQ-SYS-010",
             req_test("TC-013 Invalid Density Input", "[SR9]",
                      "Robustness: with fuel of 0.78 kg/l, drive the densitometer to 0.65 and 0.90 kg/l and "
-                     "to no signal for 60 s each. Expected: the mass is computed with 0.78 kg/l "
-                     "throughout, within 1 percent of the tank's full mass."),
+                     "to no signal for 60 s each. Expected: the indicated mass stays that computed with "
+                     "0.78 kg/l, within 0.1 percent of the tank's full mass, throughout."),
             low("Density Hold",
                 "[SL10] The density filter shall keep its last output while the density sample is "
                 "outside 0.70 to 0.85 kg/l or absent, and drop such samples from its average.",
@@ -726,6 +783,13 @@ def fuel_quantity(root):
          "<member>fq_mass.c 2.1.0</member><member>fq_tables.c 1.4.0</member>"
          "<member>fq_attitude.c 2.0.0</member><member>fq_monitor.c 2.1.0</member>"
          "<member>fq_a429.c 2.0.2</member></simplelist></DocBook>")
+    fill(root, ["Software Configuration Index", "Software Product Identification"],
+         "FQIS-200 software, part number FQ200-SW-01, version 2.1.1.")
+    fill(root, ["Software Configuration Index", "Executable Object Code"],
+         "fq200-2.1.1.hex, CRC-32 0x3E9A0C57, one image for both channels.")
+    fill(root, ["Software Configuration Index", "Build Instructions"],
+         "In build environment FQ-ENV-4, from baseline FQ-BL-2.1.1: make -f fq200.mk release. The build "
+         "writes fq200-2.1.1.hex and its CRC-32, which must equal the value above.")
     fill(root, ["Software Configuration Index", "Environment Configuration Reference"],
          "Built with the XCC 5.2.1 cross compiler and linker of build environment FQ-ENV-4; tested on "
          "tank rig TR-3 and bench FQ-BENCH-2 with the ARINC 429 analyser A429-7. The SECI that will "
@@ -921,11 +985,13 @@ def pump_controller(root):
              "Runs " + ", ".join(tests) + " on the pump control board FPC10-BRD issue A in the test "
              "fixture FPC10-TF-1, with the simulated pump currents and the logic analyser recording "
              "every command and output.")]
+    system, high_low, sources, cases = trace_data(root, ("hardware requirements", "design elements"))
     fill(root, htpr + ["Traceability Data"],
-         "The trace between system requirements, the requirements of the HRD, the design elements of "
-         "the HDRD, the design files and the test cases of the HTPR is held in the labels and trace "
-         "blocks of the items and published as the trace matrices of the set; every requirement has "
-         "a design element or a test case, and every design element a test case (RR-002).")
+         "The trace is held in the labels and trace blocks of the items; it was reviewed in RR-002.\n"
+         "System requirements to hardware requirements:\n" + system + "\n"
+         "Hardware requirements to design elements:\n" + high_low + "\n"
+         "Design elements to design files:\n" + sources + "\n"
+         "Requirements and design elements to test cases, all run in TP-01:\n" + cases)
     fill(root, htpr + ["Review and Analysis Results"],
          "The HRD, with the validation of the derived requirements SR3 to SR5, was reviewed in RR-001 "
          "and the HDRD and the trace in RR-002; the findings are closed (PR-001).")
@@ -1322,6 +1388,10 @@ def brake_temperature(root):
          "Integration bench BT40-BENCH-1 with the production monitoring unit, the thermocouple "
          "simulator TCS-8 and the ARINC 429 analyser A429-7, each within its calibration period.")
     results_part = ["Verification Results and Trace Data", "Software Verification Results"]
+    root.find(*results_part).text = (
+        "Results for software version 1.0.2. Every test case of TP-01 passed with both parameter data "
+        "item files (the SAS's result of TP-01, test results TR-002 and TR-003); the test procedure and "
+        "the results were reviewed in RR-005.")
     fill(root, results_part + ["Parameter Data Item Verification Results"],
          "BT40-PDI-A issue A (four wheels, 500 deg C) and BT40-PDI-B issue A (two wheels, 300 deg C) "
          "passed the element checks on 2 December 2026, review record RR-004.")
@@ -1368,11 +1438,23 @@ def brake_temperature(root):
          "tool qualification relies, is not yet issued; quality assurance has recorded no audit. The "
          "objectives that Rurirud-project status does not show as met at level C are the open items; "
          "this statement will claim compliance when they are closed.")
+    fill(root, ["Software Configuration Index", "Software Product Identification"],
+         "BTMS-40 software, part number BT40-SW-01, executable BT40-EOC version 1.0.2.")
+    fill(root, ["Software Configuration Index", "Executable Object Code"],
+         "bt40-1.0.2.hex, CRC-32 0x7C21D4A9, the same for every variant.")
     fill(root, ["Software Configuration Index", "Source Code"], BT_SOURCES)
     fill(root, ["Software Configuration Index", "Parameter Data Item File",
                 "Parameter Data Item File Identification"],
          "BT40-PDI-A issue A (four wheels, 500 deg C), CRC-32 0x5A3C91E2, and BT40-PDI-B issue A (two "
          "wheels, 300 deg C), CRC-32 0x1F07B6C4, both for executable BT40-EOC version 1.0.2.")
+    trace = ["Verification Results and Trace Data", "Trace Data"]
+    for title, text in zip(["System Requirements to High-Level Requirements",
+                            "High-Level to Low-Level Requirements", "Low-Level Requirements to Source Code",
+                            "Requirements to Test Cases and Procedures"],
+                           trace_data(root, ("high-level requirements", "low-level requirements"))):
+        fill(root, trace + [title], text)
+    tests_part = root.find(*trace, "Requirements to Test Cases and Procedures")
+    tests_part.text += "\nEvery test case above runs in procedure TP-01."
     fill_introductions(root, DO178B_CODES,
                        "The BTMS-40 brake temperature monitoring software, executable BT40-EOC version "
                        "1.0.2, with its parameter data item files BT40-PDI-A and BT40-PDI-B; software "
