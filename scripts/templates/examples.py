@@ -208,7 +208,8 @@ def record_fields(fields):
 
 def add_records(root, records):
     """Fills the Records part: `records` is a list of (form type, title,
-    fields). A framework without a Records part gets none."""
+    fields), each a copy of its group's blank form placed before it. A
+    framework without a Records part gets none."""
     part = [c for c in root.children if c.type == "Records"]
     if not part:
         return
@@ -217,9 +218,9 @@ def add_records(root, records):
     filled = {kind: [] for kind in groups}
     for kind, title, fields in records:
         filled[kind].append(grow(forms[kind], title, record_fields(fields)))
+    # The blank form stays last in its group, for the next record to be copied from.
     for kind, group in groups.items():
-        if filled[kind]:
-            group.children = filled[kind]
+        group.children = filled[kind] + [forms[kind]]
 
 
 def verdicts(cases, verdict="pass"):
@@ -810,7 +811,7 @@ def pump_records(tests):
     return [
         ("Review_Record", "RR-001 HRD Review and Validation", [
             ("Reviewed", "[SR1] [SR2] [SR3] [SR4] [SR5] HRD issue A"),
-            ("Objectives", "5.1-1 5.1-2 6.1-1 6.1-2"),
+            ("Objectives", "6.1-1 6.1-2"),
             ("Author", "L. Moreau"), ("Reviewer", "D. Achterberg"), ("Date", "2026-11-23"),
             ("Findings", "The 4 ms debounce of SL1 was a derived requirement not stated; HT-05 accepted "
                          "that a shorted current sensor never trips SR2's protection (PR-001)."),
@@ -820,7 +821,7 @@ def pump_records(tests):
         ("Review_Record", "RR-002 HDRD and Trace Review", [
             ("Reviewed", "[SL1] [SL2] [SL3] [SL4] HDRD issue A, cmd_sync.vhd 1.0, cur_mon.vhd 1.1, "
                          "pump_out.vhd 1.0, the trace matrices"),
-            ("Objectives", "5.3-1 6.2-2"),
+            ("Objectives", "6.2-2"),
             ("Author", "L. Moreau"), ("Reviewer", "D. Achterberg"), ("Date", "2026-12-03"),
             ("Findings", "None open."), ("Closure", "No action."), ("Independent", "yes")]),
         ("Test_Result", "TR-001 TP-01 on FPC10-CFG-1.0", [
@@ -1056,7 +1057,7 @@ def brake_records():
     tests = "TC-001 TC-002 TC-003 TC-004 TC-005 TC-006 TC-101 TC-102 TC-103 TC-104 TC-105"
     return [
         ("Review_Record", "RR-001 SRD Review", [
-            ("Reviewed", sr + " SRD issue A"), ("Objectives", "A-3.1 A-3.2 A-3.4 A-3.6 A-3.7 A-2.2"),
+            ("Reviewed", sr + " SRD issue A"), ("Objectives", "A-3.1 A-3.2 A-3.4 A-3.6 A-3.7"),
             ("Author", "M. Brandt"), ("Reviewer", "S. Okafor"), ("Date", "2026-11-20"),
             ("Findings", "SR1 held two requirements and no accuracy; SRD 13 stated the maintenance fault "
                          "without a label; SR4's fallback threshold (PR-006)."),
