@@ -295,7 +295,7 @@ FQ_SCHEDULE = """The milestones agreed with the certification authority are:
 def fuel_records(rig_cases, bench_cases):
     """What the fuel quantity documents claim as done, as records; level B
     asks for independence in the reviews of requirements, design and code."""
-    sr = " ".join("[SR%d]" % n for n in range(1, 13))
+    sr = " ".join("[SR%d]" % n for n in range(1, 14))
     sl = " ".join("[SL%d]" % n for n in range(1, 14))
     return [
         ("Review_Record", "RR-001 SRD Review", [
@@ -304,7 +304,7 @@ def fuel_records(rig_cases, bench_cases):
             ("Author", "R. Haddad"), ("Reviewer", "E. Lindqvist"), ("Date", "2026-09-14"),
             ("Findings", "SR1 and SR2 stated no accuracy; TC-007, TC-008 and TC-012 tested behaviour no "
                          "requirement stated; no behaviour beyond +/-10 degrees."),
-            ("Closure", "Accuracies added to SR1 and SR2; SR8 to SR11 added and SR6 amended; "
+            ("Closure", "Accuracies added to SR1 and SR2; SR8 to SR11 and SR13 added and SR6 amended; "
                         "re-reviewed 2026-09-21, and SR12 on 2026-10-26 (PR-017)."),
             ("Independent", "yes")]),
         ("Review_Record", "RR-002 SDD Review", [
@@ -423,7 +423,8 @@ def fuel_quantity(root):
     hlr_group.text = ("One section per function: in the SRD its high-level requirements, in the SDD its "
                       "low-level requirements, in the SVCP its test cases. Masses are in kilograms; an "
                       "accuracy is stated as a percentage of the tank's full mass (left and right wing "
-                      "tank 2600 kg, centre tank 3800 kg).")
+                      "tank 2600 kg, centre tank 3800 kg). A time stated without a tolerance is met to "
+                      "within one 20 ms frame.")
     hlr = hlr_group.children[0]
     hl_test, llr = hlr.children
     ll_test = llr.children[0]
@@ -474,8 +475,7 @@ def fuel_quantity(root):
                          "heights beyond the table limited to its end points."))),
         requirement(
             "Invalid Probes",
-            "[SR8] The software shall compute a tank's mass from the probes whose samples are valid "
-            "only.",
+            "[SR8] The software shall compute a tank's mass from the valid probe samples only.",
             "FQ-SYS-010",
             req_test("TC-007 Invalid Probe Inputs", "[SR8]",
                      "Robustness: on the tank rig with each tank half full, open one probe of each tank, "
@@ -518,30 +518,21 @@ def fuel_quantity(root):
         requirement(
             "Attitude beyond the Compensated Range",
             "[SR10] The software shall compensate a pitch or roll beyond +/-10 degrees, up to the "
-            "+/-30 degrees the attitude input can carry, as +/-10 degrees and flag the masses not "
-            "compensated.",
+            "+/-30 degrees the attitude input can carry, as +/-10 degrees.",
             "FQ-SYS-011",
             req_test("TC-008 Attitude beyond the Limits", "[SR10]",
                      "Robustness: with each tank half full, apply pitch and roll of +/-11, +/-20 and +/-30 "
                      "degrees. Expected: the masses equal those at +/-10 degrees within 0.1 percent of "
-                     "the tank's full mass, and the not-compensated flag is set."),
-            low("Compensation Status",
-                "[SL11] The output formatter shall set the not-compensated bit of every mass label while "
-                "the attitude compensation uses a limited or a default attitude.",
-                "[SR10], [SR11], fq_a429.c",
-                low_test("TC-111 Not-Compensated Bit", "[SL11]",
-                         "Mark the attitude used as measured, limited and default in turn. Expected: the "
-                         "bit is clear, set and set."))),
+                     "the tank's full mass.")),
         requirement(
             "Attitude Input Lost",
-            "[SR11] The software shall compute the masses for level attitude and flag them not "
-            "compensated while the attitude input has been invalid or absent for 200 ms or more.",
+            "[SR11] The software shall compute the masses for level attitude while the attitude input "
+            "has been invalid or absent for 200 ms or more.",
             "FQ-SYS-011",
             req_test("TC-014 Attitude Input Lost", "[SR11]",
                      "Robustness: at pitch +5 degrees, stop the attitude input for 150 ms, then for 1 s, "
-                     "then send it with invalid status. Expected: after 150 ms nothing changes; within "
-                     "20 ms of the 200 ms the masses are those of level attitude and flagged not "
-                     "compensated, in both cases."),
+                     "then send it with invalid status. Expected: after 150 ms nothing changes; from "
+                     "200 ms on the masses are those of level attitude, in both cases."),
             low("Attitude Default",
                 "[SL12] The attitude compensation shall use pitch and roll of zero once no valid "
                 "attitude word has been received for 10 consecutive frames.",
@@ -550,9 +541,26 @@ def fuel_quantity(root):
                          "Stop the attitude words for 9, 10 and 11 frames. Expected: zero attitude from "
                          "the tenth frame on only."))),
         requirement(
+            "Compensation Status",
+            "[SR13] The software shall flag every mass label not compensated while it uses a limited "
+            "attitude (SR10) or the level attitude of SR11.",
+            "FQ-SYS-011",
+            req_test("TC-016 Not-Compensated Flag", "[SR13]",
+                     "Normal range and robustness: apply pitch +5, then +20 degrees, then stop the "
+                     "attitude input for 1 s, then restore +5 degrees. Expected: the flag is clear, set, "
+                     "set and clear again, each within one frame of the change (of the 200 ms when the "
+                     "input stops)."),
+            low("Compensation Status Bit",
+                "[SL11] The output formatter shall set the not-compensated bit of every mass label while "
+                "the attitude compensation uses a limited or a default attitude.",
+                "[SR13], fq_a429.c",
+                low_test("TC-111 Not-Compensated Bit", "[SL11]",
+                         "Mark the attitude used as measured, limited and default in turn. Expected: the "
+                         "bit is clear, set and set."))),
+        requirement(
             "Indication Output",
             "[SR3] The software shall transmit the mass of each tank and the total mass on the ARINC 429 "
-            "output every 100 ms.",
+            "output every 100 ms (+/-5 ms).",
             "FQ-SYS-020",
             req_test("TC-003 Output Rate", "[SR3]",
                      "Normal range: record the ARINC 429 output for 60 s from power-up with masses from 0 "
@@ -605,13 +613,13 @@ def fuel_quantity(root):
                          "the status matrix shows failure warning for 0 and 2 only."))),
         requirement(
             "Low Fuel Warning",
-            "[SR5] The software shall set the low fuel discrete when the valid mass in either wing tank "
-            "stays below 450 kg for 30 s.",
+            "[SR5] The software shall set the low fuel discrete once the valid mass in either wing tank "
+            "has stayed below 450 kg for 30 s.",
             "FQ-SYS-030",
             req_test("TC-005 Low Fuel Threshold", "[SR5]",
                      "Normal range: hold the left, then the right tank at 449, 450 and 451 kg for 29, 30 "
                      "and 31 s. Expected: the discrete is set only below 450 kg held for 30 s or more, "
-                     "within 20 ms of the 30 s."),
+                     "within one frame of the 30 s."),
             req_test("TC-010 Low Fuel with Noisy Mass", "[SR5]",
                      "Robustness: hold a wing tank at 440 kg, once with the tank's mass failed for 10 s "
                      "and once with the mass jumping above 450 kg for one frame. Expected: the discrete "
@@ -664,7 +672,7 @@ def fuel_quantity(root):
                   "<trace>[SR6]</trace>"),
              grow(derived_test, "TC-012 Other Channel Silent",
                   "Robustness: stop the other channel's cross-channel data for 1.9 s, then for 2.1 s. "
-                  "Expected: a miscompare after 2 s (+/-20 ms) in the second case only.\n"
+                  "Expected: a miscompare in the second case only, within one frame of the 2 s.\n"
                   "<trace>[SR6]</trace>"),
              grow(derived_low, "Cross-Channel Monitor",
                   "[SL8] The cross-channel monitor shall declare a miscompare after 100 consecutive "
@@ -717,7 +725,7 @@ def fuel_quantity(root):
              "production processing unit.\n"
              "Each step is recorded with the weighed reference mass."),
         grow(procedure, "TP-02 Interface and Monitoring",
-             "Runs TC-003 to TC-005, TC-009 to TC-011, TC-014, TC-015 and the low-level test cases "
+             "Runs TC-003 to TC-005, TC-009 to TC-011, TC-014 to TC-016 and the low-level test cases "
              "TC-101 to TC-113 on the integration bench with the ARINC 429 analyser."),
     ]
     fill(root, ["Software Verification Cases and Procedures", "Review and Analysis Procedures",
@@ -731,7 +739,7 @@ def fuel_quantity(root):
          "records; the ARINC 429 analyser A429-7 is checked against its calibration certificate.")
 
     rig_cases = ["TC-001", "TC-002", "TC-006", "TC-007", "TC-008", "TC-012", "TC-013"]
-    bench_cases = ["TC-003", "TC-004", "TC-005", "TC-009", "TC-010", "TC-011", "TC-014", "TC-015"] + \
+    bench_cases = ["TC-003", "TC-004", "TC-005", "TC-009", "TC-010", "TC-011", "TC-014", "TC-015", "TC-016"] + \
         ["TC-1%02d" % n for n in range(1, 14)]
     results = ["Software Verification Results"]
     fill(root, results + ["Review and Analysis Results", "Review Result"],
@@ -745,7 +753,7 @@ def fuel_quantity(root):
          + verdicts(bench_cases) + " (TR-004, log FQ-LOG-TP02-09). Earlier runs on 2.1.0: TR-001 and "
          "TR-002, in which TC-003 failed (PR-017).")
     fill(root, results + ["Coverage Analysis Results", "Requirements Coverage Results"],
-         "Every high-level requirement (SR1 to SR12) and low-level requirement (SL1 to SL13) has a "
+         "Every high-level requirement (SR1 to SR13) and low-level requirement (SL1 to SL13) has a "
          "test case that passed on 2.1.1; the trace data and the trace page of the published set "
          "show no gap.")
 
@@ -1220,7 +1228,7 @@ def brake_temperature(root):
     hlr_group.title = "Software Functions"
     hlr_group.text = ("One section per function (acquisition, warning, output): in the SRD its "
                       "high-level requirements, in the SDD its low-level requirements, in the SVCP its "
-                      "test cases.")
+                      "test cases. A time stated without a tolerance is met to within one 100 ms cycle.")
     hlr = hlr_group.children[0]
     hl_test, llr = hlr.children
     ll_test = llr.children[0]
@@ -1275,8 +1283,9 @@ def brake_temperature(root):
              req_test("TC-002 Hot Brake Threshold", "[SR2]",
                       "Normal range: with the threshold at 300, 500 and 800 deg C, hold one brake 1 deg C "
                       "above it for 1.9 s, then for 2.1 s, then bring it 1 deg C below it. Expected: the "
-                      "discrete is not set after 1.9 s, is set 2.0 s (+/-0.1 s) after the brake rose "
-                      "above the threshold and is cleared within 0.1 s of its falling below it."),
+                      "discrete is not set after 1.9 s, is set within one cycle of the 2 s after the "
+                      "brake rose above the threshold and is cleared within one cycle of its falling "
+                      "below it."),
              low("Hot Brake Timer",
                  "[SL2] The monitor shall keep one counter per braked wheel that counts the consecutive "
                  "100 ms cycles in which that wheel's temperature is valid and above the threshold, "
@@ -1290,7 +1299,7 @@ def brake_temperature(root):
                           "one wheel is held above for 20 cycles."))),
         grow(hlr, "Temperature Output",
              "[SR3] The software shall transmit the temperature and validity of each braked wheel "
-             "on the ARINC 429 output every 200 ms.\n"
+             "on the ARINC 429 output every 200 ms (+/-10 ms).\n"
              "<trace>BT-SYS-030</trace>",
              req_test("TC-003 Output Rate and Validity", "[SR3]",
                       "Record the output for 60 s with one input open. Expected: every label appears "
@@ -1328,8 +1337,8 @@ def brake_temperature(root):
              grow(derived_test, "TC-004 Corrupted Parameter File",
                   "Load a file with a wrong checksum, then one with a threshold of 900 deg C, each on "
                   "the bench unit configured for a 500 deg C variant; raise one brake to 301 deg C for "
-                  "2.1 s. Expected: with either file the discrete is set after 2.0 s (+/-0.1 s), and "
-                  "four wheels are transmitted.\n"
+                  "2.1 s. Expected: with either file the discrete is set within one cycle of the 2 s, "
+                  "and four wheels are transmitted.\n"
                   "<trace>[SR4]</trace>"),
              grow(derived_low, "Parameter File Checks",
                   "[SL5] The parameter reader shall check the file's CRC-32 and each element against "

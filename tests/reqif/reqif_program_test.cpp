@@ -184,7 +184,7 @@ TEST(ReqifImport, ReimportReportsOneChangedOneAddedOneRemoved) {
                          "  removed [FQ-SYS-020] \"Low fuel warning\"\n"),
             std::string::npos)
       << dry.out;
-  EXPECT_NE(dry.out.find("[FQ-SYS-030] added, named by SRD 6.10 \"Low Fuel Warning\""), std::string::npos) << dry.out;
+  EXPECT_NE(dry.out.find("[FQ-SYS-030] added, named by SRD 6.11 \"Low Fuel Warning\""), std::string::npos) << dry.out;
   const RunResult run = Project({"import", "--reqif=v2.reqif", "fuel.xml"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.substr(run.out.find('\n')), dry.out.substr(dry.out.find('\n')));
