@@ -16,6 +16,22 @@ namespace {
 using testing::RunResult;
 using testing::TempDir;
 
+// The fuel example without the records it has filled: every item of a record form's type.
+std::string WithoutRecords(std::string xml) {
+  for (const char* form :
+       {"Review_Record", "Test_Result", "Problem_Report", "SQA_Record", "SCM_Record", "Conformity_Review_Record"}) {
+    const std::string type = std::string(" TYPE=\"") + form + "\"";
+    for (size_t at = xml.find(type); at != std::string::npos; at = xml.find(type)) {
+      const size_t open = xml.rfind('<', at);
+      const std::string close = "</" + xml.substr(open + 1, at - open - 1) + ">\n";
+      const size_t end = xml.find(close, at);
+      if (end == std::string::npos) break;
+      xml.erase(open, end + close.size() - open);
+    }
+  }
+  return xml;
+}
+
 // The fuel example with a review record and a problem report before the blank review form.
 std::string WithRecords(std::string xml) {
   const std::string records =
@@ -37,7 +53,7 @@ RunResult PublishHtml(const std::string& dataset, const std::string& output, con
 TEST(PublishedRecords, HaveAPageListedOnTheIndexWithOneTablePerKind) {
   TempDir work("publish-records");
   const std::string fuel =
-      testing::ReadFile(std::string(RURIRUD_SOURCE_DIR) + "/examples/fuel-quantity/fuel-quantity.xml");
+      WithoutRecords(testing::ReadFile(std::string(RURIRUD_SOURCE_DIR) + "/examples/fuel-quantity/fuel-quantity.xml"));
   testing::WriteFile(work.File("fq.xml"), WithRecords(fuel));
   const RunResult r = PublishHtml("fq.xml", work.File("out"), work.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -61,7 +77,7 @@ TEST(PublishedRecords, HaveAPageListedOnTheIndexWithOneTablePerKind) {
   }
   EXPECT_TRUE(linked);
 
-  // The example as it is has no filled record, and so no records page.
+  // Without filled records there is no records page.
   testing::WriteFile(work.File("plain.xml"), fuel);
   ASSERT_EQ(PublishHtml("plain.xml", work.File("plain"), work.path()).status, 0);
   EXPECT_TRUE(std::filesystem::is_regular_file(work.File("plain/html/index.html")));
