@@ -742,11 +742,8 @@ def fuel_quantity(root):
     bench_cases = ["TC-003", "TC-004", "TC-005", "TC-009", "TC-010", "TC-011", "TC-014", "TC-015", "TC-016"] + \
         ["TC-1%02d" % n for n in range(1, 14)]
     results = ["Software Verification Results"]
-    fill(root, results + ["Review and Analysis Results", "Review Result"],
-         "The SRD, SDD and source code of software version 2.1.1 were reviewed with independence "
-         "(RR-001 to RR-003) and the test procedures and results of TP-01 and TP-02 (RR-004); the "
-         "findings are closed. Conformance to the requirements, design and code standards (A-3.5, "
-         "A-4.5, A-4.12, A-5.4) is not yet reviewed: the standards are not yet issued.")
+    # The review results are the review records RR-001 to RR-004 (see the brake
+    # example): a written section would claim the standards conformance reviews too.
     fill(root, results + ["Test Results"],
          "Software version 2.1.1 (SCI FQ200-SCI-001 issue B): TP-01 on 2 November 2026, "
          + verdicts(rig_cases) + " (TR-003, log FQ-LOG-TP01-05); TP-02 on 4 November 2026, "
@@ -779,7 +776,8 @@ def fuel_quantity(root):
     fill(root, ["Software Accomplishment Summary", "Compliance Statement"],
          "Compliance is not yet claimed for software version 2.1.1. The requirements, design, source "
          "code, requirements-based tests with their results and the trace are complete and reviewed "
-         "with the independence level B asks for. Still open at this issue: the development, "
+         "with the independence level B asks for (review records RR-001 to RR-004, test results "
+         "TR-003 and TR-004). Still open at this issue: the development, "
          "verification, configuration management and quality assurance plans, the standards and the "
          "SECI are outlines still to be written, so conformance to the standards is not reviewed; the "
          "structural coverage analysis (decision, statement, data and control coupling) is not done; "
@@ -886,6 +884,37 @@ def pump_controller(root):
          "explosion-proof motors and their thermal fuses, which are independent of the device, and "
          "not the device's dry-running protection; the condition is a loss of the protection, major. "
          "Both failure conditions being major, the device is developed to level C.")
+
+    fill(root, phac + ["System Overview"],
+         "The fuel system of a regional aircraft has two boost pumps in each wing tank. The pump control "
+         "board switches them from the crew's overhead panel switches and reports their state to the "
+         "fuel synoptic page; an override switch per pump powers it directly, bypassing the board.")
+    fill(root, phac + ["Certification Considerations", "Certification Basis"],
+         "Type certification of the aircraft under the airworthiness requirements for transport "
+         "category aircraft. DO-254 is proposed as the means of compliance for the device.")
+    fill(root, phac + ["Hardware Design Life Cycle"],
+         "Requirements capture, conceptual and detailed design, implementation and production "
+         "transition, as the HDP describes; validation of derived requirements and verification by "
+         "review and by test of the programmed device on the board, as the HVVP describes.")
+    fill(root, phac + ["Hardware Design Life Cycle Data"],
+         "The HRD, HDRD, HTPR, HATC and HAS of this set, the HDL files and the device programming file "
+         "under configuration management, and the project's records.")
+    additional = phac + ["Additional Considerations"]
+    fill(root, additional + ["Previously Developed Hardware"], "None.")
+    fill(root, additional + ["Commercial Off-the-Shelf Components"],
+         "The programmable logic device is a commercial part; its use is verified through the tests "
+         "of the programmed device, and its errata are assessed in the HDRD.")
+    fill(root, additional + ["Product Service Experience"], "Not claimed.")
+    fill(root, additional + ["Tool Assessment and Qualification"],
+         "The synthesis and place-and-route tools are not qualified: their output is verified by the "
+         "tests of the programmed device on the board (TP-01).")
+    fill(root, phac + ["Alternative Methods"], "None.")
+    fill(root, phac + ["Certification Schedule"],
+         "Plans to the certification authority 2026-06; design review 2026-10; verification review and "
+         "HAS 2027-01.")
+    fill(root, ["Hardware Design Representation Data", "Detailed Design Data", "Design Source Identification"],
+         "fpc10_top.vhd 1.1, cmd_sync.vhd 1.0, cur_mon.vhd 1.1 and pump_out.vhd 1.0, synthesised into "
+         "the device programming file FPC10-BIT-1.1 (configuration FPC10-CFG-1.1).")
 
     hrd = root.find("Hardware Requirements Data")
     group = hrd.find("Hardware Requirements")
@@ -1019,10 +1048,10 @@ def pump_controller(root):
                              + ". Log FPC10-LOG-TP01-04, test result TR-002.")]
     fill(root, ["Hardware Accomplishment Summary", "Compliance Statement"],
          "Compliance is not yet claimed for configuration FPC10-CFG-1.1. The requirements, the design "
-         "elements, the test procedure and its results and the trace are complete and reviewed. Still "
-         "open at this issue: the plans other than the PHAC, the standards, the conceptual design data "
-         "and the acceptance test criteria are outlines still to be written, and process assurance has "
-         "recorded no audit. The objectives that Rurirud-project status does not show as met at level "
+         "elements, the test procedure and its results and the trace are complete and reviewed (review "
+         "records RR-001 and RR-002, test result TR-002). Still open at this issue: the plans other "
+         "than the PHAC, the standards, the conceptual design data and the acceptance test criteria "
+         "are outlines still to be written, and process assurance has recorded no audit. The objectives that Rurirud-project status does not show as met at level "
          "C are the open items.")
     fill_introductions(root, DO254_CODES,
                        "The FPC-10 fuel pump controller, a programmable logic device of the fuel pump "
@@ -1405,12 +1434,9 @@ def brake_temperature(root):
     fill(root, results_part + ["Parameter Data Item Verification Results"],
          "BT40-PDI-A issue A (four wheels, 500 deg C) and BT40-PDI-B issue A (two wheels, 300 deg C) "
          "passed the element checks on 2 December 2026, review record RR-004.")
-    fill(root, results_part + ["Review and Analysis Results"],
-         "The requirements, design and code reviews of the SRD, SDD and source code of software "
-         "version 1.0.2 are recorded in RR-001 to RR-003 and RR-005; their findings are closed. The "
-         "reviews were held by an engineer other than the author, although level C asks for no "
-         "independence there. Conformance to the requirements, design and code standards (A-3.5, "
-         "A-4.5, A-4.12, A-5.4) is not yet reviewed: the standards are not yet issued.")
+    # The review results are the review records RR-001 to RR-005, each naming the
+    # objectives it shows; a section here would claim every review objective at once,
+    # conformance to the standards not yet issued among them.
     fill(root, results_part + ["Requirements Coverage Results"],
          "Every high-level requirement (SR1 to SR6) and every low-level requirement (SL1 to SL5) has a "
          "requirements-based test case that passed on software version 1.0.2 (TR-001 to TR-003); the "
@@ -1442,7 +1468,8 @@ def brake_temperature(root):
     fill(root, ["Software Accomplishment Summary", "Compliance Statement"],
          "Compliance is not yet claimed for BTMS-40 software version 1.0.2. The requirements, design, "
          "source code, requirements-based tests, their results and trace, statement coverage and the "
-         "parameter data item files are complete and reviewed for level C. Still open at this issue: "
+         "parameter data item files are complete and reviewed for level C (review records RR-001 to "
+         "RR-005, test results TR-002 and TR-003). Still open at this issue: "
          "the SDP, SCMP and SQAP, the requirements, design and code standards and the SECI are outlines "
          "still to be written, so conformance to the standards is not reviewed; the tool accomplishment summary of CovCheck 4.2, on which the PSAC's "
          "tool qualification relies, is not yet issued; quality assurance has recorded no audit. The "
