@@ -1,5 +1,5 @@
-// The byte classes that the dataset reader and writer and the document
-// writer scan for, in one table, and the one scan that finds the first byte
+// The byte classes that the dataset reader and writer, the document writer
+// and the trace reader scan for, in one table, and the one scan that finds the first byte
 // of a class, copying what comes before it if asked: sixteen bytes at a time
 // with SSE2, byte by byte without it (or when RURIRUD_SCALAR_SCAN forces that
 // body, so that it is compiled too).
@@ -20,6 +20,7 @@ enum class ByteClass : int {
   kTextMarkup,    // what an item text in a dataset writes as an entity: "&", "<" and ">"
   kNameEscaped,   // what a dataset name writes as "&#N;": all but letters, digits, "-" and space
   kNotPlainText,  // what DocBook plain text does not copy as it is: all but tab and printable ASCII, "&<>" excepted
+  kTraceMark,     // what may begin a label or a trace block in an item text: "[" and "<"
   kCount
 };
 
@@ -41,6 +42,7 @@ inline constexpr ByteClassRanges kByteClassRanges[static_cast<int>(ByteClass::kC
     {{{'&', '&'}, {'<', '<'}, {'>', '>'}}, 3, false},
     {{{' ', ' '}, {'-', '-'}, {'0', '9'}, {'A', 'Z'}, {'a', 'z'}}, 5, true},
     {{{'\t', '\t'}, {' ', '%'}, {'\'', ';'}, {'=', '='}, {'?', '~'}}, 5, true},
+    {{{'<', '<'}, {'[', '['}}, 2, false},
 };
 
 constexpr bool InRanges(const ByteClassRanges& byte_class, int c) {

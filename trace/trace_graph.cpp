@@ -139,8 +139,7 @@ void ReadItemTraceFacts(const DataItem& item, ItemTraceFacts& facts) {
   facts.kind = node.kind;
   facts.derived = node.derived;
   if (node.kind == TraceKind::kNotTraceable) return;
-  TraceBlocks(item.text, facts.blocks);
-  LineLabels(item.text, facts.blocks, facts.labels);
+  ReadTraceText(item.text, facts.blocks, facts.labels);
   // Requirements and design elements are labelled by their lines; the
   // others (test cases, procedures) by the identifier that begins their title.
   if (!IsRequirement(node.kind) && node.kind != TraceKind::kDesign) {

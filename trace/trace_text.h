@@ -39,6 +39,11 @@ void TraceBlocks(std::string_view text, std::vector<TraceBlock>& blocks);
 // after spaces or tabs at most. "[SR1]" in the middle of a line is no label.
 void LineLabels(std::string_view text, const std::vector<TraceBlock>& blocks, std::vector<std::string_view>& labels);
 
+// Both in one pass over the text: its trace blocks into `blocks` (cleared
+// first) and its line labels appended to `labels`, as TraceBlocks and
+// LineLabels give them.
+void ReadTraceText(std::string_view text, std::vector<TraceBlock>& blocks, std::vector<std::string_view>& labels);
+
 // The first line of `text` that begins with "[" but gives no label (such as
 // "[SR 1] ..." or "[]"), up to its end or 40 bytes; empty when none does.
 std::string_view FirstLineLikeALabel(std::string_view text, const std::vector<TraceBlock>& blocks);

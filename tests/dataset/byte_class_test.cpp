@@ -24,6 +24,8 @@ bool ByRule(ByteClass byte_class, int c) {
       const bool plain = c < 0x80 && c != '\r' && c != '\n' && c != '<' && c != '>' && c != '&' && !forbidden_control;
       return !plain;
     }
+    case ByteClass::kTraceMark:
+      return c == '[' || c == '<';
     case ByteClass::kCount:
       break;
   }
@@ -40,6 +42,8 @@ const char* Find(ByteClass byte_class, const char* begin, const char* end) {
       return FindByteOfClass<ByteClass::kNameEscaped>(begin, end);
     case ByteClass::kNotPlainText:
       return FindByteOfClass<ByteClass::kNotPlainText>(begin, end);
+    case ByteClass::kTraceMark:
+      return FindByteOfClass<ByteClass::kTraceMark>(begin, end);
     case ByteClass::kCount:
       break;
   }
@@ -47,7 +51,7 @@ const char* Find(ByteClass byte_class, const char* begin, const char* end) {
 }
 
 constexpr ByteClass kClasses[] = {ByteClass::kFormatSpace, ByteClass::kTextMarkup, ByteClass::kNameEscaped,
-                                  ByteClass::kNotPlainText};
+                                  ByteClass::kNotPlainText, ByteClass::kTraceMark};
 
 TEST(ByteClass, TableHoldsEachRule) {
   for (ByteClass byte_class : kClasses) {
