@@ -2,6 +2,7 @@
 #include "trace/trace_graph.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "trace/trace_text.h"
 
@@ -40,6 +41,31 @@ void KindOf(const std::string& type, TraceNode& node) {
     }
   }
 }
+
+// Asks for the memory ahead of the items being read. The reader allocates
+// each item's record and then its texts, item after item in file order, so
+// the bytes after an item are mostly those of the items that follow; the
+// processor's own prefetcher loses that stream at the gaps (the parts of
+// each record the trace does not read) and the reading would wait on each
+// item in turn. Where the items lie elsewhere (edited since), the fetches
+// are wasted, nothing else.
+class ReadAhead {
+ public:
+  void From(const void* item) {
+    constexpr uintptr_t kDistance = 4096;
+    constexpr uintptr_t kLine = 64;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(item) & ~(kLine - 1);
+    const uintptr_t end = start + kDistance;
+    // Only the lines not asked for at the items before.
+    for (uintptr_t at = fetched_ > start && fetched_ < end ? fetched_ : start; at < end; at += kLine) {
+      __builtin_prefetch(reinterpret_cast<const void*>(at));
+    }
+    fetched_ = end;
+  }
+
+ private:
+  uintptr_t fetched_ = 0;  // the end of the lines asked for
+};
 
 template <typename T>
 IndexRun<T> RunOf(const std::vector<T>& table, size_t first, size_t last) {
@@ -80,8 +106,8 @@ std::string_view NameStem(std::string_view name) {
 
 TraceGraph::TraceGraph(const DataItem& root, TraceItemReader* also, size_t items) {
   // Without a count the tables grow as they fill: counting the items first
-  // would cost a walk over every item record, more than the growing. Most
-  // items carry a label and list one or two names.
+  // costs a walk over every item record, more than the growing. Most items
+  // carry a label and list one or two names.
   nodes_.reserve(items);
   labels_.reserve(items);
   references_.reserve(2 * items);
@@ -92,20 +118,17 @@ TraceGraph::TraceGraph(const DataItem& root, TraceItemReader* also, size_t items
   // Pre-order without recursion (depth comes from files): the open
   // ancestors' indices on a stack, the siblings through their links.
   std::vector<int> ancestors{0};
-  // Each item's names are linked after the next item is read, so that the
-  // table's slots for them arrive from memory meanwhile. The scratch lists
-  // are kept between items so that reading allocates little.
-  ReadNames reads[2];
-  int reading = 0;
+  ReadBatch batch;
+  ReadAhead ahead;
   const DataItem* item = root.child;
   while (item != nullptr) {
+    ahead.From(item);
     const int index = static_cast<int>(nodes_.size());
     nodes_.emplace_back();
     nodes_.back().item = item;
     nodes_.back().parent = ancestors.back();
-    ReadItem(index, *item, reads[reading], also);
-    reading ^= 1;
-    LinkItem(reads[reading]);
+    ReadItem(index, *item, batch, also);
+    if (batch.items.size() == kBatchItems) LinkBatch(batch);
     if (item->child != nullptr) {
       ancestors.push_back(index);
       item = item->child;
@@ -117,7 +140,7 @@ TraceGraph::TraceGraph(const DataItem& root, TraceItemReader* also, size_t items
     }
     item = item->next;
   }
-  LinkItem(reads[reading ^ 1]);
+  LinkBatch(batch);
   Index();
 }
 
@@ -152,52 +175,62 @@ void ReadItemTraceFacts(const DataItem& item, ItemTraceFacts& facts) {
   }
 }
 
-void TraceGraph::ReadItem(int index, const DataItem& item, ReadNames& read, TraceItemReader* also) {
-  ItemTraceFacts& facts = read.facts;
+void TraceGraph::ReadItem(int index, const DataItem& item, ReadBatch& batch, TraceItemReader* also) {
+  ItemTraceFacts& facts = batch.facts;
   ReadItemTraceFacts(item, facts);
   TraceNode& node = nodes_[static_cast<size_t>(index)];
   node.kind = facts.kind;
   node.derived = facts.derived;
   node.unterminated_trace = facts.unterminated_trace;
   if (also != nullptr) also->ReadItem(index, node, facts.blocks);
-  read.index = node.kind == TraceKind::kNotTraceable ? -1 : index;
-  if (read.index < 0) return;
-  read.hashes.clear();
-  for (std::string_view label : facts.labels) read.hashes.push_back(names_.Hash(label));
-  for (const TracedName& one : facts.names) read.hashes.push_back(names_.Hash(one.text));
-  for (uint32_t hash : read.hashes) names_.Prefetch(hash);
+  if (node.kind == TraceKind::kNotTraceable) return;
+  // Hashed while the text is at hand; looked up when the batch is linked.
+  for (std::string_view label : facts.labels) batch.names.push_back(ReadName{label, names_.Hash(label), false});
+  const size_t labels_end = batch.names.size();
+  for (const TracedName& one : facts.names) {
+    batch.names.push_back(ReadName{one.text, names_.Hash(one.text), one.bracketed});
+  }
+  batch.items.push_back(ReadBatch::Item{index, labels_end, batch.names.size()});
 }
 
-void TraceGraph::LinkItem(ReadNames& read) {
-  if (read.index < 0) return;
-  const int index = read.index;
-  read.index = -1;
-  TraceNode& node = nodes_[static_cast<size_t>(index)];
-  node.labels_begin = static_cast<uint32_t>(labels_.size());
-  const ItemTraceFacts& facts = read.facts;
-  for (size_t k = 0; k < facts.labels.size(); ++k) {
-    const int name = Intern(facts.labels[k], read.hashes[k]);
-    LastUse& last = last_use_[static_cast<size_t>(name)];
-    if (last.carrier == index) continue;
-    last.carrier = index;
-    labels_.push_back(name);
-  }
-  node.labels_end = static_cast<uint32_t>(labels_.size());
-  node.references_begin = static_cast<uint32_t>(references_.size());
-  for (size_t k = 0; k < facts.names.size(); ++k) {
-    const TracedName& one = facts.names[k];
-    const int name = Intern(one.text, read.hashes[facts.labels.size() + k]);
-    LastUse& last = last_use_[static_cast<size_t>(name)];
-    if (last.referrer == index) {
-      references_[last.reference].bracketed |= one.bracketed;
-      continue;
+void TraceGraph::LinkBatch(ReadBatch& batch) {
+  // The slots of the names a few places on are fetched while these are linked.
+  constexpr size_t kAhead = 8;
+  const std::vector<ReadName>& names = batch.names;
+  for (size_t k = 0; k < std::min(kAhead, names.size()); ++k) names_.Prefetch(names[k].hash);
+  size_t at = 0;
+  for (const ReadBatch::Item& read : batch.items) {
+    const int index = read.index;
+    TraceNode& node = nodes_[static_cast<size_t>(index)];
+    node.labels_begin = static_cast<uint32_t>(labels_.size());
+    for (; at < read.labels_end; ++at) {
+      if (at + kAhead < names.size()) names_.Prefetch(names[at + kAhead].hash);
+      const int name = Intern(names[at].text, names[at].hash);
+      LastUse& last = last_use_[static_cast<size_t>(name)];
+      if (last.carrier == index) continue;
+      last.carrier = index;
+      labels_.push_back(name);
     }
-    last.referrer = index;
-    last.reference = static_cast<uint32_t>(references_.size());
-    references_.push_back(TraceReference{name, one.bracketed});
-    if (last.carrier == index) node.self_reference = true;
+    node.labels_end = static_cast<uint32_t>(labels_.size());
+    node.references_begin = static_cast<uint32_t>(references_.size());
+    for (; at < read.names_end; ++at) {
+      if (at + kAhead < names.size()) names_.Prefetch(names[at + kAhead].hash);
+      const ReadName& one = names[at];
+      const int name = Intern(one.text, one.hash);
+      LastUse& last = last_use_[static_cast<size_t>(name)];
+      if (last.referrer == index) {
+        references_[last.reference].bracketed |= one.bracketed;
+        continue;
+      }
+      last.referrer = index;
+      last.reference = static_cast<uint32_t>(references_.size());
+      references_.push_back(TraceReference{name, one.bracketed});
+      if (last.carrier == index) node.self_reference = true;
+    }
+    node.references_end = static_cast<uint32_t>(references_.size());
   }
-  node.references_end = static_cast<uint32_t>(references_.size());
+  batch.items.clear();
+  batch.names.clear();
 }
 
 void TraceGraph::Index() {

@@ -147,14 +147,28 @@ class TraceGraph {
 
  private:
   int Intern(std::string_view name, uint32_t hash);
-  // What reading one item's texts gave, before its names are linked.
-  struct ReadNames {
-    int index = -1;  // -1: nothing read
-    ItemTraceFacts facts;
-    std::vector<uint32_t> hashes;  // of the labels, then of the traced names
+  // What reading a few items' texts gave, before their names are linked:
+  // linking them together lets the table's slots for the names arrive from
+  // memory while the names before them are linked, and the texts the names
+  // are views of are still at hand. The lists are kept between batches.
+  static constexpr size_t kBatchItems = 64;
+  struct ReadName {
+    std::string_view text;
+    uint32_t hash = 0;
+    bool bracketed = false;
   };
-  void ReadItem(int index, const DataItem& item, ReadNames& read, TraceItemReader* also);
-  void LinkItem(ReadNames& read);
+  struct ReadBatch {
+    struct Item {
+      int index;
+      size_t labels_end;  // its labels, then its traced names, in `names`
+      size_t names_end;
+    };
+    ItemTraceFacts facts;  // scratch for the item being read
+    std::vector<Item> items;
+    std::vector<ReadName> names;
+  };
+  void ReadItem(int index, const DataItem& item, ReadBatch& batch, TraceItemReader* also);
+  void LinkBatch(ReadBatch& batch);
   void Index();
   void NoteStems() const;
 
