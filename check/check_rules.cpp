@@ -2,6 +2,7 @@
 #include "check/check_rules.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "check/rule_context.h"
 
@@ -162,12 +163,24 @@ void RuleContext::Add(const KnownRule& rule, int item, const char* fixed, std::s
 }
 
 std::vector<Finding> RuleContext::TakeFindings() {
-  // Item order, and within one item the order of the rule table.
-  std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-    if (a.item != b.item) return a.item < b.item;
-    return a.rule < b.rule;  // the table is one array: its order is the address order
-  });
-  return std::move(findings_);
+  // Item order, by counting the findings of each item (each rule gives its
+  // findings in item order already), and within one item the order of the
+  // rule table: a few findings at most, put in place one by one.
+  std::vector<uint32_t> begin(graph().ItemCount() + 1, 0);
+  for (const Finding& finding : findings_) ++begin[static_cast<size_t>(finding.item) + 1];
+  for (size_t i = 1; i < begin.size(); ++i) begin[i] += begin[i - 1];
+  std::vector<Finding> sorted(findings_.size());
+  std::vector<uint32_t> fill(begin.begin(), begin.end() - 1);
+  for (Finding& finding : findings_) sorted[fill[static_cast<size_t>(finding.item)]++] = std::move(finding);
+  findings_.clear();
+  for (size_t i = 0; i + 1 < begin.size(); ++i) {
+    // The table is one array: its order is the address order.
+    for (uint32_t k = begin[i] + 1; k < begin[i + 1]; ++k) {
+      for (uint32_t j = k; j > begin[i] && sorted[j - 1].rule > sorted[j].rule; --j)
+        std::swap(sorted[j - 1], sorted[j]);
+    }
+  }
+  return sorted;
 }
 
 std::vector<Finding> CheckDataset(const CheckedDataset& dataset, const CheckOptions& options) {

@@ -130,10 +130,9 @@ int RunCheck(const std::vector<std::string>& args) {
   RootItem root;
   LoadResult loaded;
   if (const int trouble = LoadForCheck(dataset_path, options.do254_mode, root, loaded)) return trouble;
-  StandardDetection detection;
   const bool given_do254 = options.do254_mode;
   if (const int refused = ChooseDatasetMode(self, {"check", "Nothing was checked."}, dataset_path, root.item,
-                                            loaded.markings, given_do254, options.do254_mode, &detection)) {
+                                            loaded.markings, given_do254, options.do254_mode)) {
     return refused;
   }
   // The mode shapes the load (which values it clears and raises): read in the dataset's own.
@@ -141,7 +140,9 @@ int RunCheck(const std::vector<std::string>& args) {
     if (const int trouble = LoadForCheck(dataset_path, options.do254_mode, root, loaded)) return trouble;
   }
   PrintWarnings(self, WarningMessages(loaded));
-  options.dataset_is_do254 = detection.standard != nullptr && detection.standard->do254_mode;
+  // Without --DO-254 the mode is the dataset's own; with it, a dataset whose
+  // signals tell DO-178 was refused above.
+  options.dataset_is_do254 = options.do254_mode;
   FindingPlaces places;
   places.file = dataset_path;
   places.lines.swap(loaded.item_lines);

@@ -10,8 +10,16 @@ namespace rurirud::project {
 int ChooseDatasetMode(const Subcommand& self, const ModeWords& words, const std::string& path, const DataItem& root,
                       const ApplicabilityMarkings& markings, bool given_do254, bool& do254_mode,
                       StandardDetection* detection) {
-  FrameworkTemplates templates(ProgramDirectory());
-  const StandardDetection found = DetectStandard(root, markings, &templates);
+  // The dataset's own signals tell the mode; the templates (framework files
+  // read, every item matched against them) are asked only where the signals
+  // leave it untold, or the standard itself is wanted: by the caller, or to
+  // name it in a refusal.
+  StandardDetection found = DetectStandard(root, markings, nullptr);
+  const bool refusing = given_do254 && ModeToldByDataset(found) && !found.standard->do254_mode;
+  if (found.basis != StandardBasis::Signals && (found.standard == nullptr || detection != nullptr || refusing)) {
+    FrameworkTemplates templates(ProgramDirectory());
+    found = DetectStandard(root, markings, &templates);
+  }
   if (detection != nullptr) *detection = found;
   do254_mode = given_do254;
   if (!given_do254) {

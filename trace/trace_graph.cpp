@@ -107,10 +107,10 @@ std::string_view NameStem(std::string_view name) {
 TraceGraph::TraceGraph(const DataItem& root, TraceItemReader* also, size_t items) {
   // Without a count the tables grow as they fill: counting the items first
   // costs a walk over every item record, more than the growing. Most items
-  // carry a label and list one or two names.
+  // carry a label and list two or three names.
   nodes_.reserve(items);
   labels_.reserve(items);
-  references_.reserve(2 * items);
+  references_.reserve(3 * items);
   names_.Reserve(items);
   last_use_.reserve(items);
   nodes_.emplace_back();
