@@ -310,6 +310,32 @@ TEST(CheckExamples, PassAtTheirOwnLevels) {
   EXPECT_EQ(named_mode.out, own_mode.out);
 }
 
+// Findings come by item, and within one item in the order of the rule
+// table, whichever rule found them first: the shall of an earlier test case
+// before the trace faults of a later requirement, that requirement's
+// several-shall (a text rule) before its self-reference (a trace rule).
+TEST(CheckReports, ListFindingsByItemThenByRule) {
+  TempDir dir("check-order");
+  const std::vector<Item> items = With(
+      Sound(), {{"TC", "TC-002 Extra", "Expected: it shall run.\n<trace>[SR1]</trace>"},
+                {"HLR", "Stop", "[SR2] The pump shall stop and shall wait.\n<trace>[SR2], [SR98], [SR99]</trace>"}});
+  WriteFile(dir.File("project.xml"), Dataset(items));
+  const RunResult run = RunProject({"check", "project.xml"}, dir.path());
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = run.out.find("]\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = run.out.substr(start, end + 1 - start);
+    lines.push_back(line.substr(0, line.find(':', line.find(".xml:") + 5)) + " " + line.substr(line.rfind(" [") + 1));
+  }
+  EXPECT_EQ(
+      (std::vector<std::string>{"project.xml:7 [shall-outside-requirement]", "project.xml:8 [reference-to-nothing]",
+                                "project.xml:8 [reference-to-nothing]", "project.xml:8 [high-level-without-low-level]",
+                                "project.xml:8 [high-level-without-test]", "project.xml:8 [several-shall]",
+                                "project.xml:8 [self-reference]"}),
+      lines)
+      << run.out;
+  EXPECT_LT(run.out.find("SR98"), run.out.find("SR99")) << run.out;
+}
+
 TEST(CheckReports, CsvAndJunitCarryTheSameFindings) {
   TempDir dir("check-reports");
   const std::vector<Item> items =
