@@ -29,12 +29,9 @@ class NameTable {
   // The number of `name`; a new name gets the next number and sets `added`.
   int32_t Insert(std::string_view name, bool& added) { return Insert(name, Hash(name), added); }
 
-  // For callers that look up several names at once: the hash of each, a
-  // hint to fetch its slot while the others are hashed, then Insert with it.
+  // For callers that hash names while their bytes are at hand and look
+  // them up later: the hash of a name, then Insert with it.
   uint32_t Hash(std::string_view name) const;
-  void Prefetch(uint32_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
-  }
   int32_t Insert(std::string_view name, uint32_t hash, bool& added);
 
   // The name numbered `number`, as first inserted; valid until the next insertion.

@@ -194,17 +194,13 @@ void TraceGraph::ReadItem(int index, const DataItem& item, ReadBatch& batch, Tra
 }
 
 void TraceGraph::LinkBatch(ReadBatch& batch) {
-  // The slots of the names a few places on are fetched while these are linked.
-  constexpr size_t kAhead = 8;
   const std::vector<ReadName>& names = batch.names;
-  for (size_t k = 0; k < std::min(kAhead, names.size()); ++k) names_.Prefetch(names[k].hash);
   size_t at = 0;
   for (const ReadBatch::Item& read : batch.items) {
     const int index = read.index;
     TraceNode& node = nodes_[static_cast<size_t>(index)];
     node.labels_begin = static_cast<uint32_t>(labels_.size());
     for (; at < read.labels_end; ++at) {
-      if (at + kAhead < names.size()) names_.Prefetch(names[at + kAhead].hash);
       const int name = Intern(names[at].text, names[at].hash);
       LastUse& last = last_use_[static_cast<size_t>(name)];
       if (last.carrier == index) continue;
@@ -214,7 +210,6 @@ void TraceGraph::LinkBatch(ReadBatch& batch) {
     node.labels_end = static_cast<uint32_t>(labels_.size());
     node.references_begin = static_cast<uint32_t>(references_.size());
     for (; at < read.names_end; ++at) {
-      if (at + kAhead < names.size()) names_.Prefetch(names[at + kAhead].hash);
       const ReadName& one = names[at];
       const int name = Intern(one.text, one.hash);
       LastUse& last = last_use_[static_cast<size_t>(name)];

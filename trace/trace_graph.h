@@ -148,9 +148,9 @@ class TraceGraph {
  private:
   int Intern(std::string_view name, uint32_t hash);
   // What reading a few items' texts gave, before their names are linked:
-  // linking them together lets the table's slots for the names arrive from
-  // memory while the names before them are linked, and the texts the names
-  // are views of are still at hand. The lists are kept between batches.
+  // the table's work then runs in one loop over a batch of names, hashed
+  // while their texts were read and still at hand. The lists are kept
+  // between batches, so that reading allocates little.
   static constexpr size_t kBatchItems = 64;
   struct ReadName {
     std::string_view text;
