@@ -78,6 +78,17 @@ std::string EvidenceCounts(const ComplianceReport& report) {
   return text;
 }
 
+// "14 required, 8 of them shown by records, 6 not shown; shown beyond what is required for 24 more":
+// records may show independence where the level does not ask for it, which is no answer to the required ones.
+std::string IndependenceCounts(const ComplianceReport& report) {
+  const int required_shown = report.with_independence - report.independence_not_shown;
+  std::string text = std::to_string(report.with_independence) + " required, " + std::to_string(required_shown) +
+                     " of them shown by records, " + std::to_string(report.independence_not_shown) + " not shown";
+  const int beyond = report.independence_shown - required_shown;
+  if (beyond > 0) text += "; shown beyond what is required for " + std::to_string(beyond) + " more";
+  return text;
+}
+
 }  // namespace
 
 const char kComplianceTableRole[] = "compliance-matrix";
@@ -303,9 +314,7 @@ void WriteSummary(std::string& out, const ComplianceReport& report) {
   }
   out += "</para>\n";
   out += "  <para>Status of the applicable objectives: " + EvidenceCounts(report) +
-         ". Independence: " + std::to_string(report.with_independence) + " required, " +
-         std::to_string(report.independence_shown) + " shown by records, " +
-         std::to_string(report.independence_not_shown) + " not shown. " +
+         ". Independence: " + IndependenceCounts(report) + ". " +
          Plural(report.with_open_reports, "applicable objective is", "applicable objectives are") +
          " named by open problem reports.</para>\n";
   if (report.ClaimContradicted()) out += "  <para>Warning: " + Xml(ContradictedClaim(report)) + ".</para>\n";
@@ -370,9 +379,7 @@ std::string ComplianceSummary(const ComplianceReport& report, const ComplianceCo
          " placeholder, " + std::to_string(report.missing) + " missing\n";
   out += "  " + Plural(report.not_applicable, "objective does", "objectives do") + " not apply at this level\n";
   out += "  evidence: " + EvidenceCounts(report) + "\n";
-  out += "  independence: " + std::to_string(report.with_independence) + " required, " +
-         std::to_string(report.independence_shown) + " shown by records, " +
-         std::to_string(report.independence_not_shown) + " not shown\n";
+  out += "  independence: " + IndependenceCounts(report) + "\n";
   out += "  " + Plural(report.with_open_reports, "applicable objective is", "applicable objectives are") +
          " named by open problem reports\n";
   if (report.ClaimContradicted()) out += "  warning: " + ContradictedClaim(report) + "\n";
