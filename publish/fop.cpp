@@ -62,9 +62,9 @@ std::string FopMissingMessage() {
   return missing;
 }
 
-bool RunFop(const std::string& fo, const std::string& pdf, std::string& error) {
+bool RunFop(const std::string& fo, const std::string& pdf, const std::string& configuration, std::string& error) {
   const std::string temporary = pdf + ".tmp";
-  const ToolRun run = RunTool({"fop", "-q", "-fo", fo, "-pdf", temporary}, kFopTimeoutSeconds);
+  const ToolRun run = RunTool({"fop", "-q", "-c", configuration, "-fo", fo, "-pdf", temporary}, kFopTimeoutSeconds);
   if (run.status != 0 || ::access(temporary.c_str(), R_OK) != 0) {
     ::unlink(temporary.c_str());
     std::string cause =

@@ -8,9 +8,9 @@ namespace rurirud::publish {
 // "" when FOP and a Java runtime are there; otherwise the message naming the missing Debian package.
 std::string FopMissingMessage();
 
-// Formats `fo` into `pdf` (through pdf.tmp, renamed when FOP succeeded).
-// False with `error` holding the first line of FOP's output that names the
-// cause (not the Java stack below it).
-bool RunFop(const std::string& fo, const std::string& pdf, std::string& error);
+// Formats `fo` into `pdf` (through pdf.tmp, renamed when FOP succeeded)
+// with FOP's configuration file `configuration` (fonts, PDF/A). False with `error` holding the first line of FOP's
+// output that names the cause (not the Java stack below it).
+bool RunFop(const std::string& fo, const std::string& pdf, const std::string& configuration, std::string& error);
 
 }  // namespace rurirud::publish

@@ -77,6 +77,8 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress);
 constexpr char kHtmlStylesheet[] = "html.xsl";
 constexpr char kFoStylesheet[] = "fo.xsl";
 constexpr char kSiteCss[] = "rurirud.css";
+// FOP's configuration: PDF/A and the embedded fonts.
+constexpr char kFopConfiguration[] = "fop.xconf";
 constexpr char kDocbookHtmlUri[] = "http://docbook.sourceforge.net/release/xsl/current/html/docbook.xsl";
 constexpr char kDocbookFoUri[] = "http://docbook.sourceforge.net/release/xsl/current/fo/docbook.xsl";
 

@@ -10,6 +10,7 @@
 #include "publish/fop.h"
 #include "publish/freed_memory.h"
 #include "publish/index_page.h"
+#include "publish/pdf_metadata.h"
 #include "publish/trace_links.h"
 
 namespace rurirud::publish {
@@ -47,6 +48,14 @@ void AppendEndMark(xmlDoc* doc) {
   SetAttribute(anchor, "id", "rurirud-end");
 }
 
+// The further pages that are matrices print in landscape with their table on the first page.
+bool IsMatrixPage(const std::string& name) { return name == "trace" || name.rfind("compliance-", 0) == 0; }
+
+std::string FileName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Where the build looks for graphics, in its order: warnings then name the author's own file.
 std::vector<std::string> FigureSearch(const PublishRequest& request) { return {FolderOf(request.dataset_path), "."}; }
 
@@ -81,6 +90,7 @@ SiteRender::SiteRender(SiteSources sources, Allowance& memory, Progress& progres
     extra_pdf_figures_.push_back(
         own ? std::make_unique<FigurePlacer>(search, pdf_target, Absolute(pdf_target) + "/", conversion) : nullptr);
   }
+  if (sources_.request.pdf) baseline_ = DatasetBaseline(sources_.request.dataset_path);
   page_done_.assign(count, 0);
   pdf_done_.assign(count, 0);
   extra_done_.assign(sources_.extra.size(), 0);
@@ -150,7 +160,11 @@ bool SiteRender::RenderDocumentPdf(size_t i, std::string& why) {
   Allowance::Share share(memory_, sources_.checked.documents[i].size);
   XmlDocument doc = PrepareDocument(i, true, why);
   if (!doc) return false;
-  return FormatPdf(std::move(doc), share, document.names.file_code, document.issue + document.identifier, why);
+  const DocumentRelease release = SplitRelease(document.issue, document.identifier);
+  StylesheetParameters parameters = PdfParameters(document.issue + document.identifier);
+  parameters["rurirud.document.number"] = release.number;
+  parameters["rurirud.revision"] = release.revision;
+  return FormatPdf(std::move(doc), share, document.names.file_code, parameters, why);
 }
 
 bool SiteRender::RenderExtraPage(size_t i, std::string& why) {
@@ -175,23 +189,36 @@ bool SiteRender::RenderExtraPdf(size_t i, std::string& why) {
   std::vector<std::string> taken_out = RemoveActiveContent(doc.get(), page.name + ".pdf");
   if (!sources_.request.html) extra_warnings_[i] = std::move(taken_out);  // otherwise its page says it
   PlaceFigures(doc.get(), ExtraFigures(i, true));
-  return FormatPdf(std::move(doc), share, page.name, "", why);
+  StylesheetParameters parameters = PdfParameters(page.name);
+  if (IsMatrixPage(page.name)) {
+    parameters["rurirud.matrix"] = "1";
+    parameters["generate.toc"] = "nop";  // read as a table; the PDF bookmarks list its parts
+  }
+  return FormatPdf(std::move(doc), share, page.name, parameters, why);
 }
 
 // The FO of `doc`, then the PDF that FOP makes of it; the document and its
 // memory share are given up before FOP, which runs in a process of its own.
 bool SiteRender::FormatPdf(XmlDocument doc, Allowance::Share& memory, const std::string& stem,
-                           const std::string& identifier, std::string& why) {
+                           const StylesheetParameters& parameters, std::string& why) {
   AppendEndMark(doc.get());
   const std::string fo = sources_.folders.work + "/" + stem + ".fo";
-  if (!sources_.fo_style->Render(doc.get(), {{"rurirud.identifier", identifier}}, fo, why)) return false;
+  if (!sources_.fo_style->Render(doc.get(), parameters, fo, why)) return false;
   doc.reset();
   memory.Release();
   ReturnFreedMemory();
   Allowance::Share slot(fop_slots_, 1);
-  const bool formatted = RunFop(fo, sources_.folders.pdf + "/" + stem + ".pdf", why);
+  const std::string configuration = sources_.request.resource_directory + "/" + kFopConfiguration;
+  const bool formatted = RunFop(fo, sources_.folders.pdf + "/" + stem + ".pdf", configuration, why);
   if (!sources_.request.keep_work) ::unlink(fo.c_str());
   return formatted;
+}
+
+// What every PDF's title page, footer and metadata name: its identifier, the dataset and its baseline.
+StylesheetParameters SiteRender::PdfParameters(const std::string& identifier) const {
+  return {{"rurirud.identifier", identifier},
+          {"rurirud.dataset", FileName(sources_.request.dataset_path)},
+          {"rurirud.baseline", baseline_}};
 }
 
 bool SiteRender::RenderIndex(std::string& why) {

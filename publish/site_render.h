@@ -64,8 +64,9 @@ class SiteRender {
   bool RenderExtraPdf(size_t i, std::string& why);
   bool RenderIndex(std::string& why);
   XmlDocument PrepareDocument(size_t i, bool pdf, std::string& why);
-  bool FormatPdf(XmlDocument doc, Allowance::Share& memory, const std::string& stem, const std::string& identifier,
-                 std::string& why);
+  bool FormatPdf(XmlDocument doc, Allowance::Share& memory, const std::string& stem,
+                 const StylesheetParameters& parameters, std::string& why);
+  StylesheetParameters PdfParameters(const std::string& identifier) const;
   void Fail(const std::string& line);
   FigurePlacer& ExtraFigures(size_t i, bool pdf);
 
@@ -78,6 +79,7 @@ class SiteRender {
   // An extra page with graphics of its own has placers of its own (null: the shared ones).
   std::vector<std::unique_ptr<FigurePlacer>> extra_html_figures_, extra_pdf_figures_;
   std::set<std::string> file_codes_;
+  std::string baseline_;  // of the dataset file, in every PDF's metadata
   // Set once per PDF file of a document or an extra page, made or not; its page waits for it.
   std::vector<std::promise<bool>> pdf_made_, extra_pdf_made_;
   std::vector<std::shared_future<bool>> pdf_result_, extra_pdf_result_;

@@ -88,7 +88,8 @@ int MayReadAddress(xsltSecurityPrefs*, xsltTransformContext* context, const char
 // A small article with what the generated documents hold: nested numbered
 // sections for the table of contents, lists, a table, a figure, links.
 constexpr char kPrimingArticle[] = R"(<article>
- <articleinfo><title>Primer</title><corpname>Primer</corpname><graphic fileref="primer.png"/></articleinfo>
+ <articleinfo><title>Primer</title><corpname>Primer</corpname><corpauthor>Team</corpauthor>
+  <releaseinfo>Issue A, document P-1</releaseinfo><pubdate>1 May</pubdate><graphic fileref="primer.png"/></articleinfo>
  <section id="P-1" label="1"><title>One</title>
   <para>Text with <emphasis>emphasis</emphasis>, <xref linkend="P-1.1"/>, <ulink url="#P-1">a link</ulink>,
    <ulink role="section" url="other.html#O-1">another</ulink> and <anchor id="P-a"/>.</para>
@@ -103,6 +104,7 @@ constexpr char kPrimingArticle[] = R"(<article>
    <figure id="P-f"><title>Figure</title><mediaobject><imageobject><imagedata fileref="primer.png"/></imageobject>
     </mediaobject></figure>
    <para><phrase role="missing-graphic">missing</phrase></para>
+   <note><title>Traceability</title><para><link linkend="P-1">P section 1</link> &#8594; [A].</para></note>
   </section>
  </section>
  <section id="P-2"><title>Two</title><programlisting>code</programlisting></section>
@@ -231,16 +233,23 @@ bool CompiledStylesheet::Render(xmlDoc* doc, const StylesheetParameters& paramet
 }
 
 // A stylesheet that fails on the article is still used: its own documents say why it fails.
+// Twice: as a document and as a matrix, whose PDF layout calls templates of its own.
 void CompiledStylesheet::Prime() const {
   xmlDoc* sample = xmlReadMemory(kPrimingArticle, static_cast<int>(std::strlen(kPrimingArticle)), "priming.xml",
                                  "UTF-8", XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
   if (sample == nullptr) return;
-  const StylesheetParameters parameters{
-      {"rurirud.index.href", "index.html"}, {"rurirud.pdf.href", "primer.pdf"}, {"rurirud.identifier", "P-1"}};
-  std::string error;
-  xmlDoc* result = Transform(sample, parameters, error);
+  StylesheetParameters parameters{{"rurirud.index.href", "index.html"},
+                                  {"rurirud.pdf.href", "primer.pdf"},
+                                  {"rurirud.identifier", "P-1"},
+                                  {"rurirud.document.number", "P-1"},
+                                  {"rurirud.revision", "Issue A"}};
+  for (const char* matrix : {"0", "1"}) {
+    parameters["rurirud.matrix"] = matrix;
+    std::string error;
+    xmlDoc* result = Transform(sample, parameters, error);
+    if (result != nullptr) xmlFreeDoc(result);
+  }
   xmlFreeDoc(sample);
-  if (result != nullptr) xmlFreeDoc(result);
 }
 
 }  // namespace rurirud::publish

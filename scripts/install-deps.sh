@@ -8,7 +8,7 @@ PACKAGES=(
   g++ make cmake pkg-config git
   libwxgtk3.2-dev zlib1g-dev libxml2-dev libxml2-utils libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core adwaita-icon-theme
+  xvfb xauth xdotool x11-apps imagemagick fonts-dejavu-core fonts-dejavu-extra adwaita-icon-theme
   docbook docbook-xml opensp w3c-sgml-lib sgml-base xml-core
   sed procps help2man dpkg-dev
   clang llvm clang-format

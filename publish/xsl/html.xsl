@@ -70,6 +70,15 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- A traceability note: a side rule, a small caption and one line per trace line, as in the PDF. -->
+  <xsl:template match="note[title = 'Traceability']">
+    <div class="note trace-note">
+      <xsl:call-template name="id.attribute"/>
+      <p class="trace-caption"><xsl:apply-templates select="title/node()"/></p>
+      <xsl:apply-templates select="node()[not(self::title)]"/>
+    </div>
+  </xsl:template>
+
   <xsl:template match="phrase[@role='missing-graphic']">
     <span class="missing-graphic"><xsl:apply-templates/></span>
   </xsl:template>
