@@ -64,7 +64,8 @@ std::string FopMissingMessage() {
 
 bool RunFop(const std::string& fo, const std::string& pdf, const std::string& configuration, std::string& error) {
   const std::string temporary = pdf + ".tmp";
-  const ToolRun run = RunTool({"fop", "-q", "-c", configuration, "-fo", fo, "-pdf", temporary}, kFopTimeoutSeconds);
+  // The configuration comes last: the input and the output keep the places they always had.
+  const ToolRun run = RunTool({"fop", "-q", "-fo", fo, "-pdf", temporary, "-c", configuration}, kFopTimeoutSeconds);
   if (run.status != 0 || ::access(temporary.c_str(), R_OK) != 0) {
     ::unlink(temporary.c_str());
     std::string cause =

@@ -103,6 +103,37 @@
     <xsl:attribute name="padding-top">2.5pt</xsl:attribute>
     <xsl:attribute name="padding-bottom">2.5pt</xsl:attribute>
   </xsl:attribute-set>
+
+  <!-- A coverage bar (a one-row table of coloured cells) is a thin bar under its line. -->
+  <xsl:attribute-set name="informal.object.properties">
+    <xsl:attribute name="space-before.optimum">
+      <xsl:choose>
+        <xsl:when test="@role = 'coverage-bar'">1pt</xsl:when>
+        <xsl:otherwise>1em</xsl:otherwise>
+      </xsl:choose>
+    </xsl:attribute>
+    <xsl:attribute name="space-before.minimum">
+      <xsl:choose>
+        <xsl:when test="@role = 'coverage-bar'">0pt</xsl:when>
+        <xsl:otherwise>0.5em</xsl:otherwise>
+      </xsl:choose>
+    </xsl:attribute>
+    <xsl:attribute name="space-before.maximum">
+      <xsl:choose>
+        <xsl:when test="@role = 'coverage-bar'">2pt</xsl:when>
+        <xsl:otherwise>2em</xsl:otherwise>
+      </xsl:choose>
+    </xsl:attribute>
+  </xsl:attribute-set>
+  <xsl:template name="table.cell.block.properties">
+    <xsl:if test="ancestor::informaltable[@role = 'coverage-bar']">
+      <xsl:attribute name="font-size">4pt</xsl:attribute>
+      <xsl:attribute name="line-height">4pt</xsl:attribute>
+    </xsl:if>
+    <xsl:if test="ancestor::thead or ancestor::tfoot">
+      <xsl:attribute name="font-weight">bold</xsl:attribute>
+    </xsl:if>
+  </xsl:template>
   <xsl:param name="table.frame.border.color" select="'#8c959f'"/>
   <xsl:param name="table.cell.border.color" select="'#c3cad2'"/>
   <xsl:param name="table.frame.border.thickness" select="'0.6pt'"/>
