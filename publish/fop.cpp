@@ -1,6 +1,8 @@
 // Starting Apache FOP for one document.
 #include "publish/fop.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -54,7 +56,71 @@ std::string Cause(const std::string& output) {
   return first;
 }
 
+std::string Property(xmlNode* node, const char* name) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
+  xmlFree(value);
+  return text;
+}
+
+std::string Content(xmlNode* node) {
+  xmlChar* value = xmlNodeGetContent(node);
+  std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
+  xmlFree(value);
+  return Trimmed(text);
+}
+
+bool Named(xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name));
+}
+
+// The file of a font's embed-url: a file: URL, an absolute path, or a name inside the font base.
+std::string FontFile(const std::string& url, const std::string& base) {
+  std::string path = url.rfind("file:", 0) == 0 ? url.substr(5) : url;
+  if (!path.empty() && path[0] == '/') {
+    while (path.rfind("//", 0) == 0) path.erase(0, 1);
+    return path;
+  }
+  std::string folder = base.rfind("file:", 0) == 0 ? base.substr(5) : base;
+  while (folder.rfind("//", 0) == 0) folder.erase(0, 1);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder + path;
+}
+
+// The first font file that the <font> elements below `node` name and that cannot be read; "" when all can.
+std::string MissingFont(xmlNode* node, const std::string& base) {
+  for (xmlNode* child = node->children; child != nullptr; child = child->next) {
+    if (Named(child, "font") && !Property(child, "embed-url").empty()) {
+      const std::string file = FontFile(Property(child, "embed-url"), base);
+      if (::access(file.c_str(), R_OK) != 0) return file;
+    } else if (child->type == XML_ELEMENT_NODE) {
+      const std::string missing = MissingFont(child, base);
+      if (!missing.empty()) return missing;
+    }
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string FopConfigurationProblem(const std::string& configuration) {
+  xmlDoc* doc = xmlReadFile(configuration.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+  xmlNode* root = doc != nullptr ? xmlDocGetRootElement(doc) : nullptr;
+  if (root == nullptr || !Named(root, "fop")) {
+    xmlFreeDoc(doc);
+    return "the FOP configuration " + configuration +
+           " is missing or no FOP configuration (it is installed beside the program)";
+  }
+  std::string base;
+  for (xmlNode* child = root->children; child != nullptr; child = child->next) {
+    if (Named(child, "font-base")) base = Content(child);
+  }
+  const std::string missing = MissingFont(root, base);
+  xmlFreeDoc(doc);
+  if (missing.empty()) return "";
+  return "the font " + missing + " that " + configuration +
+         " embeds is missing (Debian packages fonts-dejavu-core and fonts-dejavu-extra)";
+}
 
 std::string FopMissingMessage() {
   std::string missing = MissingToolMessage("fop");

@@ -58,11 +58,8 @@ bool LoadStylesheets(const PublishRequest& request, Stylesheets& styles, std::st
   if (request.pdf) {
     styles.fo = CompiledStylesheet::Load(request.resource_directory + "/" + kFoStylesheet, kDocbookFoUri, error);
     if (!styles.fo) return false;
-    const std::string configuration = request.resource_directory + "/" + kFopConfiguration;
-    if (::access(configuration.c_str(), R_OK) != 0) {
-      error = "the FOP configuration " + configuration + " is missing (it is installed beside the program)";
-      return false;
-    }
+    error = FopConfigurationProblem(request.resource_directory + "/" + kFopConfiguration);
+    if (!error.empty()) return false;
   }
   return true;
 }
