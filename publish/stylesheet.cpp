@@ -6,6 +6,7 @@
 #include <libxml/parser.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
+#include <libxslt/variables.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltutils.h>
 #include <unistd.h>
@@ -181,15 +182,12 @@ std::unique_ptr<CompiledStylesheet> CompiledStylesheet::Load(const std::string& 
 }
 
 xmlDoc* CompiledStylesheet::Transform(xmlDoc* doc, const StylesheetParameters& parameters, std::string& error) const {
-  // Values go in as XPath string literals.
-  std::vector<std::string> storage;
-  for (const auto& [name, value] : parameters) {
-    storage.push_back(name);
-    const char quote = value.find('\'') == std::string::npos ? '\'' : '"';
-    storage.push_back(quote + value + quote);
-  }
+  // Values go in as strings, never read as XPath: a value may hold both kinds of quote.
   std::vector<const char*> list;
-  for (const std::string& item : storage) list.push_back(item.c_str());
+  for (const auto& [name, value] : parameters) {
+    list.push_back(name.c_str());
+    list.push_back(value.c_str());
+  }
   list.push_back(nullptr);
 
   std::string messages;
@@ -202,7 +200,9 @@ xmlDoc* CompiledStylesheet::Transform(xmlDoc* doc, const StylesheetParameters& p
   context->_private = const_cast<CompiledStylesheet*>(this);
   xsltSetTransformErrorFunc(context, &messages, CollectMessage);
   xmlSetGenericErrorFunc(&messages, CollectMessage);
-  xmlDoc* result = xsltApplyStylesheetUser(compiled_, doc, list.data(), nullptr, nullptr, context);
+  xmlDoc* result = xsltQuoteUserParams(context, list.data()) == 0
+                       ? xsltApplyStylesheetUser(compiled_, doc, nullptr, nullptr, nullptr, context)
+                       : nullptr;
   const bool failed = result == nullptr || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;
   xsltFreeTransformContext(context);
   xmlSetGenericErrorFunc(nullptr, nullptr);

@@ -16,7 +16,7 @@ namespace rurirud::publish {
 // and the EXSLT functions the DocBook stylesheets call.
 void InitializeXslt();
 
-// Stylesheet parameters: name -> string value (quoted for XPath here).
+// Stylesheet parameters: name -> string value, taken as it is (never as XPath).
 using StylesheetParameters = std::map<std::string, std::string>;
 
 class CompiledStylesheet {

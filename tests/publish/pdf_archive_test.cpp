@@ -193,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A trace line's arrow, and signs and letters beyond ASCII in a text, sit on
 // the line's baseline at the line's size: each word of the line has the
-// vertical extent of the others, as one font gives them.
+// vertical extent of the others, as one font gives them. The title page
+// shows number, revision and date, whatever quotes the version holds.
 TEST(ArchivedPdfGlyphs, ArrowsAndSignsSitOnTheBaseline) {
   TempDir work("pdf-glyphs");
   const std::string source = std::string(RURIRUD_SOURCE_DIR) + "/examples/fuel-quantity";
@@ -206,6 +207,10 @@ TEST(ArchivedPdfGlyphs, ArrowsAndSignsSitOnTheBaseline) {
   const std::string signs = "error within &#177;1.5 % at 20 &#176;C in 5 &#181;s for &#198;r&#248; Stra&#223;e";
   ASSERT_NE(text.find(plain), std::string::npos);
   text.replace(text.find(plain), plain.size(), signs);
+  // A version with both kinds of quote reaches the title page as written.
+  const std::string version = ">Issue B, document FQ200-";
+  ASSERT_NE(text.find(version), std::string::npos);
+  text.replace(text.find(version), version.size(), ">Issue &#34;B&#34; (Bob&#39;s), document FQ200-");
   testing::WriteFile(dataset, text);
   const RunResult r =
       RunProgram({testing::BinPath("Rurirud-project"), "publish", "--pdf", "--output=" + work.File("out"), dataset},
@@ -238,6 +243,9 @@ TEST(ArchivedPdfGlyphs, ArrowsAndSignsSitOnTheBaseline) {
                       "e"),
             std::string::npos)
       << "the signs and letters are extracted as written";
+  EXPECT_NE(flat.find("Document number FQ200-SVCP-001 Revision Issue \"B\" (Bob's) Date 30 November 2026"),
+            std::string::npos)
+      << flat.substr(0, 600);
 }
 
 }  // namespace
