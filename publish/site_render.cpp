@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "publish/active_content.h"
+#include "publish/document_number.h"
 #include "publish/fop.h"
 #include "publish/freed_memory.h"
 #include "publish/index_page.h"

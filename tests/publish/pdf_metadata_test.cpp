@@ -1,5 +1,4 @@
-// The document number and revision a PDF's title page shows, split from the
-// front matter's version and identifier, and the dataset's baseline.
+// The dataset's baseline that every PDF's metadata carries.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,30 +8,6 @@
 
 namespace rurirud {
 namespace {
-
-TEST(DocumentRelease, TheNumberIsTheLastWordTheFrontMatterBuildsAndTheRevisionWhatComesBeforeIt) {
-  const struct {
-    const char* version;
-    const char* identifier;
-    const char* number;
-    const char* revision;
-  } cases[] = {
-      {"Issue B, document FQ200-", "SRD-001", "FQ200-SRD-001", "Issue B"},
-      {"Issue A, ", "FPC10-PHAC-01", "FPC10-PHAC-01", "Issue A"},
-      {"Rev C ", "SDD-7", "SDD-7", "Rev C"},
-      {"FQ200-", "SVCP-001", "FQ200-SVCP-001", ""},
-      {"", "SAS-002", "SAS-002", ""},
-      {"Issue B, document FQ200-", "", "", "Issue B, document FQ200-"},
-      {"Revision 3; draft\tFQ/", "SRS 01", "FQ/SRS 01", "Revision 3; draft"},
-      {"", "", "", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.version) + "|" + c.identifier);
-    const publish::DocumentRelease release = publish::SplitRelease(c.version, c.identifier);
-    EXPECT_EQ(release.number, c.number);
-    EXPECT_EQ(release.revision, c.revision);
-  }
-}
 
 TEST(DatasetBaseline, IsTheCrcOfTheFileAndEmptyWithoutOne) {
   testing::TempDir work("dataset-baseline");
