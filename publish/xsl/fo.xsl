@@ -147,6 +147,14 @@
     </xsl:if>
   </xsl:template>
 
+  <!-- Paragraphs of a cell stand line under line, as on the site. -->
+  <xsl:template match="entry/para">
+    <fo:block space-before="1.5pt" space-after="1.5pt">
+      <xsl:call-template name="anchor"/>
+      <xsl:apply-templates/>
+    </fo:block>
+  </xsl:template>
+
   <xsl:attribute-set name="monospace.properties">
     <xsl:attribute name="font-size">0.9em</xsl:attribute>
   </xsl:attribute-set>
