@@ -184,6 +184,8 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   std::unique_ptr<LeftOutSections> left_out;
   if (request.omit_tbd) left_out = LeaveOutPlaceholders(set, dataset.root.item, settings);
   const std::vector<ExtraPage> extra = MakeExtraPages(request, set, dataset.root.item);
+  // What the PDF files name beside their front matter; no level: they are no matrix.
+  const MatrixHeader provenance = MakeMatrixHeader(request.dataset_path, dataset.root.item, '-', "");
   // From here on only the generated files are read: the dataset, and the
   // report's sections that point into it, are let go.
   FreeSubtree(&dataset.root.item);
@@ -195,7 +197,8 @@ PublishOutcome Publish(const PublishRequest& request, std::ostream& progress_out
   const CheckedSet checked = CheckDocuments(set, folders.work, jobs, memory, left_out.get());
   const std::vector<PlannedOutput> plan = Plan(request, set, checked, extra);
   Progress progress(progress_out, plan.size() + (request.html ? 1 : 0));
-  SiteRender site({request, set, checked, extra, styles.html.get(), styles.fo.get(), folders}, memory, progress, jobs);
+  SiteRender site({request, set, checked, extra, styles.html.get(), styles.fo.get(), folders, provenance}, memory,
+                  progress, jobs);
   ParallelFor(plan.size(), jobs, [&](size_t i) { site.Render(plan[i]); });
   site.FinishSite();
 

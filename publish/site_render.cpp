@@ -11,7 +11,6 @@
 #include "publish/fop.h"
 #include "publish/freed_memory.h"
 #include "publish/index_page.h"
-#include "publish/pdf_metadata.h"
 #include "publish/trace_links.h"
 
 namespace rurirud::publish {
@@ -52,11 +51,6 @@ void AppendEndMark(xmlDoc* doc) {
 // The further pages that are matrices print in landscape with their table on the first page.
 bool IsMatrixPage(const std::string& name) { return name == "trace" || name.rfind("compliance-", 0) == 0; }
 
-std::string FileName(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Where the build looks for graphics, in its order: warnings then name the author's own file.
 std::vector<std::string> FigureSearch(const PublishRequest& request) { return {FolderOf(request.dataset_path), "."}; }
 
@@ -91,7 +85,6 @@ SiteRender::SiteRender(SiteSources sources, Allowance& memory, Progress& progres
     extra_pdf_figures_.push_back(
         own ? std::make_unique<FigurePlacer>(search, pdf_target, Absolute(pdf_target) + "/", conversion) : nullptr);
   }
-  if (sources_.request.pdf) baseline_ = DatasetBaseline(sources_.request.dataset_path);
   page_done_.assign(count, 0);
   pdf_done_.assign(count, 0);
   extra_done_.assign(sources_.extra.size(), 0);
@@ -215,11 +208,15 @@ bool SiteRender::FormatPdf(XmlDocument doc, Allowance::Share& memory, const std:
   return formatted;
 }
 
-// What every PDF's title page, footer and metadata name: its identifier, the dataset and its baseline.
+// What every PDF's title page, footer and metadata name: its identifier, the
+// dataset and its baseline, who prepared and who approved it.
 StylesheetParameters SiteRender::PdfParameters(const std::string& identifier) const {
+  const MatrixHeader& provenance = sources_.provenance;
   return {{"rurirud.identifier", identifier},
-          {"rurirud.dataset", FileName(sources_.request.dataset_path)},
-          {"rurirud.baseline", baseline_}};
+          {"rurirud.dataset", provenance.dataset},
+          {"rurirud.baseline", provenance.baseline},
+          {"rurirud.prepared.by", provenance.prepared_by},
+          {"rurirud.approved.by", provenance.approved_by}};
 }
 
 bool SiteRender::RenderIndex(std::string& why) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "objectives/matrix_header.h"
 #include "publish/allowance.h"
 #include "publish/checked_documents.h"
 #include "publish/docbook_set.h"
@@ -36,6 +37,8 @@ struct SiteSources {
   const CompiledStylesheet* html_style;  // null without pages
   const CompiledStylesheet* fo_style;    // null without PDF files
   SiteFolders folders;
+  // The dataset file and its baseline, prepared and approved by from the front matter.
+  MatrixHeader provenance;
 };
 
 // What every rendering adds to, behind its own lock: failures and which
@@ -79,7 +82,6 @@ class SiteRender {
   // An extra page with graphics of its own has placers of its own (null: the shared ones).
   std::vector<std::unique_ptr<FigurePlacer>> extra_html_figures_, extra_pdf_figures_;
   std::set<std::string> file_codes_;
-  std::string baseline_;  // of the dataset file, in every PDF's metadata
   // Set once per PDF file of a document or an extra page, made or not; its page waits for it.
   std::vector<std::promise<bool>> pdf_made_, extra_pdf_made_;
   std::vector<std::shared_future<bool>> pdf_result_, extra_pdf_result_;

@@ -16,6 +16,8 @@
   <xsl:param name="rurirud.revision" select="''"/>
   <xsl:param name="rurirud.dataset" select="''"/>
   <xsl:param name="rurirud.baseline" select="''"/>
+  <xsl:param name="rurirud.prepared.by" select="''"/>
+  <xsl:param name="rurirud.approved.by" select="''"/>
 
   <xsl:param name="fop1.extensions" select="1"/>
   <xsl:param name="paper.type" select="'A4'"/>
@@ -25,8 +27,18 @@
       <xsl:otherwise>portrait</xsl:otherwise>
     </xsl:choose>
   </xsl:param>
-  <xsl:param name="page.margin.inner" select="'2cm'"/>
-  <xsl:param name="page.margin.outer" select="'2cm'"/>
+  <xsl:param name="page.margin.inner">
+    <xsl:choose>
+      <xsl:when test="$rurirud.matrix = 1">1.5cm</xsl:when>
+      <xsl:otherwise>2cm</xsl:otherwise>
+    </xsl:choose>
+  </xsl:param>
+  <xsl:param name="page.margin.outer">
+    <xsl:choose>
+      <xsl:when test="$rurirud.matrix = 1">1.5cm</xsl:when>
+      <xsl:otherwise>2cm</xsl:otherwise>
+    </xsl:choose>
+  </xsl:param>
   <xsl:param name="double.sided" select="0"/>
   <xsl:param name="body.start.indent" select="'0pt'"/>
   <!-- One family for text, headings and tables, as on the site; the
@@ -92,7 +104,7 @@
   <xsl:attribute-set name="table.properties">
     <xsl:attribute name="font-size">
       <xsl:choose>
-        <xsl:when test="$rurirud.matrix = 1">8.5pt</xsl:when>
+        <xsl:when test="$rurirud.matrix = 1">7.5pt</xsl:when>
         <xsl:otherwise>9pt</xsl:otherwise>
       </xsl:choose>
     </xsl:attribute>
@@ -138,6 +150,59 @@
   <xsl:param name="table.cell.border.color" select="'#c3cad2'"/>
   <xsl:param name="table.frame.border.thickness" select="'0.6pt'"/>
   <xsl:param name="table.cell.border.thickness" select="'0.4pt'"/>
+
+  <!-- A matrix's header cells are narrow: a long word there may break
+       between its letters (a soft hyphen, shown only where the line breaks),
+       for FOP has no hyphenation patterns here and would cut the word off. -->
+  <xsl:template match="thead//entry//text()">
+    <xsl:choose>
+      <xsl:when test="$rurirud.matrix = 1">
+        <xsl:call-template name="rurirud.breakable">
+          <xsl:with-param name="text" select="."/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="."/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- `text` with a soft hyphen between the letters of each word of nine or more, three from either end. -->
+  <xsl:template name="rurirud.breakable">
+    <xsl:param name="text"/>
+    <xsl:variable name="word">
+      <xsl:choose>
+        <xsl:when test="contains($text, ' ')"><xsl:value-of select="substring-before($text, ' ')"/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="$text"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:variable>
+    <xsl:choose>
+      <xsl:when test="string-length($word) &gt;= 9 and translate($word, '-/;,.()', '') = $word">
+        <xsl:value-of select="substring($word, 1, 3)"/>
+        <xsl:call-template name="rurirud.soft.hyphens">
+          <xsl:with-param name="letters" select="substring($word, 4, string-length($word) - 6)"/>
+        </xsl:call-template>
+        <xsl:text>&#173;</xsl:text>
+        <xsl:value-of select="substring($word, string-length($word) - 2)"/>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="$word"/></xsl:otherwise>
+    </xsl:choose>
+    <xsl:if test="contains($text, ' ')">
+      <xsl:text> </xsl:text>
+      <xsl:call-template name="rurirud.breakable">
+        <xsl:with-param name="text" select="substring-after($text, ' ')"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template name="rurirud.soft.hyphens">
+    <xsl:param name="letters"/>
+    <xsl:if test="$letters != ''">
+      <xsl:text>&#173;</xsl:text>
+      <xsl:value-of select="substring($letters, 1, 1)"/>
+      <xsl:call-template name="rurirud.soft.hyphens">
+        <xsl:with-param name="letters" select="substring($letters, 2)"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
 
   <xsl:template name="table.row.properties">
     <xsl:if test="ancestor::thead">
@@ -239,10 +304,15 @@
     <xsl:attribute name="color">#57606a</xsl:attribute>
   </xsl:attribute-set>
 
-  <!-- What identifies the document: its number, else its release line, else what publishing names it by. -->
+  <!-- What identifies the document: its number, the identifier a matrix's header block gives, else what publishing names it by. -->
   <xsl:template name="rurirud.document.identifier">
+    <xsl:variable name="matrix.identifier"
+                  select="/article//informaltable[@role = 'matrix-header']//row[normalize-space(entry[1]) = 'Matrix identifier']/entry[2]"/>
     <xsl:choose>
       <xsl:when test="$rurirud.document.number != ''"><xsl:value-of select="$rurirud.document.number"/></xsl:when>
+      <xsl:when test="normalize-space($matrix.identifier[1]) != ''">
+        <xsl:value-of select="normalize-space($matrix.identifier[1])"/>
+      </xsl:when>
       <xsl:when test="/article/articleinfo/biblioid">
         <xsl:value-of select="normalize-space(/article/articleinfo/biblioid[1])"/>
       </xsl:when>

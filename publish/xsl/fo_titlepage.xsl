@@ -1,6 +1,7 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The PDF title page (company, graphic, title, then a block of document
-     number, revision, date and who prepared and approved it) and the XMP
+     number, revision, date and who prepared and approved it, as the front
+     matter's Author, Prepared_By and Approved_By give them) and the XMP
      metadata: title, author, document identifier, the dataset and its baseline. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
                 xmlns:fo="http://www.w3.org/1999/XSL/Format">
@@ -52,7 +53,6 @@
   <!-- Document number, revision, date, prepared and approved by: the rows the front matter fills. -->
   <xsl:template name="rurirud.release.block">
     <xsl:variable name="info" select="articleinfo"/>
-    <xsl:variable name="approvers" select="$info/othercredit[@class = 'reviewer' or @role = 'approved']"/>
     <fo:table table-layout="fixed" width="12cm" start-indent="2.5cm" space-before="24pt" font-size="10pt"
               border-top="0.6pt solid #8c959f" border-bottom="0.6pt solid #8c959f">
       <fo:table-column column-width="4cm"/>
@@ -84,21 +84,31 @@
             <xsl:with-param name="value" select="$info/pubdate"/>
           </xsl:call-template>
         </xsl:if>
-        <xsl:for-each select="$info/corpauthor | $info/author">
-          <xsl:call-template name="rurirud.release.row">
-            <xsl:with-param name="label">Prepared by</xsl:with-param>
-            <xsl:with-param name="value" select="."/>
-          </xsl:call-template>
-        </xsl:for-each>
-        <xsl:for-each select="$approvers">
+        <xsl:choose>
+          <xsl:when test="$rurirud.prepared.by != ''">
+            <xsl:call-template name="rurirud.release.row">
+              <xsl:with-param name="label">Prepared by</xsl:with-param>
+              <xsl:with-param name="value" select="$rurirud.prepared.by"/>
+            </xsl:call-template>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:for-each select="$info/corpauthor | $info/author">
+              <xsl:call-template name="rurirud.release.row">
+                <xsl:with-param name="label">Prepared by</xsl:with-param>
+                <xsl:with-param name="value" select="."/>
+              </xsl:call-template>
+            </xsl:for-each>
+          </xsl:otherwise>
+        </xsl:choose>
+        <xsl:if test="$rurirud.approved.by != ''">
           <xsl:call-template name="rurirud.release.row">
             <xsl:with-param name="label">Approved by</xsl:with-param>
-            <xsl:with-param name="value" select="."/>
+            <xsl:with-param name="value" select="$rurirud.approved.by"/>
           </xsl:call-template>
-        </xsl:for-each>
+        </xsl:if>
         <!-- An empty table body is no valid FO. -->
-        <xsl:if test="$rurirud.document.number = '' and not($info/releaseinfo | $info/pubdate | $info/corpauthor |
-                      $info/author | $approvers)">
+        <xsl:if test="$rurirud.document.number = '' and $rurirud.prepared.by = '' and $rurirud.approved.by = '' and
+                      not($info/releaseinfo | $info/pubdate | $info/corpauthor | $info/author)">
           <fo:table-row><fo:table-cell><fo:block/></fo:table-cell></fo:table-row>
         </xsl:if>
       </fo:table-body>
