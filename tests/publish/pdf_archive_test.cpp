@@ -276,10 +276,11 @@ TEST(ArchivedPdfGlyphs, ArrowsAndSignsSitOnTheBaseline) {
   }
   const std::string dataset = work.File("fuel-quantity.xml");
   std::string text = testing::ReadFile(dataset);
-  const std::string plain = "error within 1.5 percent at every attitude";
-  const std::string signs = "error within &#177;1.5 % at 20 &#176;C in 5 &#181;s for &#198;r&#248; Stra&#223;e";
-  ASSERT_NE(text.find(plain), std::string::npos);
-  text.replace(text.find(plain), plain.size(), signs);
+  // The text of a test case (in the SVCP) begins with signs and letters beyond ASCII.
+  const size_t test_case = text.find("<TC-002_");
+  ASSERT_NE(test_case, std::string::npos);
+  const std::string signs = "Error within &#177;1.5 % at 20 &#176;C in 5 &#181;s for &#198;r&#248; Stra&#223;e. ";
+  text.insert(text.find('>', test_case) + 1, signs);
   // A version with both kinds of quote reaches the title page as written.
   const std::string version = ">Issue B, document FQ200-";
   ASSERT_NE(text.find(version), std::string::npos);
