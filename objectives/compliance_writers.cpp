@@ -293,14 +293,25 @@ void WriteCoverage(std::string& out, const ComplianceContext& context) {
 
 namespace {
 
+// The counts a reviewer reads first, kept short so that the matrix itself starts on the first page.
 void WriteSummary(std::string& out, const ComplianceReport& report) {
   const std::string level(1, report.level);
-  out += " <section>\n  <title>Summary</title>\n";
+  out += " <section id=\"compliance-summary\">\n  <title>Summary</title>\n";
   out += "  <para>" + Plural(report.applicable, "objective applies", "objectives apply") + " at level " + level + ", " +
          std::to_string(report.with_independence) + " of them with independence: " + std::to_string(report.addressed) +
          " addressed, " + std::to_string(report.placeholder) + " placeholder, " + std::to_string(report.missing) +
          " missing. " + Plural(report.not_applicable, "objective does", "objectives do") +
-         " not apply at this level.</para>\n";
+         " not apply at this level. Status of the applicable objectives: " + EvidenceCounts(report) +
+         ". Independence: " + IndependenceCounts(report) + ". " +
+         Plural(report.with_open_reports, "applicable objective is", "applicable objectives are") +
+         " named by open problem reports.</para>\n";
+  if (report.ClaimContradicted()) out += "  <para>Warning: " + Xml(ContradictedClaim(report)) + ".</para>\n";
+  out += " </section>\n";
+}
+
+// How the statuses are decided and how far each document is written: after the matrix, for the reader who asks.
+void WriteReadingNotes(std::string& out, const ComplianceReport& report) {
+  out += " <section id=\"compliance-notes\">\n  <title>Reading the Matrix</title>\n";
   out +=
       "  <para>An objective is addressed when an item that carries it has text of its own, a placeholder "
       "when every such item still says TBD, and missing when no item at this level carries it. Its status "
@@ -313,11 +324,6 @@ void WriteSummary(std::string& out, const ComplianceReport& report) {
            std::string(kToConfirmMark) + "\": the reading of their cells is uncertain.";
   }
   out += "</para>\n";
-  out += "  <para>Status of the applicable objectives: " + EvidenceCounts(report) +
-         ". Independence: " + IndependenceCounts(report) + ". " +
-         Plural(report.with_open_reports, "applicable objective is", "applicable objectives are") +
-         " named by open problem reports.</para>\n";
-  if (report.ClaimContradicted()) out += "  <para>Warning: " + Xml(ContradictedClaim(report)) + ".</para>\n";
   out += "  <table frame=\"all\">\n   <title>Sections per document</title>\n   <tgroup cols=\"4\">\n";
   out +=
       "    <thead><row><entry>Document</entry><entry>Sections</entry><entry>Written</entry>"
@@ -347,16 +353,19 @@ std::string ComplianceDocbook(const ComplianceReport& report, const ObjectiveTab
            Xml(context.standard) + "</subtitle>\n";
   }
   out += " </articleinfo>\n";
+  // The identification and the counts, then the matrix; coverage and notes follow it.
   WriteHeaderBlock(out, context);
   WriteSummary(out, report);
-  WriteCoverage(out, context);
   out += " <section id=\"compliance-objectives\">\n  <title>Objectives at Level " + level + "</title>\n";
   if (report.objectives.empty()) {
     out += "  <para>The framework has no objective.</para>\n";
   } else {
     WriteObjectiveGroups(out, report, table, context);
   }
-  out += " </section>\n</article>\n";
+  out += " </section>\n";
+  WriteCoverage(out, context);
+  WriteReadingNotes(out, report);
+  out += "</article>\n";
   return out;
 }
 
