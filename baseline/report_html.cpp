@@ -23,7 +23,7 @@ th{background:#f2f2f2}
 constexpr const char kChangesStyle[] = R"(td.number{white-space:nowrap;font-variant-numeric:tabular-nums}
 .notes{color:#57606a}.kind{white-space:nowrap}tr.renumbered td{color:#57606a}
 pre.diff{margin:.3em 0;padding:.3em .5em;background:#f6f8fa;border-left:3px solid #d0d7de;white-space:pre-wrap;font-size:.88rem}
-del{background:#ffebe9;text-decoration:line-through}ins{background:#dafbe1;text-decoration:none}
+del{background:#ffebe9;text-decoration:line-through}ins{background:#dafbe1;text-decoration:none}del+ins{margin-left:.3em}
 .gap{color:#888}
 @media print{pre.diff{border-left-color:#888}}
 )";
