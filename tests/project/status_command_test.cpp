@@ -12,6 +12,7 @@
 
 #include "objectives/objective_table.h"
 #include "tests/project/project_test_util.h"
+#include "tests/support/dataset_xml.h"
 #include "tests/support/docbook_validation.h"
 #include "tests/support/quoted_csv.h"
 
@@ -332,19 +333,6 @@ std::vector<std::string> TestCaseLabels(const std::string& xml) {
   return labels;
 }
 
-// The dataset file without the records of type `form` (leaf items only).
-std::string WithoutRecords(std::string xml, const std::string& form) {
-  const std::string type = " TYPE=\"" + form + "\"";
-  for (size_t at = xml.find(type); at != std::string::npos; at = xml.find(type)) {
-    const size_t open = xml.rfind('<', at);
-    const std::string close = "</" + xml.substr(open + 1, at - open - 1) + ">\n";
-    const size_t end = xml.find(close, at);
-    if (end == std::string::npos) break;
-    xml.erase(open, end + close.size() - open);
-  }
-  return xml;
-}
-
 // The CSV row of `objective` in the matrix at `path`.
 std::vector<std::string> RowOf(const std::string& path, const std::string& objective) {
   const std::optional<testing::CsvTable> read = testing::ReadQuotedCsv(ReadFile(path), "\r\n", nullptr);
@@ -359,9 +347,9 @@ std::vector<std::string> RowOf(const std::string& path, const std::string& objec
 TEST(StatusCommand, ADeletedTestCaseLeavesLowLevelCoverageUnmet) {
   TempDir dir("status-coverage");
   // The example's own test results are left out: the runs below are the only ones.
-  std::string xml =
-      WithText(WithoutRecords(ReadFile(SourcePath("examples/fuel-quantity/fuel-quantity.xml")), "Test_Result"),
-               "Requirements_Coverage_Results", "Every requirement has a passing test case.");
+  std::string xml = WithText(
+      testing::WithoutItemsOfType(ReadFile(SourcePath("examples/fuel-quantity/fuel-quantity.xml")), "Test_Result"),
+      "Requirements_Coverage_Results", "Every requirement has a passing test case.");
   std::string run_all = "Test case:";
   for (const std::string& label : TestCaseLabels(xml)) run_all += " " + label;
   ASSERT_NE(run_all.find("TC-101"), std::string::npos) << run_all;

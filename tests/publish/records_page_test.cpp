@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "tests/publish/site_reader.h"
+#include "tests/support/dataset_xml.h"
 #include "tests/support/docbook_validation.h"
 #include "tests/support/test_files.h"
 
@@ -20,14 +22,7 @@ using testing::TempDir;
 std::string WithoutRecords(std::string xml) {
   for (const char* form :
        {"Review_Record", "Test_Result", "Problem_Report", "SQA_Record", "SCM_Record", "Conformity_Review_Record"}) {
-    const std::string type = std::string(" TYPE=\"") + form + "\"";
-    for (size_t at = xml.find(type); at != std::string::npos; at = xml.find(type)) {
-      const size_t open = xml.rfind('<', at);
-      const std::string close = "</" + xml.substr(open + 1, at - open - 1) + ">\n";
-      const size_t end = xml.find(close, at);
-      if (end == std::string::npos) break;
-      xml.erase(open, end + close.size() - open);
-    }
+    xml = testing::WithoutItemsOfType(std::move(xml), form);
   }
   return xml;
 }
