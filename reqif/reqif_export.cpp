@@ -79,11 +79,11 @@ std::string Hex(uint64_t value) {
   return text;
 }
 
-// The item text as exported: without its trace blocks.
-std::string WithoutTraceBlocks(const std::string& text) {
+// The item text as exported: without its trace blocks (made in `out` when it has any).
+std::string_view WithoutTraceBlocks(const std::string& text, std::string& out) {
   const std::vector<TraceBlock> blocks = TraceBlocks(text);
   if (blocks.empty()) return text;
-  std::string out;
+  out.clear();
   size_t at = 0;
   for (const TraceBlock& block : blocks) {
     out.append(text, at, block.open - at);
@@ -124,13 +124,16 @@ class Exporter {
   bool Verifies(int item) const;
   void StringValue(const std::string& definition, std::string_view value);
   void EnumValue(const std::string& definition, const std::string* const* values, size_t count);
+  void XhtmlValue(const std::string& definition, std::string_view text);
+  void ObjectEnd(const std::string& type);
   void Relations();
   void Specifications();
   void Hierarchy(const std::string& spec_id, const std::vector<std::pair<int, int>>& entries);
-  std::string DocumentCode(int document) const {
-    const char* code = options_.do254 ? kDocumentKinds[document].do254_code : kDocumentKinds[document].do178b_code;
-    return code;
+  const char* DocumentCode(int document) const {
+    return options_.do254 ? kDocumentKinds[document].do254_code : kDocumentKinds[document].do178b_code;
   }
+  // <SPEC-OBJECT IDENTIFIER="ID" LAST-CHANGE="..."> on a line of its own, written as it is.
+  void ObjectStart(std::string_view element, std::string_view id);
   std::string Definition(TypeKey key, const char* attribute) const {
     return std::string("AD-") + kTypes[key].key + "-" + attribute;
   }
@@ -153,6 +156,7 @@ class Exporter {
   std::string document_values_[kDocumentCount];
   std::string applicability_values_[std::size(kApplicabilityCodes)];
   XmlOut out_;
+  std::string text_;  // an item's text without its trace blocks
   long relations_ = 0;
 };
 
@@ -345,20 +349,55 @@ void Exporter::SpecTypes() {
   End();
 }
 
+// The values are written as markup made here, as the elements would write
+// them, so that a value costs a few appends to the buffer and no more.
+void Exporter::ObjectStart(std::string_view element, std::string_view id) {
+  out_.Raw("\n<");
+  out_.Raw(element);
+  out_.Raw(" IDENTIFIER=\"");
+  out_.AttributeText(id);
+  out_.Raw("\" LAST-CHANGE=\"");
+  out_.AttributeText(options_.last_change);
+  out_.Raw("\">");
+}
+
 void Exporter::StringValue(const std::string& definition, std::string_view value) {
-  Begin("ATTRIBUTE-VALUE-STRING");
-  Attr("THE-VALUE", value);
-  Reference("DEFINITION", "ATTRIBUTE-DEFINITION-STRING-REF", definition);
-  End();
+  out_.Raw("\n<ATTRIBUTE-VALUE-STRING THE-VALUE=\"");
+  out_.AttributeText(value);
+  out_.Raw("\"><DEFINITION><ATTRIBUTE-DEFINITION-STRING-REF>");
+  out_.Raw(definition);
+  out_.Raw("</ATTRIBUTE-DEFINITION-STRING-REF></DEFINITION></ATTRIBUTE-VALUE-STRING>");
 }
 
 void Exporter::EnumValue(const std::string& definition, const std::string* const* values, size_t count) {
-  Begin("ATTRIBUTE-VALUE-ENUMERATION");
-  Reference("DEFINITION", "ATTRIBUTE-DEFINITION-ENUMERATION-REF", definition);
-  Inner("VALUES");
-  for (size_t k = 0; k < count; ++k) out_.Leaf("ENUM-VALUE-REF", *values[k]);
-  End();
-  End();
+  out_.Raw("\n<ATTRIBUTE-VALUE-ENUMERATION><DEFINITION><ATTRIBUTE-DEFINITION-ENUMERATION-REF>");
+  out_.Raw(definition);
+  out_.Raw("</ATTRIBUTE-DEFINITION-ENUMERATION-REF></DEFINITION>");
+  if (count == 0) {
+    out_.Raw("</ATTRIBUTE-VALUE-ENUMERATION>");
+    return;
+  }
+  out_.Raw("<VALUES>");
+  for (size_t k = 0; k < count; ++k) {
+    out_.Raw("<ENUM-VALUE-REF>");
+    out_.Raw(*values[k]);
+    out_.Raw("</ENUM-VALUE-REF>");
+  }
+  out_.Raw("</VALUES></ATTRIBUTE-VALUE-ENUMERATION>");
+}
+
+void Exporter::XhtmlValue(const std::string& definition, std::string_view text) {
+  out_.Raw("\n<ATTRIBUTE-VALUE-XHTML><DEFINITION><ATTRIBUTE-DEFINITION-XHTML-REF>");
+  out_.Raw(definition);
+  out_.Raw("</ATTRIBUTE-DEFINITION-XHTML-REF></DEFINITION><THE-VALUE>");
+  WriteTextAsXhtml(out_, text);
+  out_.Raw("</THE-VALUE></ATTRIBUTE-VALUE-XHTML>");
+}
+
+void Exporter::ObjectEnd(const std::string& type) {
+  out_.Raw("</VALUES>\n<TYPE><SPEC-OBJECT-TYPE-REF>");
+  out_.Raw(type);
+  out_.Raw("</SPEC-OBJECT-TYPE-REF></TYPE></SPEC-OBJECT>");
 }
 
 // An imported object goes out as it came in, from what the import wrote
@@ -368,7 +407,7 @@ void Exporter::EnumValue(const std::string& definition, const std::string* const
 bool Exporter::ImportedObject(int index) {
   const DataItem& item = graph_.Item(index);
   const std::string identifier_label = LabelOf(MarkedIdentifier(item.hint, kObjectHint));
-  const std::string text = WithoutTraceBlocks(item.text);
+  const std::string text(WithoutTraceBlocks(item.text, text_));
   const std::string_view label = graph_.FirstLabel(index);
   // The import begins a text with its label's line unless the text did.
   const ImportedText split = SplitImportedText(text, label);
@@ -406,27 +445,18 @@ bool Exporter::ImportedObject(int index) {
     }
   }
   imported_key_[static_cast<size_t>(index)] = static_cast<signed char>(key);
-  Identifiable("SPEC-OBJECT", ids_[index], "");
-  Begin("VALUES");
+  ObjectStart("SPEC-OBJECT", ids_[index]);
+  out_.Raw("\n<VALUES>");
   if (!label.empty() && label != identifier_label) StringValue(names.foreign_id, label);
   StringValue(names.name, item.title);
-  Begin("ATTRIBUTE-VALUE-XHTML");
-  Reference("DEFINITION", "ATTRIBUTE-DEFINITION-XHTML-REF", names.text);
-  Inner("THE-VALUE");
-  WriteTextAsXhtml(out_, std::string(split.text));
-  End();
-  End();
+  XhtmlValue(names.text, split.text);
   if (!sections.empty()) StringValue(names.sections, sections);
   if (document_count > 0) EnumValue(names.documents, documents, document_count);
   for (int level = 0; level < 5; ++level) {
     if (levels[level] != nullptr) EnumValue(names.levels[level], &levels[level], 1);
   }
   if (!outside.empty()) StringValue(names.outside, outside);
-  End();
-  Begin("TYPE");
-  out_.Leaf("SPEC-OBJECT-TYPE-REF", names.type);
-  End();
-  End();
+  ObjectEnd(names.type);
   return true;
 }
 
@@ -443,17 +473,12 @@ void Exporter::Object(int index) {
   if (!MarkedIdentifier(item.hint, kObjectHint).empty() && ImportedObject(index)) return;
   const TypeKey key = KeyOf(index);
   const TypeDefinitions& names = definitions_[key];
-  Identifiable("SPEC-OBJECT", ids_[index], "");
-  Begin("VALUES");
+  ObjectStart("SPEC-OBJECT", ids_[index]);
+  out_.Raw("\n<VALUES>");
   const std::string_view label = graph_.FirstLabel(index);
   if (!label.empty()) StringValue(names.foreign_id, label);
   StringValue(names.name, item.title);
-  Begin("ATTRIBUTE-VALUE-XHTML");
-  Reference("DEFINITION", "ATTRIBUTE-DEFINITION-XHTML-REF", names.text);
-  Inner("THE-VALUE");
-  WriteTextAsXhtml(out_, WithoutTraceBlocks(item.text));
-  End();
-  End();
+  XhtmlValue(names.text, WithoutTraceBlocks(item.text, text_));
   std::string sections;
   const std::string* documents[kDocumentCount];
   size_t document_count = 0;
@@ -482,11 +507,7 @@ void Exporter::Object(int index) {
     outside += graph_.Name(reference.name);
   }
   if (!outside.empty()) StringValue(names.outside, outside);
-  End();
-  Begin("TYPE");
-  out_.Leaf("SPEC-OBJECT-TYPE-REF", names.type);
-  End();
-  End();
+  ObjectEnd(names.type);
 }
 
 void Exporter::Objects() {
@@ -501,18 +522,23 @@ void Exporter::Objects() {
 void Exporter::Relations() {
   Begin("SPEC-RELATIONS");
   std::unordered_set<std::string> written;
+  std::string id;
   for (size_t i = 1; i < graph_.ItemCount(); ++i) {
     if (!exported_[i]) continue;
     const bool verifies = Verifies(static_cast<int>(i));
     for (int target : graph_.TracesTo(static_cast<int>(i))) {
       if (!exported_[static_cast<size_t>(target)]) continue;
-      const std::string id = "L-" + ids_[i] + "--" + ids_[static_cast<size_t>(target)];
+      const std::string& target_id = ids_[static_cast<size_t>(target)];
+      id.assign("L-").append(ids_[i]).append("--").append(target_id);
       if (!written.insert(id).second) continue;
-      Identifiable("SPEC-RELATION", id, "");
-      Reference("SOURCE", "SPEC-OBJECT-REF", ids_[i]);
-      Reference("TARGET", "SPEC-OBJECT-REF", ids_[static_cast<size_t>(target)]);
-      Reference("TYPE", "SPEC-RELATION-TYPE-REF", verifies ? "RT-verifies" : "RT-traces");
-      End();
+      ObjectStart("SPEC-RELATION", id);
+      out_.Raw("<SOURCE><SPEC-OBJECT-REF>");
+      out_.AttributeText(ids_[i]);
+      out_.Raw("</SPEC-OBJECT-REF></SOURCE><TARGET><SPEC-OBJECT-REF>");
+      out_.AttributeText(target_id);
+      out_.Raw("</SPEC-OBJECT-REF></TARGET><TYPE><SPEC-RELATION-TYPE-REF>");
+      out_.Raw(verifies ? "RT-verifies" : "RT-traces");
+      out_.Raw("</SPEC-RELATION-TYPE-REF></TYPE></SPEC-RELATION>");
       ++relations_;
     }
   }
@@ -522,31 +548,28 @@ void Exporter::Relations() {
 // Entries are (item, depth) in hierarchy order; an entry's children follow it, one deeper or more.
 void Exporter::Hierarchy(const std::string& spec_id, const std::vector<std::pair<int, int>>& entries) {
   if (entries.empty()) return;
-  Begin("CHILDREN");
+  out_.Raw("\n<CHILDREN>");
   std::vector<int> open;  // depths of the SPEC-HIERARCHY elements open; each has its CHILDREN open
+  std::string id;
   for (size_t k = 0; k < entries.size(); ++k) {
     const int depth = entries[k].second;
-    while (!open.empty() && open.back() >= depth) {
-      End();
-      End();
-      open.pop_back();
-    }
+    for (; !open.empty() && open.back() >= depth; open.pop_back()) out_.Raw("</CHILDREN></SPEC-HIERARCHY>");
     const std::string& object = ids_[static_cast<size_t>(entries[k].first)];
-    Identifiable("SPEC-HIERARCHY", "H-" + spec_id + "-" + object, "");
-    Reference("OBJECT", "SPEC-OBJECT-REF", object);
+    id.assign("H-").append(spec_id).append("-").append(object);
+    ObjectStart("SPEC-HIERARCHY", id);
+    out_.Raw("<OBJECT><SPEC-OBJECT-REF>");
+    out_.AttributeText(object);
+    out_.Raw("</SPEC-OBJECT-REF></OBJECT>");
     const bool has_children = k + 1 < entries.size() && entries[k + 1].second > depth;
     if (has_children) {
-      Begin("CHILDREN");
+      out_.Raw("\n<CHILDREN>");
       open.push_back(depth);
     } else {
-      End();
+      out_.Raw("</SPEC-HIERARCHY>");
     }
   }
-  for (; !open.empty(); open.pop_back()) {
-    End();
-    End();
-  }
-  End();
+  for (; !open.empty(); open.pop_back()) out_.Raw("</CHILDREN></SPEC-HIERARCHY>");
+  out_.Raw("</CHILDREN>");
 }
 
 void Exporter::Specifications() {

@@ -1,6 +1,9 @@
 // A buffered XML writer for large generated files: elements, attributes and escaped text.
 #include "reqif/xml_out.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "base/markup.h"
@@ -59,31 +62,74 @@ const char* EntityOf(char c) {
 }  // namespace
 
 XmlOut::~XmlOut() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (fd_ < 0) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+  }
+  changed_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  ::close(fd_);
 }
 
 bool XmlOut::Open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) return false;
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) return false;
   buffer_.reserve(kFlushBytes + (kFlushBytes >> 2));
+  writing_.reserve(kFlushBytes + (kFlushBytes >> 2));
   buffer_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  writer_ = std::thread([this] { WriteBuffers(); });
   return true;
 }
 
-void XmlOut::Flush() {
-  if (file_ != nullptr && !buffer_.empty() && error_ == 0 &&
-      std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-    error_ = errno ? errno : EIO;
+void XmlOut::WriteBuffers() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return full_ || closing_; });
+    if (!full_) return;
+    const bool failed = error_ != 0;
+    lock.unlock();
+    int error = 0;
+    for (size_t done = 0; !failed && done < writing_.size();) {
+      const ssize_t wrote = ::write(fd_, writing_.data() + done, writing_.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        error = wrote < 0 ? errno : EIO;
+        break;
+      }
+      done += static_cast<size_t>(wrote);
+    }
+    writing_.clear();
+    lock.lock();
+    if (error != 0 && error_ == 0) error_ = error;
+    full_ = false;
+    changed_.notify_all();
   }
-  buffer_.clear();
+}
+
+void XmlOut::Flush() {
+  if (fd_ < 0 || buffer_.empty()) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !full_; });
+  writing_.swap(buffer_);
+  full_ = true;
+  lock.unlock();
+  changed_.notify_all();
 }
 
 bool XmlOut::Close() {
-  while (depth_ > 0) End();
+  while (!name_starts_.empty()) End();
   buffer_ += '\n';
   Flush();
-  if (file_ != nullptr && std::fclose(file_) != 0 && error_ == 0) error_ = errno ? errno : EIO;
-  file_ = nullptr;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !full_; });
+    closing_ = true;
+  }
+  changed_.notify_all();
+  if (writer_.joinable()) writer_.join();
+  if (fd_ >= 0 && ::close(fd_) != 0 && error_ == 0) error_ = errno ? errno : EIO;
+  fd_ = -1;
   if (error_ != 0) errno = error_;
   return error_ == 0;
 }
@@ -94,8 +140,8 @@ void XmlOut::Start(std::string_view name, bool new_line) {
   if (new_line) buffer_ += '\n';
   buffer_ += '<';
   buffer_ += name;
-  if (depth_ == open_.size()) open_.emplace_back();
-  open_[depth_++].assign(name.data(), name.size());
+  name_starts_.push_back(names_.size());
+  names_ += name;
   tag_open_ = true;
 }
 
@@ -114,16 +160,18 @@ void XmlOut::Text(std::string_view text) {
 }
 
 void XmlOut::End() {
-  if (depth_ == 0) return;
-  const std::string& name = open_[--depth_];
+  if (name_starts_.empty()) return;
+  const size_t start = name_starts_.back();
+  name_starts_.pop_back();
   if (tag_open_) {
     buffer_ += "/>";
     tag_open_ = false;
-    return;
+  } else {
+    buffer_ += "</";
+    buffer_.append(names_, start, std::string::npos);
+    buffer_ += '>';
   }
-  buffer_ += "</";
-  buffer_ += name;
-  buffer_ += '>';
+  names_.resize(start);
 }
 
 void XmlOut::Leaf(std::string_view name, std::string_view text, bool new_line) {
