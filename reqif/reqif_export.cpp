@@ -128,7 +128,8 @@ class Exporter {
   void ObjectEnd(const std::string& type);
   void Relations();
   void Specifications();
-  void Hierarchy(const std::string& spec_id, const std::vector<std::pair<int, int>>& entries);
+  // The entries' SPEC-HIERARCHY identifiers are `prefix` and their object's.
+  void Hierarchy(const std::string& prefix, const std::vector<std::pair<int, int>>& entries);
   const char* DocumentCode(int document) const {
     return options_.do254 ? kDocumentKinds[document].do254_code : kDocumentKinds[document].do178b_code;
   }
@@ -145,6 +146,7 @@ class Exporter {
   std::vector<int> documents_;             // chosen documents with sections
   std::vector<bool> exported_;             // per item
   std::vector<std::string> ids_;           // per exported item
+  std::vector<bool> repeated_;             // per item: an imported object that an earlier item shows too
   std::vector<int> imported_trees_;        // imported SPECIFICATION items
   std::vector<signed char> imported_key_;  // per item: the type an imported object had, -1 for none
   // The identifiers every object's values refer to, made once.
@@ -157,6 +159,7 @@ class Exporter {
   std::string applicability_values_[std::size(kApplicabilityCodes)];
   XmlOut out_;
   std::string text_;  // an item's text without its trace blocks
+  std::unordered_set<std::string> hierarchy_ids_;
   long relations_ = 0;
 };
 
@@ -185,7 +188,9 @@ void Exporter::Choose() {
 void Exporter::Identify() {
   ids_.assign(graph_.ItemCount(), std::string());
   imported_key_.assign(graph_.ItemCount(), -1);
+  repeated_.assign(graph_.ItemCount(), false);
   std::unordered_set<std::string> taken;
+  taken.reserve(graph_.ItemCount());
   std::vector<uint64_t> path_hash(graph_.ItemCount(), 0);
   for (size_t i = 1; i < graph_.ItemCount(); ++i) {
     const TraceNode& node = graph_.Node(static_cast<int>(i));
@@ -206,10 +211,13 @@ void Exporter::Identify() {
     // same label or path takes the next free one.
     std::string unique = id;
     for (int n = 2; !taken.insert(unique).second; ++n) {
-      if (!imported.empty()) break;  // one object, shown twice
+      if (!imported.empty()) {  // one object, shown twice
+        repeated_[i] = true;
+        break;
+      }
       unique = id + "-" + std::to_string(n);
     }
-    ids_[i] = unique;
+    ids_[i] = std::move(unique);
   }
 }
 
@@ -236,7 +244,7 @@ void Exporter::NameDefinitions() {
   for (int key = 0; key < kTypeCount; ++key) {
     const TypeKey type = static_cast<TypeKey>(key);
     TypeDefinitions& names = definitions_[key];
-    names.foreign_id = Definition(type, "foreign-id");
+    names.foreign_id = Definition(type, "id");
     names.name = Definition(type, "name");
     names.text = Definition(type, "text");
     names.sections = Definition(type, "sections");
@@ -244,14 +252,14 @@ void Exporter::NameDefinitions() {
     names.outside = Definition(type, "outside");
     names.type = std::string("OT-") + kTypes[key].key;
     for (int level = 0; level < 5; ++level) {
-      names.levels[level] = Definition(type, (std::string("level-") + kLevels[level]).c_str());
+      names.levels[level] = Definition(type, (std::string("at-") + kLevels[level]).c_str());
     }
   }
   for (int d = 0; d < kDocumentCount; ++d) {
-    document_values_[d] = std::string("EV-document-") + kDocumentKinds[d].file_attribute;
+    document_values_[d] = std::string("EV-doc-") + kDocumentKinds[d].file_attribute;
   }
   for (size_t k = 0; k < std::size(kApplicabilityCodes); ++k) {
-    applicability_values_[k] = std::string("EV-applicability-") + kApplicabilityCodes[k];
+    applicability_values_[k] = std::string("EV-app-") + kApplicabilityCodes[k];
   }
 }
 
@@ -302,11 +310,11 @@ void Exporter::Datatypes() {
   };
   std::vector<std::pair<std::string, std::string>> documents;
   for (int d = 0; d < kDocumentCount; ++d) {
-    documents.emplace_back(std::string("EV-document-") + kDocumentKinds[d].file_attribute, DocumentCode(d));
+    documents.emplace_back(std::string("EV-doc-") + kDocumentKinds[d].file_attribute, DocumentCode(d));
   }
   enumeration("DT-documents", "Documents", documents);
   std::vector<std::pair<std::string, std::string>> levels;
-  for (const char* code : kApplicabilityCodes) levels.emplace_back(std::string("EV-applicability-") + code, code);
+  for (const char* code : kApplicabilityCodes) levels.emplace_back(std::string("EV-app-") + code, code);
   enumeration("DT-applicability", "Applicability", levels);
   End();
 }
@@ -325,13 +333,13 @@ void Exporter::SpecTypes() {
       Reference("TYPE", std::string("DATATYPE-DEFINITION-") + kind + "-REF", datatype);
       End();
     };
-    definition("STRING", "foreign-id", "ReqIF.ForeignID", "DT-string", false);
+    definition("STRING", "id", "ReqIF.ForeignID", "DT-string", false);
     definition("STRING", "name", type == kHeading ? "ReqIF.ChapterName" : "ReqIF.Name", "DT-string", false);
     definition("XHTML", "text", "ReqIF.Text", "DT-xhtml", false);
     definition("STRING", "sections", "Section numbers", "DT-string", false);
     definition("ENUMERATION", "documents", "Documents", "DT-documents", true);
     for (int level = 0; level < 5; ++level) {
-      definition("ENUMERATION", (std::string("level-") + kLevels[level]).c_str(),
+      definition("ENUMERATION", (std::string("at-") + kLevels[level]).c_str(),
                  std::string("Applicability at level ") + kLevels[level], "DT-applicability", false);
     }
     definition("STRING", "outside", "Outside references", "DT-string", false);
@@ -512,9 +520,8 @@ void Exporter::Object(int index) {
 
 void Exporter::Objects() {
   Begin("SPEC-OBJECTS");
-  std::unordered_set<std::string_view> written;
   for (size_t i = 1; i < graph_.ItemCount(); ++i) {
-    if (exported_[i] && written.insert(ids_[i]).second) Object(static_cast<int>(i));
+    if (exported_[i] && !repeated_[i]) Object(static_cast<int>(i));
   }
   End();
 }
@@ -546,8 +553,11 @@ void Exporter::Relations() {
 }
 
 // Entries are (item, depth) in hierarchy order; an entry's children follow it, one deeper or more.
-void Exporter::Hierarchy(const std::string& spec_id, const std::vector<std::pair<int, int>>& entries) {
+void Exporter::Hierarchy(const std::string& prefix, const std::vector<std::pair<int, int>>& entries) {
   if (entries.empty()) return;
+  // A document places each item once, under identifiers no imported one
+  // shares unless an imported SPECIFICATION is written too.
+  const bool check_ids = !imported_trees_.empty();
   out_.Raw("\n<CHILDREN>");
   std::vector<int> open;  // depths of the SPEC-HIERARCHY elements open; each has its CHILDREN open
   std::string id;
@@ -555,7 +565,11 @@ void Exporter::Hierarchy(const std::string& spec_id, const std::vector<std::pair
     const int depth = entries[k].second;
     for (; !open.empty() && open.back() >= depth; open.pop_back()) out_.Raw("</CHILDREN></SPEC-HIERARCHY>");
     const std::string& object = ids_[static_cast<size_t>(entries[k].first)];
-    id.assign("H-").append(spec_id).append("-").append(object);
+    id.assign(prefix).append(object);
+    // One object placed twice in an imported SPECIFICATION.
+    for (int n = 2; check_ids && !hierarchy_ids_.insert(id).second; ++n) {
+      id.assign(prefix).append(object).append("-").append(std::to_string(n));
+    }
     ObjectStart("SPEC-HIERARCHY", id);
     out_.Raw("<OBJECT><SPEC-OBJECT-REF>");
     out_.AttributeText(object);
@@ -586,7 +600,7 @@ void Exporter::Specifications() {
     const DocumentNames names = DocumentNamesFor(d, settings);
     Identifiable("SPECIFICATION", id, names.code + " " + names.title);
     Reference("TYPE", "SPECIFICATION-TYPE-REF", "ST-document");
-    Hierarchy(id, entries);
+    Hierarchy(std::string("H-") + kDocumentKinds[d].file_attribute + "-", entries);
     End();
   }
   // Per item below a SPECIFICATION's item: the depth of its nearest
@@ -611,7 +625,7 @@ void Exporter::Specifications() {
     const std::string id = AsIdentifier(MarkedIdentifier(item.hint, kSpecificationHint));
     Identifiable("SPECIFICATION", id, item.title);
     Reference("TYPE", "SPECIFICATION-TYPE-REF", "ST-imported");
-    Hierarchy(id, entries);
+    Hierarchy("H-" + id + "-", entries);
     End();
   }
   End();
