@@ -89,6 +89,7 @@ int RunExport(const std::vector<std::string>& args) {
   if (!ok) error.replace(0, error.find(':'), "cannot write " + *out);
   std::remove(written.c_str());
   std::remove(temporary.c_str());
+  LeaveSubtreeToExit(root.item);
   if (!ok) return Failure(self, error);
   std::cout << "Wrote " << *out << ": " << summary.spec_trees << " SPECIFICATIONs, " << summary.objects << " objects, "
             << summary.relations << " relations\n";
