@@ -66,6 +66,31 @@ bool ObjectDigester::NameEnumerations(const AttributeValue& value, bool final, s
   return true;
 }
 
+// Gives the object the default of every attribute of its type it has no
+// value of (a value without enumeration values stays so), in the order of
+// the type's attributes, so that its text does not tell a default from a value.
+void ObjectDigester::AddDefaults(SpecObject& object, const SpecType& type) const {
+  bool added = false;
+  for (const std::string& id : type.attributes) {
+    auto definition = content_.definition_index.find(id);
+    if (definition == content_.definition_index.end()) continue;
+    const AttributeDefinition& known = content_.definitions[definition->second];
+    if (known.default_value.empty()) continue;
+    auto has = [&](const AttributeValue& value) { return value.definition == id; };
+    if (std::any_of(object.values.begin(), object.values.end(), has)) continue;
+    object.values.push_back(AttributeValue{id, known.default_value, object.line});
+    object.graphics.insert(object.graphics.end(), known.default_graphics.begin(), known.default_graphics.end());
+    added = true;
+  }
+  if (!added) return;
+  auto place = [&](const AttributeValue& value) {
+    return static_cast<size_t>(std::find(type.attributes.begin(), type.attributes.end(), value.definition) -
+                               type.attributes.begin());
+  };
+  std::stable_sort(object.values.begin(), object.values.end(),
+                   [&](const AttributeValue& a, const AttributeValue& b) { return place(a) < place(b); });
+}
+
 bool ObjectDigester::Digest(SpecObject& object, bool final) {
   static const AttributeRoles kNoRoles;
   auto type = content_.object_type_index.find(object.type);
@@ -73,6 +98,7 @@ bool ObjectDigester::Digest(SpecObject& object, bool final) {
   for (const AttributeValue& value : object.values) {
     if (!content_.definition_index.count(value.definition) && !final) return false;
   }
+  if (type != content_.object_type_index.end()) AddDefaults(object, content_.object_types[type->second]);
   // Names for enumeration values: all of them known, or none taken yet.
   std::vector<std::pair<size_t, std::string>> named;
   for (size_t i = 0; i < object.values.size(); ++i) {

@@ -37,6 +37,7 @@ class ObjectDigester {
   bool Digest(SpecObject& object, bool final);
 
  private:
+  void AddDefaults(SpecObject& object, const SpecType& type) const;
   bool NameEnumerations(const AttributeValue& value, bool final, std::string& names) const;
 
   const ReqifContent& content_;

@@ -49,6 +49,25 @@ constexpr TypeInfo kTypes[kTypeCount] = {
 };
 constexpr char kLevels[] = "ABCDE";
 constexpr const char* kApplicabilityCodes[] = {"NN", "N1", "N2", "YN", "Y1", "Y2", "IN", "I1", "I2"};
+constexpr int kApplicabilityCodeCount = static_cast<int>(std::size(kApplicabilityCodes));
+
+// The item's documents, one bit each.
+uint32_t DocumentsOf(const DataItem& item) {
+  uint32_t documents = 0;
+  for (int d = 0; d < kDocumentCount; ++d) {
+    if (item.documents[d]) documents |= 1u << d;
+  }
+  return documents;
+}
+
+// The item's applicability at a level as the index of its code, -1 for none.
+int LevelCode(const DataItem& item, int level) {
+  const uint32_t entry = item.applicability[kFirstLevelEntry + level];
+  if (entry == 0) return -1;
+  const uint32_t objective = std::min<uint32_t>(ObjectiveValue(entry), 2);
+  const uint32_t category = std::min<uint32_t>(ControlCategory(entry), 2);
+  return static_cast<int>(objective * 3 + (category == 2 ? 1 : category == 1 ? 2 : 0));
+}
 
 uint64_t Fnv1a(std::string_view text, uint64_t hash = 1469598103934665603ull) {
   for (unsigned char c : text) {
@@ -120,7 +139,13 @@ class Exporter {
   void SpecTypes();
   void Objects();
   void Object(int item);
-  bool ImportedObject(int item);
+  struct ImportedFacts;
+  bool ReadImported(int item, ImportedFacts& facts);
+  void ImportedObject(int item, const ImportedFacts& facts);
+  void ChooseDefaults();
+  // The documents and the applicability at a level, left out when they are the type's default.
+  void DocumentsValue(TypeKey key, uint32_t documents);
+  void LevelValue(TypeKey key, int level, int code);
   bool Verifies(int item) const;
   void StringValue(const std::string& definition, std::string_view value);
   void EnumValue(const std::string& definition, const std::string* const* values, size_t count);
@@ -156,6 +181,14 @@ class Exporter {
   };
   TypeDefinitions definitions_[kTypeCount];
   std::string document_values_[kDocumentCount];
+  // Per type, the values an object leaves out: the most common documents
+  // and applicability per level, when more objects have them than none.
+  struct Defaults {
+    bool has_documents = false;
+    uint32_t documents = 0;
+    int levels[5] = {-1, -1, -1, -1, -1};  // -1: no default
+  };
+  Defaults defaults_[kTypeCount];
   std::string applicability_values_[std::size(kApplicabilityCodes)];
   XmlOut out_;
   std::string text_;  // an item's text without its trace blocks
@@ -325,22 +358,36 @@ void Exporter::SpecTypes() {
     const TypeKey type = static_cast<TypeKey>(key);
     Identifiable("SPEC-OBJECT-TYPE", std::string("OT-") + kTypes[key].key, kTypes[key].long_name);
     Begin("SPEC-ATTRIBUTES");
+    const Defaults& defaults = defaults_[key];
+    // `fallback`: the enumeration values of the default, none for no default.
     auto definition = [&](const char* kind, const char* attribute, const std::string& name, const char* datatype,
-                          bool multi) {
-      Identifiable((std::string("ATTRIBUTE-DEFINITION-") + kind).c_str(), Definition(type, attribute), name);
+                          bool multi, const std::vector<const std::string*>& fallback = {}) {
+      const std::string id = Definition(type, attribute);
+      Identifiable((std::string("ATTRIBUTE-DEFINITION-") + kind).c_str(), id, name);
       if (multi) Attr("MULTI-VALUED", "true");
       if (std::strcmp(kind, "ENUMERATION") == 0 && !multi) Attr("MULTI-VALUED", "false");
       Reference("TYPE", std::string("DATATYPE-DEFINITION-") + kind + "-REF", datatype);
+      if (!fallback.empty()) {
+        Begin("DEFAULT-VALUE");
+        EnumValue(id, fallback.data(), fallback.size());
+        End();
+      }
       End();
     };
+    std::vector<const std::string*> default_documents;
+    for (int d = 0; d < kDocumentCount; ++d) {
+      if (defaults.has_documents && (defaults.documents & (1u << d))) default_documents.push_back(&document_values_[d]);
+    }
     definition("STRING", "id", "ReqIF.ForeignID", "DT-string", false);
     definition("STRING", "name", type == kHeading ? "ReqIF.ChapterName" : "ReqIF.Name", "DT-string", false);
     definition("XHTML", "text", "ReqIF.Text", "DT-xhtml", false);
     definition("STRING", "sections", "Section numbers", "DT-string", false);
-    definition("ENUMERATION", "documents", "Documents", "DT-documents", true);
+    definition("ENUMERATION", "documents", "Documents", "DT-documents", true, default_documents);
     for (int level = 0; level < 5; ++level) {
+      std::vector<const std::string*> fallback;
+      if (defaults.levels[level] >= 0) fallback.push_back(&applicability_values_[defaults.levels[level]]);
       definition("ENUMERATION", (std::string("at-") + kLevels[level]).c_str(),
-                 std::string("Applicability at level ") + kLevels[level], "DT-applicability", false);
+                 std::string("Applicability at level ") + kLevels[level], "DT-applicability", false, fallback);
     }
     definition("STRING", "outside", "Outside references", "DT-string", false);
     End();
@@ -408,64 +455,74 @@ void Exporter::ObjectEnd(const std::string& type) {
   out_.Raw("</SPEC-OBJECT-TYPE-REF></TYPE></SPEC-OBJECT>");
 }
 
-// An imported object goes out as it came in, from what the import wrote
-// into its text: its type, its label only when it was not made from the
-// identifier, and the attributes this export writes. False, with nothing
-// written, when the text names another type or attribute.
-bool Exporter::ImportedObject(int index) {
-  const DataItem& item = graph_.Item(index);
-  const std::string identifier_label = LabelOf(MarkedIdentifier(item.hint, kObjectHint));
-  const std::string text(WithoutTraceBlocks(item.text, text_));
-  const std::string_view label = graph_.FirstLabel(index);
-  // The import begins a text with its label's line unless the text did.
-  const ImportedText split = SplitImportedText(text, label);
-  int key = 0;
-  while (key < kTypeCount && split.type != kTypes[key].long_name) ++key;
-  if (key == kTypeCount) return false;
-  const TypeDefinitions& names = definitions_[key];
+// What an imported object's text says of it, as the import wrote it:
+// its type, and the attributes this export writes.
+struct Exporter::ImportedFacts {
+  TypeKey key = kOtherKind;
+  std::string text;  // without its trace blocks
+  ImportedText split;
   std::string_view sections, outside;
-  const std::string* documents[kDocumentCount];
-  size_t document_count = 0;
-  const std::string* levels[5] = {};
+  uint32_t documents = 0;                // one bit per document
+  int levels[5] = {-1, -1, -1, -1, -1};  // applicability codes, -1 for none
+};
+
+// False when the text names another type or attribute.
+bool Exporter::ReadImported(int index, ImportedFacts& facts) {
+  const DataItem& item = graph_.Item(index);
+  facts.text.assign(WithoutTraceBlocks(item.text, text_));
+  // The import begins a text with its label's line unless the text did.
+  facts.split = SplitImportedText(facts.text, graph_.FirstLabel(index));
+  int key = 0;
+  while (key < kTypeCount && facts.split.type != kTypes[key].long_name) ++key;
+  if (key == kTypeCount) return false;
+  facts.key = static_cast<TypeKey>(key);
   constexpr std::string_view kLevelName = "Applicability at level ";
-  for (const auto& [name, value] : split.attributes) {
+  for (const auto& [name, value] : facts.split.attributes) {
     if (name == "Section numbers") {
-      sections = value;
+      facts.sections = value;
     } else if (name == "Outside references") {
-      outside = value;
+      facts.outside = value;
     } else if (name == "Documents") {
-      for (size_t at = 0; at <= value.size() && document_count < kDocumentCount;) {
+      for (size_t at = 0; at <= value.size();) {
         const size_t end = std::min(value.find(", ", at), value.size());
         int d = 0;
         while (d < kDocumentCount && value.substr(at, end - at) != DocumentCode(d)) ++d;
         if (d == kDocumentCount) return false;
-        documents[document_count++] = &document_values_[d];
+        facts.documents |= 1u << d;
         at = end + 2;
       }
     } else if (name.size() == kLevelName.size() + 1 && name.substr(0, kLevelName.size()) == kLevelName &&
                std::string_view(kLevels).find(name.back()) != std::string_view::npos) {
-      size_t code = 0;
-      while (code < std::size(kApplicabilityCodes) && value != kApplicabilityCodes[code]) ++code;
-      if (code == std::size(kApplicabilityCodes)) return false;
-      levels[std::string_view(kLevels).find(name.back())] = &applicability_values_[code];
+      int code = 0;
+      while (code < kApplicabilityCodeCount && value != kApplicabilityCodes[code]) ++code;
+      if (code == kApplicabilityCodeCount) return false;
+      facts.levels[std::string_view(kLevels).find(name.back())] = code;
     } else {
       return false;
     }
   }
-  imported_key_[static_cast<size_t>(index)] = static_cast<signed char>(key);
+  return true;
+}
+
+// An imported object goes out as it came in, from what the import wrote
+// into its text: its type, its label only when it was not made from the
+// identifier, and the attributes this export writes.
+void Exporter::ImportedObject(int index, const ImportedFacts& facts) {
+  const DataItem& item = graph_.Item(index);
+  const std::string identifier_label = LabelOf(MarkedIdentifier(item.hint, kObjectHint));
+  const std::string_view label = graph_.FirstLabel(index);
+  const TypeDefinitions& names = definitions_[facts.key];
+  imported_key_[static_cast<size_t>(index)] = static_cast<signed char>(facts.key);
   ObjectStart("SPEC-OBJECT", ids_[index]);
   out_.Raw("\n<VALUES>");
   if (!label.empty() && label != identifier_label) StringValue(names.foreign_id, label);
   StringValue(names.name, item.title);
-  XhtmlValue(names.text, split.text);
-  if (!sections.empty()) StringValue(names.sections, sections);
-  if (document_count > 0) EnumValue(names.documents, documents, document_count);
-  for (int level = 0; level < 5; ++level) {
-    if (levels[level] != nullptr) EnumValue(names.levels[level], &levels[level], 1);
-  }
-  if (!outside.empty()) StringValue(names.outside, outside);
+  XhtmlValue(names.text, facts.split.text);
+  if (!facts.sections.empty()) StringValue(names.sections, facts.sections);
+  DocumentsValue(facts.key, facts.documents);
+  for (int level = 0; level < 5; ++level) LevelValue(facts.key, level, facts.levels[level]);
+  if (!facts.outside.empty()) StringValue(names.outside, facts.outside);
   ObjectEnd(names.type);
-  return true;
 }
 
 // Whether the relations from an item are "verifies" rather than "traces to".
@@ -478,7 +535,10 @@ bool Exporter::Verifies(int index) const {
 
 void Exporter::Object(int index) {
   const DataItem& item = graph_.Item(index);
-  if (!MarkedIdentifier(item.hint, kObjectHint).empty() && ImportedObject(index)) return;
+  if (!MarkedIdentifier(item.hint, kObjectHint).empty()) {
+    ImportedFacts facts;
+    if (ReadImported(index, facts)) return ImportedObject(index, facts);
+  }
   const TypeKey key = KeyOf(index);
   const TypeDefinitions& names = definitions_[key];
   ObjectStart("SPEC-OBJECT", ids_[index]);
@@ -488,10 +548,7 @@ void Exporter::Object(int index) {
   StringValue(names.name, item.title);
   XhtmlValue(names.text, WithoutTraceBlocks(item.text, text_));
   std::string sections;
-  const std::string* documents[kDocumentCount];
-  size_t document_count = 0;
   for (int d = 0; d < kDocumentCount; ++d) {
-    if (item.documents[d]) documents[document_count++] = &document_values_[d];
     if (item.section_numbers[d].empty()) continue;
     if (!sections.empty()) sections += ", ";
     sections += DocumentCode(d);
@@ -499,15 +556,8 @@ void Exporter::Object(int index) {
     sections += item.section_numbers[d].str();
   }
   if (!sections.empty()) StringValue(names.sections, sections);
-  if (document_count > 0) EnumValue(names.documents, documents, document_count);
-  for (int level = 0; level < 5; ++level) {
-    const uint32_t entry = item.applicability[kFirstLevelEntry + level];
-    if (entry == 0) continue;
-    const uint32_t objective = std::min<uint32_t>(ObjectiveValue(entry), 2);
-    const uint32_t category = std::min<uint32_t>(ControlCategory(entry), 2);
-    const std::string* value = &applicability_values_[objective * 3 + (category == 2 ? 1 : category == 1 ? 2 : 0)];
-    EnumValue(names.levels[level], &value, 1);
-  }
+  DocumentsValue(key, DocumentsOf(item));
+  for (int level = 0; level < 5; ++level) LevelValue(key, level, LevelCode(item, level));
   std::string outside;
   for (const TraceReference& reference : graph_.References(index)) {
     if (graph_.StatusOf(reference) == ReferenceStatus::kResolved) continue;
@@ -516,6 +566,64 @@ void Exporter::Object(int index) {
   }
   if (!outside.empty()) StringValue(names.outside, outside);
   ObjectEnd(names.type);
+}
+
+void Exporter::ChooseDefaults() {
+  std::unordered_map<uint32_t, long> documents[kTypeCount];
+  long levels[kTypeCount][5][kApplicabilityCodeCount + 1] = {};  // [code + 1]: none first
+  for (size_t i = 1; i < graph_.ItemCount(); ++i) {
+    if (!exported_[i] || repeated_[i]) continue;
+    const DataItem& item = graph_.Item(static_cast<int>(i));
+    ImportedFacts facts;
+    if (!MarkedIdentifier(item.hint, kObjectHint).empty() && ReadImported(static_cast<int>(i), facts)) {
+      ++documents[facts.key][facts.documents];
+      for (int level = 0; level < 5; ++level) ++levels[facts.key][level][facts.levels[level] + 1];
+      continue;
+    }
+    const TypeKey key = KeyOf(static_cast<int>(i));
+    ++documents[key][DocumentsOf(item)];
+    for (int level = 0; level < 5; ++level) ++levels[key][level][LevelCode(item, level) + 1];
+  }
+  for (int key = 0; key < kTypeCount; ++key) {
+    // The most common, the smaller value on a tie, so that the same dataset gives the same bytes.
+    // On a tie with none, there is no default.
+    long best = documents[key].count(0) ? documents[key][0] : 0;
+    uint32_t best_value = 0;
+    for (const auto& [value, count] : documents[key]) {
+      if (value != 0 && (count > best || (count == best && best_value != 0 && value < best_value))) {
+        best = count;
+        best_value = value;
+      }
+    }
+    defaults_[key].has_documents = best_value != 0;
+    defaults_[key].documents = best_value;
+    for (int level = 0; level < 5; ++level) {
+      long most = levels[key][level][0];
+      for (int code = 0; code < kApplicabilityCodeCount; ++code) {
+        if (levels[key][level][code + 1] > most) {
+          most = levels[key][level][code + 1];
+          defaults_[key].levels[level] = code;
+        }
+      }
+    }
+  }
+}
+
+void Exporter::DocumentsValue(TypeKey key, uint32_t documents) {
+  const Defaults& fallback = defaults_[key];
+  if (fallback.has_documents ? documents == fallback.documents : documents == 0) return;
+  const std::string* values[kDocumentCount];
+  size_t count = 0;
+  for (int d = 0; d < kDocumentCount; ++d) {
+    if (documents & (1u << d)) values[count++] = &document_values_[d];
+  }
+  EnumValue(definitions_[key].documents, values, count);
+}
+
+void Exporter::LevelValue(TypeKey key, int level, int code) {
+  if (code == defaults_[key].levels[level]) return;
+  const std::string* value = code >= 0 ? &applicability_values_[code] : nullptr;
+  EnumValue(definitions_[key].levels[level], &value, code >= 0 ? 1 : 0);
 }
 
 void Exporter::Objects() {
@@ -635,6 +743,7 @@ bool Exporter::Write(const std::string& path, ExportSummary& summary, std::strin
   Choose();
   Identify();
   NameDefinitions();
+  ChooseDefaults();
   errno = 0;
   if (!out_.Open(path)) {
     error = "cannot write " + path + ": " + std::strerror(errno ? errno : EIO);

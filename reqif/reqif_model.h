@@ -26,9 +26,12 @@ struct AttributeDefinition {
   std::string id;
   std::string long_name;
   ValueKind kind = ValueKind::kString;
-  std::string datatype;       // its datatype's identifier
-  std::string default_value;  // as text, "" when it has none
+  std::string datatype;  // its datatype's identifier
+  // The value an object without one has, read as an object's value is
+  // (enumeration values' identifiers joined by '\x1f'); "" when it has none.
+  std::string default_value;
   long line = 0;
+  std::vector<std::string> default_graphics;  // files its XHTML default shows
 };
 
 // A SPEC-OBJECT-TYPE, SPECIFICATION-TYPE or SPEC-RELATION-TYPE.

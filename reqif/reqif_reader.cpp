@@ -163,6 +163,7 @@ class Walk {
   enum class Owner { kNone, kObject, kRelation, kSpecification, kDefinition, kObjectType, kOtherType };
   Owner owner_ = Owner::kNone;
   bool in_default_ = false;
+  AttributeValue default_value_;  // the DEFAULT-VALUE being read
 };
 
 std::string Walk::Attribute(const char* name) const {
@@ -195,7 +196,10 @@ bool Walk::NoteIdentifier(const std::string& id) {
 }
 void Walk::StartValue(std::string_view name) {
   if (owner_ == Owner::kDefinition && in_default_ && !content_.definitions.empty()) {
-    content_.definitions.back().default_value = Attribute("THE-VALUE");
+    // Read as an object's value is, then kept as the definition's default.
+    default_value_ = AttributeValue{content_.definitions.back().id, "", Line()};
+    value_ = &default_value_;
+    if (!EndsWith(name, "XHTML") && !EndsWith(name, "ENUMERATION")) value_->text = Attribute("THE-VALUE");
     return;
   }
   if (owner_ != Owner::kObject || content_.objects.empty() || Parent() != "VALUES") return;
@@ -228,7 +232,8 @@ bool Walk::StartElement(std::string_view name) {
     owner_ = object_type ? Owner::kObjectType : Owner::kOtherType;
     if (!NoteIdentifier((object_type ? content_.object_types : content_.relation_types).back().id)) return false;
   } else if (StartsWith(name, "ATTRIBUTE-DEFINITION-") && parent == "SPEC-ATTRIBUTES") {
-    AttributeDefinition definition{Attribute("IDENTIFIER"), Attribute("LONG-NAME"), KindOfSuffix(name), "", "", Line()};
+    AttributeDefinition definition{
+        Attribute("IDENTIFIER"), Attribute("LONG-NAME"), KindOfSuffix(name), "", "", Line(), {}};
     if (!NoteIdentifier(definition.id)) return false;
     if (owner_ == Owner::kObjectType) content_.object_types.back().attributes.push_back(definition.id);
     content_.definition_index.emplace(definition.id, content_.definitions.size());
@@ -288,6 +293,9 @@ void Walk::EndReference(std::string_view name, std::string text) {
     if (holder == "TYPE") relation.type = std::move(text);
   } else if (owner_ == Owner::kDefinition && holder == "TYPE" && !content_.definitions.empty()) {
     content_.definitions.back().datatype = std::move(text);
+  } else if (owner_ == Owner::kDefinition && value_ == &default_value_ && name == "ENUM-VALUE-REF") {
+    if (!value_->text.empty()) value_->text += '\x1f';
+    value_->text += text;
   } else if (owner_ == Owner::kSpecification && holder == "OBJECT" && !hierarchy_.empty()) {
     content_.spec_trees.back().entries[hierarchy_.back()].object = std::move(text);
   }
@@ -303,12 +311,15 @@ bool Walk::EndElement(std::string_view name) {
   } else if (name == "THE-VALUE" && xhtml_) {
     if (!FlushXhtmlText()) return false;
     value_->text = xhtml_->Finish();
-    for (const std::string& graphic : xhtml_->Graphics()) content_.objects.back().graphics.push_back(graphic);
+    std::vector<std::string>& graphics =
+        value_ == &default_value_ ? content_.definitions.back().default_graphics : content_.objects.back().graphics;
+    for (const std::string& graphic : xhtml_->Graphics()) graphics.push_back(graphic);
     xhtml_.reset();
   } else if (StartsWith(name, "ATTRIBUTE-VALUE-")) {
     if (value_ != nullptr && value_->text.size() > kMaxValueBytes) {
       return Fail("a value of more than " + std::to_string(kMaxValueBytes >> 20) + " MiB", stack_.back().line);
     }
+    if (value_ == &default_value_) content_.definitions.back().default_value = std::move(default_value_.text);
     value_ = nullptr;
   } else if (name == "DEFAULT-VALUE") {
     in_default_ = false;
