@@ -143,9 +143,14 @@ void Merger::PrepareObjects(const ReqifContent& content) {
   for (const Specification& tree : content.spec_trees) {
     for (const HierarchyEntry& entry : tree.entries) ++left_to_place_[entry.index];
   }
+  size_t placements = 0;
   for (size_t i = 0; i < count; ++i) {
     if (left_to_place_[i] == 0) left_to_place_[i] = 1;  // placed below the file's item
+    placements += left_to_place_[i];
   }
+  // One change at most per placement: made to its size, the list does not
+  // double, which would hold it twice while every item is in memory.
+  report_.changes.reserve(report_.changes.size() + placements);
   for (const SpecRelation& relation : content.relations) {
     traces_[content.object_index.at(relation.source)].push_back(content.object_index.at(relation.target));
   }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "reqif/identifier_lines.h"
 #include "reqif/object_digest.h"
 #include "reqif/xhtml_text.h"
 
@@ -153,7 +154,7 @@ class Walk {
   ReadError& error_;
   TagAttributes attributes_;  // of the start tag being read
   std::vector<OpenElement> stack_;
-  std::unordered_map<std::string, long> identifiers_;
+  IdentifierLines identifiers_;
   std::string reference_text_;       // of the open *-REF element
   std::vector<size_t> hierarchy_;    // open SPEC-HIERARCHY entries
   AttributeValue* value_ = nullptr;  // the open ATTRIBUTE-VALUE-* of an object
@@ -188,10 +189,8 @@ std::string Walk::Attribute(const char* name) const {
 
 bool Walk::NoteIdentifier(const std::string& id) {
   if (id.empty()) return Fail("an element without IDENTIFIER");
-  auto found = identifiers_.emplace(id, Line());
-  if (!found.second) {
-    return Fail("the identifier " + id + " is given twice (first on line " + std::to_string(found.first->second) + ")");
-  }
+  const long first = identifiers_.Note(id, Line());
+  if (first != 0) return Fail("the identifier " + id + " is given twice (first on line " + std::to_string(first) + ")");
   return true;
 }
 void Walk::StartValue(std::string_view name) {
