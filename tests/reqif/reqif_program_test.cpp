@@ -447,6 +447,31 @@ TEST(ReqifImport, BadInputFailsClearlyAndLeavesTheDatasetAlone) {
   }
 }
 
+// An object a SPECIFICATION places twice goes out under two hierarchy identifiers.
+TEST(ReqifRoundTrip, AnObjectPlacedTwiceKeepsTheHierarchyIdentifiersUnique) {
+  if (!HaveReference()) GTEST_SKIP() << "no ReqIF schema at " << kReference;
+  TempDir dir("reqif-twice");
+  std::string entries;
+  for (const char* object : {"A", "B", "A"}) {
+    entries += std::string("<SPEC-HIERARCHY IDENTIFIER=\"h") + std::to_string(entries.size()) +
+               "\" LAST-CHANGE=\"2024-01-01T00:00:00Z\"><OBJECT><SPEC-OBJECT-REF>" + object +
+               "</SPEC-OBJECT-REF></OBJECT></SPEC-HIERARCHY>";
+  }
+  WriteFile(dir.File("in.reqif"),
+            Minimal(std::string(kTwoObjects) +
+                    "<SPECIFICATIONS><SPECIFICATION IDENTIFIER=\"S\" LAST-CHANGE=\"2024-01-01T00:00:00Z\"><CHILDREN>" +
+                    entries + "</CHILDREN></SPECIFICATION></SPECIFICATIONS>"));
+  WriteFile(dir.File("d.xml"), "<Project>\n</Project>\n");
+  ASSERT_EQ(Project({"import", "--reqif=in.reqif", "d.xml"}, dir.path()).status, 0);
+  ASSERT_EQ(Project({"export", "--reqif=out.reqif", "d.xml"}, dir.path()).status, 0);
+  const RunResult valid =
+      RunProgram({"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", "out.reqif"},
+                 dir.path());
+  EXPECT_EQ(valid.status, 0) << valid.err;
+  const std::string facts = Facts(dir, "out.reqif");
+  EXPECT_NE(facts.find("\n  A\n  B\n  A"), std::string::npos) << facts;
+}
+
 TEST(ReqifImport, HostileArchivesAreRefused) {
   TempDir dir("reqif-zip");
   const std::string dataset = NewDataset(dir);
