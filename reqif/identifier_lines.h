@@ -20,9 +20,8 @@ class IdentifierLines {
   struct Slot {
     uint64_t hash = 0;
     size_t offset = 0;  // in text_
-    size_t length = 0;
-    long line = 0;
-    bool used = false;
+    uint32_t length = 0;
+    int32_t line = 0;  // as the parser counts lines; 0 for a free slot
   };
   void Grow();
 
