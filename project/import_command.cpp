@@ -129,11 +129,14 @@ void PrintChanges(const reqif::ImportReport& report, DataItem& root, bool do254,
   for (const reqif::ObjectChange& change : report.changes) ++counts[change.kind];
   out << " System requirements | " << counts[0] << " added, " << counts[1] << " changed, " << counts[2] << " removed, "
       << report.unchanged << " unchanged\n";
+  std::string lines;  // one write for what may be a line per object of a large file
   for (const reqif::ObjectChange& change : report.changes) {
-    out << "  " << KindWord(change.kind) << " [" << change.label << "] \"" << change.title << "\"";
-    if (!change.what.empty()) out << ": " << change.what;
-    out << "\n";
+    lines.append("  ").append(KindWord(change.kind)).append(" [").append(change.label).append("] \"");
+    lines.append(change.title).append("\"");
+    if (!change.what.empty()) lines.append(": ").append(change.what);
+    lines += '\n';
   }
+  out << lines;
   if (report.changes.empty() || !AnyTraceOutsideImports(root)) return;
   NumberSections(root);
   const TraceGraph graph(root);

@@ -637,6 +637,7 @@ void Exporter::Objects() {
 void Exporter::Relations() {
   Begin("SPEC-RELATIONS");
   std::unordered_set<std::string> written;
+  written.reserve(graph_.ItemCount());
   std::string id;
   for (size_t i = 1; i < graph_.ItemCount(); ++i) {
     if (!exported_[i]) continue;

@@ -87,8 +87,9 @@ void Trim(std::string& text) {
     text.clear();
     return;
   }
-  size_t end = text.find_last_not_of(" \t\r\n");
-  text = text.substr(begin, end - begin + 1);
+  // In place: most references have nothing to trim.
+  text.erase(text.find_last_not_of(" \t\r\n") + 1);
+  text.erase(0, begin);
 }
 
 // Where the walk stands, and what it is filling, fed by libxml2's SAX2 parser.
