@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "base/markup.h"
 
@@ -59,6 +60,17 @@ const char* EntityOf(char c) {
   }
 }
 
+// Writes all of `bytes` to `fd`: 0, or the errno of the failure.
+int WriteAll(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return wrote < 0 ? errno : EIO;
+    done += static_cast<size_t>(wrote);
+  }
+  return 0;
+}
+
 }  // namespace
 
 XmlOut::~XmlOut() {
@@ -78,7 +90,11 @@ bool XmlOut::Open(const std::string& path) {
   buffer_.reserve(kFlushBytes + (kFlushBytes >> 2));
   writing_.reserve(kFlushBytes + (kFlushBytes >> 2));
   buffer_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-  writer_ = std::thread([this] { WriteBuffers(); });
+  try {
+    writer_ = std::thread([this] { WriteBuffers(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: Flush writes the buffers itself.
+  }
   return true;
 }
 
@@ -89,16 +105,7 @@ void XmlOut::WriteBuffers() {
     if (!full_) return;
     const bool failed = error_ != 0;
     lock.unlock();
-    int error = 0;
-    for (size_t done = 0; !failed && done < writing_.size();) {
-      const ssize_t wrote = ::write(fd_, writing_.data() + done, writing_.size() - done);
-      if (wrote < 0 && errno == EINTR) continue;
-      if (wrote <= 0) {
-        error = wrote < 0 ? errno : EIO;
-        break;
-      }
-      done += static_cast<size_t>(wrote);
-    }
+    const int error = failed ? 0 : WriteAll(fd_, writing_);
     writing_.clear();
     lock.lock();
     if (error != 0 && error_ == 0) error_ = error;
@@ -109,6 +116,11 @@ void XmlOut::WriteBuffers() {
 
 void XmlOut::Flush() {
   if (fd_ < 0 || buffer_.empty()) return;
+  if (!writer_.joinable()) {
+    if (error_ == 0) error_ = WriteAll(fd_, buffer_);
+    buffer_.clear();
+    return;
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !full_; });
   writing_.swap(buffer_);
