@@ -2,6 +2,7 @@
 #include "reqif/reqif_import.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -98,7 +99,7 @@ class Merger {
   bool Run(ReqifDocuments& input, const ImportOptions& options, std::string& error);
 
  private:
-  void PrepareObjects(const ReqifContent& content);
+  void PrepareObjects(ReqifContent& content);  // lets the relations go once it holds them
   std::string TextOf(ReqifContent& content, size_t index);
   void Place(ReqifContent& content, const Specification& tree, DataItem& spec_item);
   size_t ChildrenPlacedBelow(DataItem& parent);  // its entry in placed_below_
@@ -124,7 +125,7 @@ class Merger {
   bool keep_matched_in_place_ = false;
 };
 
-void Merger::PrepareObjects(const ReqifContent& content) {
+void Merger::PrepareObjects(ReqifContent& content) {
   for (const SpecType& type : content.object_types) {
     const AttributeRoles roles = FindRoles(content, type);
     if (!roles.note.empty()) {
@@ -156,6 +157,8 @@ void Merger::PrepareObjects(const ReqifContent& content) {
   }
   report_.objects += static_cast<long>(content.objects.size());
   report_.relations += static_cast<long>(content.relations.size());
+  // Now traces_ holds them: their room goes to the items about to be made.
+  std::deque<SpecRelation>().swap(content.relations);
 }
 
 // The object's text with the trace block of its relations, made to its
