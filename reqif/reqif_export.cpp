@@ -636,17 +636,25 @@ void Exporter::Objects() {
 
 void Exporter::Relations() {
   Begin("SPEC-RELATIONS");
-  std::unordered_set<std::string> written;
-  written.reserve(graph_.ItemCount());
-  std::string id;
+  // One relation per pair of objects (an object shown twice has one identifier);
+  // the identifier joins the pair's, and takes a number where two pairs join
+  // alike ("a--" with "b" and "a" with "--b").
+  std::unordered_set<std::string> pairs, ids;
+  pairs.reserve(graph_.ItemCount());
+  ids.reserve(graph_.ItemCount());
+  std::string pair, id;
   for (size_t i = 1; i < graph_.ItemCount(); ++i) {
     if (!exported_[i]) continue;
     const bool verifies = Verifies(static_cast<int>(i));
     for (int target : graph_.TracesTo(static_cast<int>(i))) {
       if (!exported_[static_cast<size_t>(target)]) continue;
       const std::string& target_id = ids_[static_cast<size_t>(target)];
+      pair.assign(ids_[i]).append(1, '\0').append(target_id);
+      if (!pairs.insert(pair).second) continue;
       id.assign("L-").append(ids_[i]).append("--").append(target_id);
-      if (!written.insert(id).second) continue;
+      for (int n = 2; !ids.insert(id).second; ++n) {
+        id.assign("L-").append(ids_[i]).append("--").append(target_id).append("-").append(std::to_string(n));
+      }
       ObjectStart("SPEC-RELATION", id);
       out_.Raw("<SOURCE><SPEC-OBJECT-REF>");
       out_.AttributeText(ids_[i]);

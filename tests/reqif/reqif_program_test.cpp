@@ -89,6 +89,35 @@ TEST(ReqifExport, LabelledItemsKeepTheirIdentifiersAndTraceBecomesRelations) {
   EXPECT_EQ(bytes.find("R-SPEC-SVCP"), std::string::npos);
 }
 
+TEST(ReqifExport, PairsWhoseIdentifiersJoinAlikeKeepOneRelationEach) {
+  // "R-P" to "R-Q--R-Z" and "R-P--R-Q" to "R-Z" both join as "L-R-P--R-Q--R-Z".
+  TempDir dir("reqif-pairs");
+  WriteFile(dir.File("d.xml"),
+            "<Project>\n"
+            "<P TYPE=\"TBD_High-Level_Requirement\" SRD=\"YES\">[P] The software shall a.\n"
+            "&lt;trace&gt;[Q--R-Z]&lt;/trace&gt;</P>\n"
+            "<PQ TYPE=\"TBD_High-Level_Requirement\" SRD=\"YES\">[P--R-Q] The software shall b.\n"
+            "&lt;trace&gt;[Z]&lt;/trace&gt;</PQ>\n"
+            "<QZ TYPE=\"TBD_High-Level_Requirement\" SRD=\"YES\">[Q--R-Z] The software shall c.</QZ>\n"
+            "<Z TYPE=\"TBD_High-Level_Requirement\" SRD=\"YES\">[Z] The software shall d.</Z>\n"
+            "</Project>\n");
+  const RunResult exported = Project({"export", "--reqif=f.reqif", "d.xml"}, dir.path());
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  const std::string bytes = ReadFile(dir.File("f.reqif"));
+  size_t relations = 0;
+  for (size_t at = bytes.find("<SPEC-RELATION "); at != std::string::npos; at = bytes.find("<SPEC-RELATION ", at + 1)) {
+    ++relations;
+  }
+  EXPECT_EQ(relations, 2u);
+  if (HaveReference()) {
+    EXPECT_EQ(
+        RunProgram({"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", "f.reqif"},
+                   dir.path())
+            .status,
+        0);
+  }
+}
+
 struct Sample {
   const char* file;
   long objects;
