@@ -1,9 +1,11 @@
 // Writing a dataset as ReqIF through a buffered XML writer.
 #include "reqif/reqif_export.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cinttypes>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -723,12 +725,16 @@ void Exporter::Specifications() {
   // Per item below a SPECIFICATION's item: the depth of its nearest
   // imported ancestor (or itself) in the SPECIFICATION, 0 for none.
   std::vector<int> depth(graph_.ItemCount(), 0);
+  // Marks the items of the subtree walked; cleared after each, so that the
+  // work stays in the size of the subtrees, not the dataset times their number.
+  std::vector<bool> inside(graph_.ItemCount(), false);
   for (int tree_item : imported_trees_) {
     std::vector<std::pair<int, int>> entries;
-    std::vector<bool> inside(graph_.ItemCount(), false);
     inside[static_cast<size_t>(tree_item)] = true;
     depth[static_cast<size_t>(tree_item)] = 0;
-    for (size_t i = static_cast<size_t>(tree_item) + 1; i < graph_.ItemCount(); ++i) {
+    size_t end = static_cast<size_t>(tree_item) + 1;
+    for (; end < graph_.ItemCount(); ++end) {
+      const size_t i = end;
       const size_t parent = static_cast<size_t>(graph_.Node(static_cast<int>(i)).parent);
       if (!inside[parent]) break;  // pre-order: the subtree ended
       inside[i] = true;
@@ -738,6 +744,7 @@ void Exporter::Specifications() {
         entries.emplace_back(static_cast<int>(i), depth[i]);
       }
     }
+    std::fill(inside.begin() + tree_item, inside.begin() + static_cast<std::ptrdiff_t>(end), false);
     const DataItem& item = graph_.Item(tree_item);
     const std::string id = AsIdentifier(MarkedIdentifier(item.hint, kSpecificationHint));
     Identifiable("SPECIFICATION", id, item.title);
