@@ -56,10 +56,13 @@ ItemPlaces::ItemPlaces(const TraceGraph& graph, const SectionOrdinals& ordinals,
     : graph_(graph), ordinals_(ordinals), do254_mode_(do254_mode) {}
 
 CheckedDataset::CheckedDataset(const DataItem& root, bool do254_mode, size_t items)
-    : ordinals_(items), texts_(items), graph_(root, this, items), places_(graph_, ordinals_, do254_mode) {}
+    : ordinals_(items), graph_(root, this, items), places_(graph_, ordinals_, do254_mode) {}
+
+void CheckedDataset::WalkItem(int, const TraceNode& node) { ordinals_.Add(node.parent, *node.item); }
+
+void CheckedDataset::Prepare(size_t items) { texts_.Resize(items); }
 
 void CheckedDataset::ReadItem(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks) {
-  ordinals_.Add(node.parent, *node.item);
   texts_.Read(index, node, blocks);
 }
 

@@ -76,13 +76,13 @@ class ItemPlaces {
 };
 
 // What the rules on the words need of each item's text, gathered while
-// the graph reads the item.
+// the graph reads the item: sized once the graph has counted the items,
+// then read item by item.
 struct TextFacts {
-  explicit TextFacts(size_t items = 0) { Reserve(items); }
   std::vector<uint8_t> shall;          // "shall" as a word outside trace blocks, counted up to what the rules need
   std::vector<char> names_assessment;  // the text names the safety assessment
   std::vector<char> tbd;               // the text is the placeholder "TBD" or "(TBD)"
-  void Reserve(size_t items);
+  void Resize(size_t items);
   void Read(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks);
 };
 
@@ -98,6 +98,8 @@ class CheckedDataset : private TraceItemReader {
   const TextFacts& texts() const { return texts_; }
 
  private:
+  void WalkItem(int index, const TraceNode& node) override;
+  void Prepare(size_t items) override;
   void ReadItem(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks) override;
 
   SectionOrdinals ordinals_;

@@ -168,19 +168,14 @@ void CheckShall(RuleContext& context, int item, int shall) {
 
 }  // namespace
 
-void TextFacts::Reserve(size_t items) {
-  shall.reserve(items);
-  names_assessment.reserve(items);
-  tbd.reserve(items);
+void TextFacts::Resize(size_t items) {
+  shall.assign(items, 0);
+  names_assessment.assign(items, 0);
+  tbd.assign(items, 0);
 }
 
 void TextFacts::Read(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks) {
   const size_t at = static_cast<size_t>(index);
-  if (shall.size() <= at) {
-    shall.resize(at + 1, 0);
-    names_assessment.resize(at + 1, 0);
-    tbd.resize(at + 1, 0);
-  }
   // Only traceable items have their trace blocks read; the others count no "shall".
   const TextWords words = ReadWords(node.item->text, ShallsNeeded(node.kind), blocks);
   shall[at] = static_cast<uint8_t>(words.shall);

@@ -40,7 +40,7 @@ bool NameTable::Same(std::string_view a, std::string_view b) const {
 }
 
 void NameTable::Reserve(size_t names) {
-  names_.reserve(names);
+  ends_.reserve(names + 1);
   pool_.reserve(names * 8);
   size_t slots = 16;
   while (slots < 2 * names) slots *= 2;
@@ -72,16 +72,16 @@ int32_t NameTable::Find(std::string_view name) const {
 
 int32_t NameTable::Insert(std::string_view name, uint32_t hash, bool& added) {
   added = false;
-  if (2 * (names_.size() + 1) > slots_.size()) Grow(slots_.empty() ? 16 : 2 * slots_.size());
+  if (2 * (size() + 1) > slots_.size()) Grow(slots_.empty() ? 16 : 2 * slots_.size());
   const size_t mask = slots_.size() - 1;
   size_t at = hash & mask;
   for (; slots_[at].number >= 0; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.hash == hash && Same(Name(slot.number), name)) return slot.number;
   }
-  slots_[at] = Slot{hash, static_cast<int32_t>(names_.size())};
-  names_.push_back(Span{pool_.size(), name.size()});
+  slots_[at] = Slot{hash, static_cast<int32_t>(size())};
   pool_.append(name.data(), name.size());
+  ends_.push_back(pool_.size());
   added = true;
   return slots_[at].number;
 }

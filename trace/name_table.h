@@ -36,10 +36,10 @@ class NameTable {
 
   // The name numbered `number`, as first inserted; valid until the next insertion.
   std::string_view Name(int32_t number) const {
-    const Span& span = names_[static_cast<size_t>(number)];
-    return std::string_view(pool_.data() + span.offset, span.length);
+    const size_t at = static_cast<size_t>(number);
+    return std::string_view(pool_.data() + ends_[at], ends_[at + 1] - ends_[at]);
   }
-  size_t size() const { return names_.size(); }
+  size_t size() const { return ends_.size() - 1; }
 
  private:
   struct Slot {
@@ -52,12 +52,10 @@ class NameTable {
 
   Letters letters_;
   std::vector<Slot> slots_;
-  struct Span {
-    size_t offset;
-    size_t length;
-  };
   std::string pool_;
-  std::vector<Span> names_;
+  // Where each name begins in the pool, and after the last one its end:
+  // name k is [ends_[k], ends_[k + 1]).
+  std::vector<size_t> ends_{0};
 };
 
 }  // namespace rurirud

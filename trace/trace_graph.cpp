@@ -105,30 +105,38 @@ std::string_view NameStem(std::string_view name) {
 }
 
 TraceGraph::TraceGraph(const DataItem& root, TraceItemReader* also, size_t items) {
-  // Without a count the tables grow as they fill: counting the items first
-  // costs a walk over every item record, more than the growing. Most items
-  // carry a label and list two or three names.
+  Walk(root, also, items);
+  // The walk gave the count: most items carry a label and list two or
+  // three names, about one of them new (a source file, a system
+  // requirement): room for that many, so that the name table need not grow
+  // (each growth touches a new table and leaves the old one).
+  const size_t count = nodes_.size();
+  labels_.reserve(count);
+  references_.reserve(3 * count);
+  names_.Reserve(2 * count);
+  last_use_.reserve(2 * count);
+  if (also != nullptr) also->Prepare(count);
+  ReadItems(also);
+  Index();
+}
+
+void TraceGraph::Walk(const DataItem& root, TraceItemReader* also, size_t items) {
   nodes_.reserve(items);
-  labels_.reserve(items);
-  references_.reserve(3 * items);
-  names_.Reserve(items);
-  last_use_.reserve(items);
   nodes_.emplace_back();
   nodes_.back().item = &root;
   // Pre-order without recursion (depth comes from files): the open
   // ancestors' indices on a stack, the siblings through their links.
   std::vector<int> ancestors{0};
-  ReadBatch batch;
-  ReadAhead ahead;
   const DataItem* item = root.child;
+  ReadAhead ahead;
   while (item != nullptr) {
     ahead.From(item);
     const int index = static_cast<int>(nodes_.size());
     nodes_.emplace_back();
-    nodes_.back().item = item;
-    nodes_.back().parent = ancestors.back();
-    ReadItem(index, *item, batch, also);
-    if (batch.items.size() == kBatchItems) LinkBatch(batch);
+    TraceNode& node = nodes_.back();
+    node.item = item;
+    node.parent = ancestors.back();
+    if (also != nullptr) also->WalkItem(index, node);
     if (item->child != nullptr) {
       ancestors.push_back(index);
       item = item->child;
@@ -140,8 +148,17 @@ TraceGraph::TraceGraph(const DataItem& root, TraceItemReader* also, size_t items
     }
     item = item->next;
   }
+}
+
+void TraceGraph::ReadItems(TraceItemReader* also) {
+  ReadBatch batch;
+  ReadAhead ahead;
+  for (size_t index = 1; index < nodes_.size(); ++index) {
+    ahead.From(nodes_[index].item);
+    ReadItem(index, batch, also);
+    if (batch.items.size() == kBatchItems) LinkBatch(batch);
+  }
   LinkBatch(batch);
-  Index();
 }
 
 int TraceGraph::Intern(std::string_view name, uint32_t hash) {
@@ -175,14 +192,14 @@ void ReadItemTraceFacts(const DataItem& item, ItemTraceFacts& facts) {
   }
 }
 
-void TraceGraph::ReadItem(int index, const DataItem& item, ReadBatch& batch, TraceItemReader* also) {
+void TraceGraph::ReadItem(size_t index, ReadBatch& batch, TraceItemReader* also) {
   ItemTraceFacts& facts = batch.facts;
-  ReadItemTraceFacts(item, facts);
-  TraceNode& node = nodes_[static_cast<size_t>(index)];
+  TraceNode& node = nodes_[index];
+  ReadItemTraceFacts(*node.item, facts);
   node.kind = facts.kind;
   node.derived = facts.derived;
   node.unterminated_trace = facts.unterminated_trace;
-  if (also != nullptr) also->ReadItem(index, node, facts.blocks);
+  if (also != nullptr) also->ReadItem(static_cast<int>(index), node, facts.blocks);
   if (node.kind == TraceKind::kNotTraceable) return;
   // Hashed while the text is at hand; looked up when the batch is linked.
   for (std::string_view label : facts.labels) batch.names.push_back(ReadName{label, names_.Hash(label), false});
@@ -197,8 +214,8 @@ void TraceGraph::LinkBatch(ReadBatch& batch) {
   const std::vector<ReadName>& names = batch.names;
   size_t at = 0;
   for (const ReadBatch::Item& read : batch.items) {
-    const int index = read.index;
-    TraceNode& node = nodes_[static_cast<size_t>(index)];
+    const int index = static_cast<int>(read.index);
+    TraceNode& node = nodes_[read.index];
     node.labels_begin = static_cast<uint32_t>(labels_.size());
     for (; at < read.labels_end; ++at) {
       const int name = Intern(names[at].text, names[at].hash);
@@ -230,27 +247,28 @@ void TraceGraph::LinkBatch(ReadBatch& batch) {
 
 void TraceGraph::Index() {
   const size_t names = names_.size();
+  // Entry k counts name k's carriers (referrers), then, summed up, marks the
+  // end of its run; filled from the last item back, each run comes out
+  // ascending and each entry ends at the beginning of its run, with no
+  // second copy of the tables. The last entry stays the total.
   carriers_begin_.assign(names + 1, 0);
   referrers_begin_.assign(names + 1, 0);
-  for (int name : labels_) ++carriers_begin_[static_cast<size_t>(name) + 1];
-  for (const TraceReference& reference : references_) ++referrers_begin_[static_cast<size_t>(reference.name) + 1];
+  for (int name : labels_) ++carriers_begin_[static_cast<size_t>(name)];
+  for (const TraceReference& reference : references_) ++referrers_begin_[static_cast<size_t>(reference.name)];
   for (size_t i = 1; i <= names; ++i) {
     carriers_begin_[i] += carriers_begin_[i - 1];
     referrers_begin_[i] += referrers_begin_[i - 1];
   }
-  // Filled in item order, so each run is ascending.
   carriers_.resize(labels_.size());
   referrers_.resize(references_.size());
   std::vector<LastUse>().swap(last_use_);
-  std::vector<uint32_t> carrier_fill(carriers_begin_.begin(), carriers_begin_.end() - 1);
-  std::vector<uint32_t> referrer_fill(referrers_begin_.begin(), referrers_begin_.end() - 1);
-  for (size_t i = 0; i < nodes_.size(); ++i) {
+  for (size_t i = nodes_.size(); i-- > 0;) {
     const TraceNode& node = nodes_[i];
     for (uint32_t k = node.labels_begin; k < node.labels_end; ++k) {
-      carriers_[carrier_fill[static_cast<size_t>(labels_[k])]++] = static_cast<int>(i);
+      carriers_[--carriers_begin_[static_cast<size_t>(labels_[k])]] = static_cast<int>(i);
     }
     for (uint32_t k = node.references_begin; k < node.references_end; ++k) {
-      referrers_[referrer_fill[static_cast<size_t>(references_[k].name)]++] = static_cast<int>(i);
+      referrers_[--referrers_begin_[static_cast<size_t>(references_[k].name)]] = static_cast<int>(i);
     }
   }
 }

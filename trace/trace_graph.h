@@ -84,11 +84,18 @@ enum class ReferenceStatus {
 };
 
 // What a caller reads of each item while the graph reads it, when its
-// record and text are at hand: called once per item below the root, in the
-// graph's order, after the item's node is filled in up to its kind.
+// record and text are at hand. The graph first walks the tree, numbering
+// the items, then reads their texts in the same order.
 class TraceItemReader {
  public:
   virtual ~TraceItemReader() = default;
+  // Called once per item below the root during the walk, in the graph's
+  // order, on the constructing thread; the node holds its item and parent.
+  virtual void WalkItem(int index, const TraceNode& node) = 0;
+  // Called once after the walk, before any ReadItem: `items` nodes, the root too.
+  virtual void Prepare(size_t items) = 0;
+  // Called once per item below the root, in order, after its node is
+  // filled in up to its kind.
   // `blocks`: the item's trace blocks (looked for in traceable items only).
   virtual void ReadItem(int index, const TraceNode& node, const std::vector<TraceBlock>& blocks) = 0;
 };
@@ -159,7 +166,7 @@ class TraceGraph {
   };
   struct ReadBatch {
     struct Item {
-      int index;
+      size_t index;
       size_t labels_end;  // its labels, then its traced names, in `names`
       size_t names_end;
     };
@@ -167,7 +174,10 @@ class TraceGraph {
     std::vector<Item> items;
     std::vector<ReadName> names;
   };
-  void ReadItem(int index, const DataItem& item, ReadBatch& batch, TraceItemReader* also);
+  void Walk(const DataItem& root, TraceItemReader* also, size_t items);
+  // Reads the items' texts in order, linking the names of each batch.
+  void ReadItems(TraceItemReader* also);
+  void ReadItem(size_t index, ReadBatch& batch, TraceItemReader* also);
   void LinkBatch(ReadBatch& batch);
   void Index();
   void NoteStems() const;
