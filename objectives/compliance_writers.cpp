@@ -201,7 +201,7 @@ constexpr const char* kMatrixColumns[][2] = {
     {"problems", "Open problem reports"},
     {"confirm", "To confirm"},
 };
-constexpr int kMatrixColumnWidths[] = {2, 6, 2, 3, 4, 3, 3, 3, 3, 2, 2, 2};
+constexpr int kMatrixColumnWidths[] = {3, 6, 3, 3, 4, 3, 3, 4, 3, 4, 3, 3};
 
 void OpenGroupTable(std::string& out, const std::string& title) {
   out += "  <table frame=\"all\" role=\"" + std::string(kComplianceTableRole) + "\">\n   <title>" + Xml(title) +
