@@ -29,7 +29,7 @@ void WriteKind(std::string& out, const RecordSet& set, RecordKind kind, const st
   const std::vector<std::string> fields = RecordFieldNames(kind);
   const std::string heading = Heading(RecordGroupName(kind));
   out += " <section>\n  <title>" + Text(heading) + "</title>\n";
-  out += "  <table frame=\"all\">\n   <title>" + Text(heading) + "</title>\n   <tgroup cols=\"" +
+  out += "  <table frame=\"all\" role=\"records\">\n   <title>" + Text(heading) + "</title>\n   <tgroup cols=\"" +
          std::to_string(fields.size() + 1) + "\">\n    <thead><row><entry>Record</entry>";
   for (const std::string& field : fields) out += "<entry>" + Text(field) + "</entry>";
   out += "</row></thead>\n    <tbody>\n";

@@ -83,11 +83,12 @@
     <span class="missing-graphic"><xsl:apply-templates/></span>
   </xsl:template>
 
-  <!-- The compliance matrix's tables (role "compliance-matrix") get a class
-       of their own, so that the site's CSS can give them more than the text's width. -->
-  <xsl:template match="table[@role='compliance-matrix']" mode="class.value">
+  <!-- The tables of many columns (the compliance matrix's, role "compliance-matrix",
+       and the records page's, role "records") get a class of their own, so that the
+       site's CSS can give them more than the text's width. -->
+  <xsl:template match="table[@role='compliance-matrix' or @role='records']" mode="class.value">
     <xsl:param name="class" select="local-name(.)"/>
-    <xsl:value-of select="concat($class, ' compliance-matrix')"/>
+    <xsl:value-of select="concat($class, ' wide-table')"/>
   </xsl:template>
 
 </xsl:stylesheet>
