@@ -35,6 +35,12 @@ std::string NewDataset(const TempDir& dir, const std::string& name = "d.xml") {
 
 bool HaveReference() { return FileExists(kReference + "/schema/reqif.xsd"); }
 
+// xmllint's check of the ReqIF file `name` in `dir` against the schema.
+RunResult ValidateReqif(const TempDir& dir, const std::string& name) {
+  return RunProgram({"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", name},
+                    dir.path());
+}
+
 TEST(ReqifExport, ExamplesPassTheSchemaAndKeepTheirBytes) {
   if (!HaveReference()) GTEST_SKIP() << "no ReqIF schema at " << kReference;
   TempDir dir("reqif-export");
@@ -43,9 +49,7 @@ TEST(ReqifExport, ExamplesPassTheSchemaAndKeepTheirBytes) {
     if (name == "pump-controller") args.insert(args.begin() + 1, "--DO-254");
     const RunResult first = Project(args, dir.path());
     ASSERT_EQ(first.status, 0) << first.err;
-    const RunResult valid = RunProgram(
-        {"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", name + ".reqif"},
-        dir.path());
+    const RunResult valid = ValidateReqif(dir, name + ".reqif");
     EXPECT_EQ(valid.status, 0) << name << ": " << valid.err;
     // Twice the same bytes, the header's creation time aside.
     const std::regex time("<CREATION-TIME>[^<]*</CREATION-TIME>");
@@ -71,8 +75,7 @@ TEST(ReqifExport, BytesThatAreNoXmlCharactersBecomeQuestionMarks) {
   WriteFile(dir.File("d.xml"), dataset);
   const RunResult run = Project({"export", "--reqif=f.reqif", "d.xml"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
-  const RunResult valid = RunProgram(
-      {"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", "f.reqif"}, dir.path());
+  const RunResult valid = ValidateReqif(dir, "f.reqif");
   EXPECT_EQ(valid.status, 0) << valid.err;
   EXPECT_NE(ReadFile(dir.File("f.reqif")).find("Bytes ? ? ?( ??? ??? &amp; <xhtml:em>kept</xhtml:em>. "),
             std::string::npos);
@@ -110,11 +113,7 @@ TEST(ReqifExport, PairsWhoseIdentifiersJoinAlikeKeepOneRelationEach) {
   }
   EXPECT_EQ(relations, 2u);
   if (HaveReference()) {
-    EXPECT_EQ(
-        RunProgram({"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", "f.reqif"},
-                   dir.path())
-            .status,
-        0);
+    EXPECT_EQ(ValidateReqif(dir, "f.reqif").status, 0);
   }
 }
 
@@ -176,11 +175,7 @@ TEST(ReqifImport, SystemRequirementsResolveTheExamplesOutsideReferences) {
   EXPECT_NE(bytes.find("<SPEC-OBJECT-REF>SYS-010</SPEC-OBJECT-REF>"), std::string::npos);
   EXPECT_NE(bytes.find("<SPECIFICATION IDENTIFIER=\"SPEC-FQ\""), std::string::npos);
   if (HaveReference()) {
-    EXPECT_EQ(
-        RunProgram({"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", "f.reqif"},
-                   dir.path())
-            .status,
-        0);
+    EXPECT_EQ(ValidateReqif(dir, "f.reqif").status, 0);
   }
 }
 
@@ -355,12 +350,7 @@ TEST(ReqifRoundTrip, ExportImportExportKeepsEveryAttributeValue) {
     EXPECT_GE(CountLines(one, std::regex("(^|\n)relation ")), example.relations) << example.name;
     EXPECT_EQ(Facts(dir, "two.reqif"), one) << example.name;
     if (HaveReference()) {
-      EXPECT_EQ(RunProgram({"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd",
-                            "two.reqif"},
-                           dir.path())
-                    .status,
-                0)
-          << example.name;
+      EXPECT_EQ(ValidateReqif(dir, "two.reqif").status, 0) << example.name;
     }
   }
 }
@@ -493,9 +483,7 @@ TEST(ReqifRoundTrip, AnObjectPlacedTwiceKeepsTheHierarchyIdentifiersUnique) {
   WriteFile(dir.File("d.xml"), "<Project>\n</Project>\n");
   ASSERT_EQ(Project({"import", "--reqif=in.reqif", "d.xml"}, dir.path()).status, 0);
   ASSERT_EQ(Project({"export", "--reqif=out.reqif", "d.xml"}, dir.path()).status, 0);
-  const RunResult valid =
-      RunProgram({"/usr/bin/xmllint", "--noout", "--nonet", "--schema", kReference + "/schema/reqif.xsd", "out.reqif"},
-                 dir.path());
+  const RunResult valid = ValidateReqif(dir, "out.reqif");
   EXPECT_EQ(valid.status, 0) << valid.err;
   const std::string facts = Facts(dir, "out.reqif");
   EXPECT_NE(facts.find("\n  A\n  B\n  A"), std::string::npos) << facts;
