@@ -11,6 +11,7 @@
 #include "baseline/changes.h"
 #include "project/command_line.h"
 #include "project/dataset_load.h"
+#include "project/dataset_mode.h"
 #include "project/output_checks.h"
 #include "project/subcommand.h"
 #include "reqif/reqif_archive.h"
@@ -68,7 +69,11 @@ int RunExport(const std::vector<std::string>& args) {
     return refused;
   }
   RootItem root;
-  if (const int failed = LoadForCommand(self, dataset, root.item, options.do254)) return failed;
+  // The dataset's own standard names the documents, as check and publish read it.
+  if (const int failed = LoadInDatasetMode(self, {"export", "Nothing was written."}, dataset, root.item,
+                                           parsed.Has("--DO-254"), options.do254)) {
+    return failed;
+  }
   struct stat info {};
   options.last_change = IsoTime(::stat(dataset.c_str(), &info) == 0 ? info.st_mtime : std::time(nullptr));
   options.creation_time = IsoTime(std::time(nullptr));

@@ -9,6 +9,7 @@
 #include "docgen/section_numbering.h"
 #include "project/command_line.h"
 #include "project/dataset_load.h"
+#include "project/dataset_mode.h"
 #include "project/output_checks.h"
 #include "project/report_file.h"
 #include "project/subcommand.h"
@@ -104,7 +105,11 @@ int RunTrace(const std::vector<std::string>& args) {
   const std::string& dataset_path = parsed.operands[0];
 
   RootItem root;
-  if (LoadForCommand(self, dataset_path, root.item, options.do254_mode) != kSuccess) return kUsageMistake;
+  // The dataset's own standard names the matrices, as check and publish read it.
+  if (LoadInDatasetMode(self, {"trace", "Nothing was written."}, dataset_path, root.item, parsed.Has("--DO-254"),
+                        options.do254_mode) != kSuccess) {
+    return kUsageMistake;
+  }
   NumberSections(root.item);
   int status = kSuccess;
   {

@@ -111,6 +111,19 @@ TEST(TraceCommand, ListsEveryRequirementOfTheExamples) {
   }
 }
 
+TEST(TraceCommand, ReadsTheDatasetInItsOwnStandard) {
+  TempDir work("trace-mode");
+  const RunResult hardware =
+      RunProject({"trace", SourcePath("examples/pump-controller/pump-controller.xml")}, work.path());
+  EXPECT_EQ(hardware.status, 0) << hardware.err;
+  EXPECT_NE(hardware.out.find("hardware requirements with a design element: 5 of 5"), std::string::npos)
+      << hardware.out;
+  const RunResult contradicted =
+      RunProject({"trace", "--DO-254", SourcePath("examples/fuel-quantity/fuel-quantity.xml")}, work.path());
+  EXPECT_EQ(contradicted.status, 2);
+  EXPECT_NE(contradicted.err.find("was made for DO-178B"), std::string::npos) << contradicted.err;
+}
+
 TEST(TraceCommand, RefusesToWriteOverTheDatasetAndReportsTrouble) {
   TempDir work("trace-refuse");
   WriteFile(work.File("gaps.xml"), TraceGapsDataset());

@@ -333,18 +333,22 @@ size_t CountLines(const std::string& text, const std::regex& line) {
 TEST(ReqifRoundTrip, ExportImportExportKeepsEveryAttributeValue) {
   // Floors rather than exact counts: the examples grow as they are written, and
   // the comparison of both exports below is what shows nothing was lost.
+  // The new dataset holds nothing that tells its standard, so a DO-254 one is exported with --DO-254.
   struct Case {
     const char* name;
     size_t objects, relations;
+    bool do254;
   };
-  for (const Case& example :
-       {Case{"fuel-quantity", 250, 20}, Case{"brake-temperature", 250, 8}, Case{"pump-controller", 150, 5}}) {
+  for (const Case& example : {Case{"fuel-quantity", 250, 20, false}, Case{"brake-temperature", 250, 8, false},
+                              Case{"pump-controller", 150, 5, true}}) {
     TempDir dir("reqif-round");
     ASSERT_EQ(Project({"export", "--reqif=one.reqif", Example(example.name)}, dir.path()).status, 0);
     WriteFile(dir.File("d.xml"), "<Project>\n</Project>\n");  // empty
     const RunResult imported = Project({"import", "--reqif=one.reqif", "d.xml"}, dir.path());
     ASSERT_EQ(imported.status, 0) << imported.err;
-    ASSERT_EQ(Project({"export", "--reqif=two.reqif", "d.xml"}, dir.path()).status, 0);
+    std::vector<std::string> again{"export", "--reqif=two.reqif", "d.xml"};
+    if (example.do254) again.insert(again.begin() + 1, "--DO-254");
+    ASSERT_EQ(Project(again, dir.path()).status, 0);
     const std::string one = Facts(dir, "one.reqif");
     EXPECT_GE(CountLines(one, std::regex("(^|\n)object [^ ]+ type ")), example.objects) << example.name;
     EXPECT_GE(CountLines(one, std::regex("(^|\n)relation ")), example.relations) << example.name;
