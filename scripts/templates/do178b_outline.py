@@ -801,10 +801,6 @@ def svcp():
 
 
 
-ALL_REVIEWS = ("3.1 3.2 3.3 3.4 3.5 3.6 3.7 4.1 4.2 4.3 4.4 4.5 4.6 4.7 4.8 4.9 4.10 4.11 4.12 4.13 "
-               "5.1 5.2 5.3 5.4 5.5 5.6 5.7")
-
-
 def svr():
     """The verification results have no document of their own in the set;
     their part sits beside the SVCP and its items are SVCP sections."""
@@ -812,13 +808,10 @@ def svr():
                    "The SVR: the records of the reviews, analyses and tests that the SVCP describes. "
                    "Its items become sections of the SVCP, after the procedures.",
                    [
-                    S("Review and Analysis Results", "SVCP", ALL_REVIEWS,
-                      "The outcome of every review and analysis of requirements, design, code and "
-                      "integration.",
-                      S("Review Result", "SVCP", ALL_REVIEWS,
-                        "One review or analysis: what was reviewed and its version, the checklist used, "
-                        "the reviewers, the findings with the problem reports raised, and their closure. "
-                        "Add one item per review.", type="TBD_Review_Result")),
+                    S("Review and Analysis Results", "SVCP", "",
+                      "Summarise the outcome of the reviews and analyses of requirements, design, code "
+                      "and integration: which were held, what they found and what is still open. Each "
+                      "review is a review record in the Records part, which carries its objectives."),
                     S("Test Results", "SVCP", "6.1 6.2 6.3 6.4 6.5 7.2",
                       "Record, per test procedure run, the software version and test environment, the "
                       "result of each test case, and the discrepancies with their explanation or problem "

@@ -605,15 +605,16 @@ def svr():
     return G("Verification Results and Trace Data",
              "The software verification results and the trace data of section 11, kept as sections "
              "of the SVCP after the test cases and procedures.",
-             S("Software Verification Results", "SVCP", ALL_VERIFICATION,
+             # The reviews are review records, which carry their objectives: a section
+             # here would claim every review at once.
+             S("Software Verification Results", "SVCP", " ".join(["5.8 5.9", TESTING, "7.1 7.2", COVERAGE]),
                "The results of section 11.14: what each review, analysis and test found, on which "
                "version, and the problem reports raised. The result of each test procedure is kept "
                "in the SAS part of the dataset, so that the summary traces to it.",
-               S("Review and Analysis Results", "SVCP", REQUIREMENTS_REVIEWS + " " + DESIGN_REVIEWS + " "
-                 + CODE_REVIEWS + " 5.7",
-                 "Record the outcome of the requirements, design and code reviews and the integration "
-                 "analysis: the items and versions reviewed, the checklist used, findings and their "
-                 "closure."),
+               S("Review and Analysis Results", "SVCP", "",
+                 "Summarise the outcome of the requirements, design and code reviews and the "
+                 "integration analysis: which were held, what they found and what is still open. Each "
+                 "review is a review record in the Records part, which carries its objectives."),
                S("Parameter Data Item Verification Results", "SVCP", "5.8 5.9",
                  "Record the outcome of the checks of each parameter data item file, with the "
                  "file's identifier and version."),

@@ -660,9 +660,10 @@ def htpr():
              H("Review and Analysis Procedures", "HTPR", "6.2-1",
                "Give the procedures of the reviews and analyses, with their checklists and the "
                "records they leave.", levels="ABC", hc=PROCEDURES_HC),
-             H("Review and Analysis Results", "HTPR", "6.2-1 6.1-1 6.1-2",
-               "Summarise the results of the reviews and analyses, and the actions taken on their "
-               "findings.", levels="ABCD"),
+             H("Review and Analysis Results", "HTPR", "",
+               "Summarise the results of the reviews and analyses, the actions taken on their "
+               "findings and what is still open. Each review is a review record in the Records "
+               "part, which carries its objectives.", levels="ABCD"),
              H("Test Environment", "HTPR", "6.2-1",
                "Describe the test equipment and set-up used, with its configuration, so that the "
                "tests can be repeated."),
