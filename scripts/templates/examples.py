@@ -742,8 +742,14 @@ def fuel_quantity(root):
     bench_cases = ["TC-003", "TC-004", "TC-005", "TC-009", "TC-010", "TC-011", "TC-014", "TC-015", "TC-016"] + \
         ["TC-1%02d" % n for n in range(1, 14)]
     results = ["Software Verification Results"]
-    # The review results are the review records RR-001 to RR-004 (see the brake
-    # example): a written section would claim the standards conformance reviews too.
+    # The summary carries no objective: the review records named in it do.
+    fill(root, results + ["Review and Analysis Results"],
+         "Each review is a review record in the project's records, reviewed independently as level B "
+         "asks: RR-001 the SRD (SR1 to SR13), RR-002 the SDD (SL1 to SL13), RR-003 the source code of "
+         "2.1.1 against the low-level requirements, RR-004 the test procedures and their results on "
+         "2.1.1. Their findings are closed, PR-017 with them. Still open: the requirements, design and "
+         "code standards are not yet written, so no review has checked conformance to them, and the "
+         "structural coverage analysis is not done.")
     fill(root, results + ["Test Results"],
          "Software version 2.1.1 (SCI FQ200-SCI-001 issue B): TP-01 on 2 November 2026, "
          + verdicts(rig_cases) + " (TR-003, log FQ-LOG-TP01-05); TP-02 on 4 November 2026, "
@@ -1434,9 +1440,14 @@ def brake_temperature(root):
     fill(root, results_part + ["Parameter Data Item Verification Results"],
          "BT40-PDI-A issue A (four wheels, 500 deg C) and BT40-PDI-B issue A (two wheels, 300 deg C) "
          "passed the element checks on 2 December 2026, review record RR-004.")
-    # The review results are the review records RR-001 to RR-005, each naming the
-    # objectives it shows; a section here would claim every review objective at once,
-    # conformance to the standards not yet issued among them.
+    # The summary carries no objective: the review records named in it do.
+    fill(root, results_part + ["Review and Analysis Results"],
+         "Each review is a review record in the project's records: RR-001 the SRD (SR1 to SR6), RR-002 "
+         "the SDD (SL1 to SL5), RR-003 the source code of 1.0.2 against the low-level requirements, "
+         "RR-004 the parameter data item files, RR-005 the test procedure, its results, the coverage and "
+         "the integration. Their findings are closed, PR-005 and PR-006 among them. Still open: the requirements, "
+         "design and code standards are not yet written, so no review has checked conformance to "
+         "them.")
     fill(root, results_part + ["Requirements Coverage Results"],
          "Every high-level requirement (SR1 to SR6) and every low-level requirement (SL1 to SL5) has a "
          "requirements-based test case that passed on software version 1.0.2 (TR-001 to TR-003); the "
