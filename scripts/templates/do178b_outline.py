@@ -230,6 +230,11 @@ def opening_sections(title, code):
 # that the document still exists and can say so.
 STANDARD_SCOPE_AT_D = {"D": "N2"}
 
+# The review summary of the verification results serves no objective (the
+# review records do) but is kept at every level, as verification results data
+# is: CC2 at every level.
+REVIEW_SUMMARY_LEVELS = {level: "N2" for level in "ABCD"}
+
 ALL_VERIFICATION = ("3.1 3.2 3.3 3.4 3.5 3.6 3.7 4.1 4.2 4.3 4.4 4.5 4.6 4.7 4.8 4.9 4.10 "
                     "4.11 4.12 4.13 5.1 5.2 5.3 5.4 5.5 5.6 5.7 6.1 6.2 6.3 6.4 6.5 "
                     "7.1 7.2 7.3 7.4 7.5 7.6 7.7 7.8")
@@ -811,7 +816,7 @@ def svr():
                     S("Review and Analysis Results", "SVCP", "",
                       "Summarise the outcome of the reviews and analyses of requirements, design, code "
                       "and integration: which were held, what they found and what is still open. Each "
-                      "review is a review record in the Records part, which carries its objectives."),
+                      "review is a review record in the Records part, which carries its objectives.", explicit=REVIEW_SUMMARY_LEVELS),
                     S("Test Results", "SVCP", "6.1 6.2 6.3 6.4 6.5 7.2",
                       "Record, per test procedure run, the software version and test environment, the "
                       "result of each test case, and the discrepancies with their explanation or problem "

@@ -614,7 +614,8 @@ def svr():
                S("Review and Analysis Results", "SVCP", "",
                  "Summarise the outcome of the requirements, design and code reviews and the "
                  "integration analysis: which were held, what they found and what is still open. Each "
-                 "review is a review record in the Records part, which carries its objectives."),
+                 "review is a review record in the Records part, which carries its objectives.",
+                 explicit=do178b.REVIEW_SUMMARY_LEVELS),
                S("Parameter Data Item Verification Results", "SVCP", "5.8 5.9",
                  "Record the outcome of the checks of each parameter data item file, with the "
                  "file's identifier and version."),
