@@ -248,6 +248,9 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
   GiveStatuses(table, report);
   AssessEvidence(dataset_root, table, level, do254_mode, evidence, report);
   CheckRecordObjectives(records, template_root, table, records.problems);
+  if (AnyProblemReportAffects(records)) {
+    CheckProblemReportAffects(records, table, TraceGraph(dataset_root), records.problems);
+  }
   report.record_problems = std::move(records.problems);
   const ComplianceClaim claim = FindComplianceClaim(dataset_root);
   report.compliance_statement = claim.statement;

@@ -108,4 +108,27 @@ void CheckRecordObjectives(const RecordSet& records, const DataItem& template_ro
   }
 }
 
+bool AnyProblemReportAffects(const RecordSet& records) {
+  for (const Record& record : records.records) {
+    if (record.kind == RecordKind::kProblemReport && !record.affects.empty()) return true;
+  }
+  return false;
+}
+
+void CheckProblemReportAffects(const RecordSet& records, const ObjectiveTable& table, const TraceGraph& graph,
+                               std::vector<std::string>& problems) {
+  std::unordered_set<std::string> objectives;
+  for (const Objective& objective : table.objectives) objectives.insert(objective.id);
+  for (const Record& record : records.records) {
+    if (record.kind != RecordKind::kProblemReport) continue;
+    for (const std::string& name : record.affects) {
+      if (objectives.count(name) != 0) continue;
+      const int index = graph.FindName(name);
+      if (index >= 0 && !graph.Carriers(index).empty()) continue;
+      problems.push_back("record \"" + record.item->title + "\": Affects names " + name +
+                         ", which is no objective of the framework and no label of the dataset");
+    }
+  }
+}
+
 }  // namespace rurirud

@@ -10,6 +10,7 @@
 
 #include "objectives/objective_table.h"
 #include "objectives/records.h"
+#include "trace/trace_graph.h"
 
 namespace rurirud {
 
@@ -57,5 +58,15 @@ class RecordEvidence {
 // naming a configuration management objective), naming the record.
 void CheckRecordObjectives(const RecordSet& records, const DataItem& template_root, const ObjectiveTable& table,
                            std::vector<std::string>& problems);
+
+// Whether a problem report's Affects names something: an objective id or a label the dataset carries.
+bool AnyProblemReportAffects(const RecordSet& records);
+
+// Adds to `problems` each name of a problem report's Affects field that is
+// neither an objective of `table` nor a label an item of `graph` carries:
+// an open report naming it holds back no objective, so a typo would let one
+// show met unseen.
+void CheckProblemReportAffects(const RecordSet& records, const ObjectiveTable& table, const TraceGraph& graph,
+                               std::vector<std::string>& problems);
 
 }  // namespace rurirud

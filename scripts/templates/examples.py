@@ -1149,7 +1149,7 @@ def brake_records():
             ("Verdict", "pass"), ("Log", "BT40-LOG-TP01-08, coverage report BT40-COV-003"),
             ("Date", "2026-12-09"), ("Tester", "T. Nguyen")]),
         ("Problem_Report", "PR-004 Coverage of the Fault Handler", [
-            ("Status", "closed"), ("Affects", "A-7.7 A-6.1 [SR6] SRD 13"),
+            ("Status", "closed"), ("Affects", "A-7.7 A-6.1 [SR6]"),
             ("Found by", "structural coverage analysis of TR-001: two statements of the maintenance fault "
                          "handler in bt_pdi.c not covered"), ("Date", "2026-11-17"),
             ("Closure", "The handler implements the maintenance fault that SRD 13 stated without a label: "

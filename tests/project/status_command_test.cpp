@@ -437,6 +437,16 @@ TEST(StatusCommand, RecordsMeetTheirObjectivesUnlessAReportIsOpen) {
       << run.err;
   EXPECT_NE(run.err.find("names A-8.1, which its form does not show"), std::string::npos) << run.err;
   EXPECT_EQ(RowOf(dir.File("r-compliance-A.csv"), "A-8.1")[4].find("RR-009"), std::string::npos);
+  // An Affects name that is neither an objective nor a label holds back nothing, so it is warned about.
+  WriteFile(dir.File("r.xml"),
+            WithRecord(fresh, "Problem_Report", "PR-002", "Status: open\nAffects: A-3.2 [SR99]\nFound by: X"));
+  const RunResult affects = RunProject({"status", "--level=A", "r.xml"}, dir.path());
+  ASSERT_EQ(affects.status, 0) << affects.err;
+  EXPECT_NE(affects.err.find("record \"PR-002\": Affects names SR99, which is no objective of the framework and no "
+                             "label of the dataset"),
+            std::string::npos)
+      << affects.err;
+  EXPECT_EQ(affects.err.find("Affects names A-3.2"), std::string::npos) << affects.err;
 }
 
 // A summary that claims compliance while objectives are not met is warned
