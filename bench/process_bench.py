@@ -230,7 +230,7 @@ def bench_reqif(program, dataset, scratch, runs):
                  EXPORT_TARGET, peaks["export"], EXCHANGE_MEMORY_TARGET, size)
     met = report("whole process, ReqIF import", times["import"], "Rurirud --batch, load", times["floor"],
                  IMPORT_TARGET, peaks["import"], EXCHANGE_MEMORY_TARGET, size) and met
-    # Every occurrence of an object in a SPECIFICATION becomes an item, so the
+    # Every place a tree of the file gives an object becomes an item, so the
     # imported dataset is larger than the one exported; for comparison:
     print(f"{'peak memory, ReqIF import':<30} {peaks['import'] * 1024 / 1e6:8.1f} MB   {'imported dataset size':<26} "
           f"{imported_size / 1e6:8.1f} MB   ratio {peaks['import'] * 1024 / imported_size:5.2f}")

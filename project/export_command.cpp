@@ -25,11 +25,11 @@ constexpr char kUsage[] =
     "usage: Rurirud-project export --reqif=OUT.reqif|OUT.reqifz [--document=SRD,...] [--DO-254] DATASET.xml\n"
     "\n"
     "Writes the documents of the dataset as a ReqIF 1.2 file (or a .reqifz\n"
-    "archive holding one): a SPECIFICATION per document with its sections in\n"
+    "archive holding one): a tree per document with its sections in\n"
     "order, an object per item with its label (ReqIF.ForeignID), title\n"
     "(ReqIF.ChapterName or ReqIF.Name), text (ReqIF.Text), section numbers,\n"
     "documents and applicability, and a relation per trace link. The\n"
-    "SPECIFICATIONs imported into the dataset go out again as well, under\n"
+    "trees imported into the dataset go out again as well, under\n"
     "their own identifiers.\n"
     "\n"
     "Options:\n"
@@ -96,7 +96,7 @@ int RunExport(const std::vector<std::string>& args) {
   std::remove(temporary.c_str());
   LeaveSubtreeToExit(root.item);
   if (!ok) return Failure(self, error);
-  std::cout << "Wrote " << *out << ": " << summary.spec_trees << " SPECIFICATIONs, " << summary.objects << " objects, "
+  std::cout << "Wrote " << *out << ": " << summary.spec_trees << " trees, " << summary.objects << " objects, "
             << summary.relations << " relations\n";
   return kSuccess;
 }

@@ -27,7 +27,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: Rurirud-project import --reqif=IN.reqif|IN.reqifz [--under=PATH] [--dry-run] [--DO-254] DATASET.xml\n"
     "\n"
-    "Imports the objects of every SPECIFICATION of a ReqIF file (or of every\n"
+    "Imports the objects of every tree of a ReqIF file (or of every\n"
     ".reqif file of a .reqifz archive) into the dataset as system requirements,\n"
     "in hierarchy order, each with its label as a line \"[LABEL]\", so that the\n"
     "trace blocks naming them resolve. A later version of the same file\n"

@@ -9,7 +9,7 @@ namespace rurirud::reqif {
 
 struct ImportedText {
   std::string_view text;  // the object's own text
-  std::string_view type;  // its "Type" attribute (the SPEC-OBJECT-TYPE's name), "" for none
+  std::string_view type;  // its "Type" attribute (the name of the object's type), "" for none
   std::vector<std::pair<std::string_view, std::string_view>> attributes;  // the others: (name, value), in order
 };
 

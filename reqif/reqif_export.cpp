@@ -154,8 +154,8 @@ class Exporter {
   void XhtmlValue(const std::string& definition, std::string_view text);
   void ObjectEnd(const std::string& type);
   void Relations();
-  void Specifications();
-  // The entries' SPEC-HIERARCHY identifiers are `prefix` and their object's.
+  void Trees();
+  // The hierarchy entries' identifiers are `prefix` and their object's.
   void Hierarchy(const std::string& prefix, const std::vector<std::pair<int, int>>& entries);
   const char* DocumentCode(int document) const {
     return options_.do254 ? kDocumentKinds[document].do254_code : kDocumentKinds[document].do178b_code;
@@ -174,7 +174,7 @@ class Exporter {
   std::vector<bool> exported_;             // per item
   std::vector<std::string> ids_;           // per exported item
   std::vector<bool> repeated_;             // per item: an imported object that an earlier item shows too
-  std::vector<int> imported_trees_;        // imported SPECIFICATION items
+  std::vector<int> imported_trees_;        // items standing for imported trees
   std::vector<signed char> imported_key_;  // per item: the type an imported object had, -1 for none
   // The identifiers every object's values refer to, made once.
   struct TypeDefinitions {
@@ -212,7 +212,7 @@ void Exporter::Choose() {
         exported_[i] = true;
       }
     }
-    if (!MarkedIdentifier(item.hint, kSpecificationHint).empty()) imported_trees_.push_back(static_cast<int>(i));
+    if (!MarkedIdentifier(item.hint, kTreeHint).empty()) imported_trees_.push_back(static_cast<int>(i));
     if (!MarkedIdentifier(item.hint, kObjectHint).empty()) exported_[i] = true;
   }
   for (int d = 0; d < kDocumentCount; ++d) {
@@ -397,7 +397,7 @@ void Exporter::SpecTypes() {
   }
   Identifiable("SPECIFICATION-TYPE", "ST-document", "Document");
   End();
-  Identifiable("SPECIFICATION-TYPE", "ST-imported", "Imported SPECIFICATION");
+  Identifiable("SPECIFICATION-TYPE", "ST-imported", "Imported tree");
   End();
   Identifiable("SPEC-RELATION-TYPE", "RT-traces", "traces to");
   End();
@@ -675,17 +675,17 @@ void Exporter::Relations() {
 void Exporter::Hierarchy(const std::string& prefix, const std::vector<std::pair<int, int>>& entries) {
   if (entries.empty()) return;
   // A document places each item once, under identifiers no imported one
-  // shares unless an imported SPECIFICATION is written too.
+  // shares unless an imported tree is written too.
   const bool check_ids = !imported_trees_.empty();
   out_.Raw("\n<CHILDREN>");
-  std::vector<int> open;  // depths of the SPEC-HIERARCHY elements open; each has its CHILDREN open
+  std::vector<int> open;  // depths of the hierarchy entries open; each has its CHILDREN open
   std::string id;
   for (size_t k = 0; k < entries.size(); ++k) {
     const int depth = entries[k].second;
     for (; !open.empty() && open.back() >= depth; open.pop_back()) out_.Raw("</CHILDREN></SPEC-HIERARCHY>");
     const std::string& object = ids_[static_cast<size_t>(entries[k].first)];
     id.assign(prefix).append(object);
-    // One object placed twice in an imported SPECIFICATION.
+    // One object placed twice in an imported tree.
     for (int n = 2; check_ids && !hierarchy_ids_.insert(id).second; ++n) {
       id.assign(prefix).append(object).append("-").append(std::to_string(n));
     }
@@ -705,7 +705,7 @@ void Exporter::Hierarchy(const std::string& prefix, const std::vector<std::pair<
   out_.Raw("</CHILDREN>");
 }
 
-void Exporter::Specifications() {
+void Exporter::Trees() {
   Begin("SPECIFICATIONS");
   AppSettings settings;
   settings.do254_mode = options_.do254;
@@ -722,8 +722,8 @@ void Exporter::Specifications() {
     Hierarchy(std::string("H-") + kDocumentKinds[d].file_attribute + "-", entries);
     End();
   }
-  // Per item below a SPECIFICATION's item: the depth of its nearest
-  // imported ancestor (or itself) in the SPECIFICATION, 0 for none.
+  // Per item below an imported tree's item: the depth of its nearest
+  // imported ancestor (or itself) in the tree, 0 for none.
   std::vector<int> depth(graph_.ItemCount(), 0);
   // Marks the items of the subtree walked; cleared after each, so that the
   // work stays in the size of the subtrees, not the dataset times their number.
@@ -746,7 +746,7 @@ void Exporter::Specifications() {
     }
     std::fill(inside.begin() + tree_item, inside.begin() + static_cast<std::ptrdiff_t>(end), false);
     const DataItem& item = graph_.Item(tree_item);
-    const std::string id = AsIdentifier(MarkedIdentifier(item.hint, kSpecificationHint));
+    const std::string id = AsIdentifier(MarkedIdentifier(item.hint, kTreeHint));
     Identifiable("SPECIFICATION", id, item.title);
     Reference("TYPE", "SPECIFICATION-TYPE-REF", "ST-imported");
     Hierarchy("H-" + id + "-", entries);
@@ -775,7 +775,7 @@ bool Exporter::Write(const std::string& path, ExportSummary& summary, std::strin
   SpecTypes();
   Objects();
   Relations();
-  Specifications();
+  Trees();
   End();
   End();
   End();

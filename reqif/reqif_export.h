@@ -1,4 +1,4 @@
-// Writing a dataset's documents, and the SPECIFICATIONs imported into it, as one ReqIF file.
+// Writing a dataset's documents, and the ReqIF trees imported into it, as one ReqIF file.
 #pragma once
 
 #include <string>
@@ -22,12 +22,12 @@ struct ExportSummary {
   long spec_trees = 0;
 };
 
-// Writes `root`'s documents to the file `path`: one SPECIFICATION per
+// Writes `root`'s documents to the file `path`: one tree per
 // document, its hierarchy following the document's sections; one
 // SPEC-OBJECT per item, of a type per kind (heading, high-level, low-level,
 // derived and system requirement, test case, other); a SPEC-RELATION per
 // trace link ("traces to", or "verifies" from a test item). The
-// SPECIFICATIONs and objects imported from ReqIF go out again under their
+// Trees and objects imported from ReqIF go out again under their
 // own identifiers. Identifiers depend only on what they name: an item with
 // a label is "R-" and its label, an imported one keeps its identifier,
 // another is named after its titles' path from the root. Numbers the

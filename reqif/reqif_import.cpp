@@ -88,7 +88,7 @@ void GatherEarlier(DataItem& root, Earlier& earlier) {
   ForEachBelow(root, [&](DataItem* item) {
     const std::string_view object = MarkedIdentifier(item->hint, kObjectHint);
     if (!object.empty()) earlier.objects[std::string(object)].push_back(item);
-    const std::string_view tree = MarkedIdentifier(item->hint, kSpecificationHint);
+    const std::string_view tree = MarkedIdentifier(item->hint, kTreeHint);
     if (!tree.empty()) earlier.spec_trees.emplace(std::string(tree), item);
   });
 }
@@ -101,7 +101,7 @@ class Merger {
  private:
   void PrepareObjects(ReqifContent& content);  // lets the relations go once it holds them
   std::string TextOf(ReqifContent& content, size_t index);
-  void Place(ReqifContent& content, const Specification& tree, DataItem& spec_item);
+  void Place(ReqifContent& content, const SpecTree& tree, DataItem& spec_item);
   size_t ChildrenPlacedBelow(DataItem& parent);  // its entry in placed_below_
   void Update(DataItem& item, const std::string& title, std::string text, const std::string& label, bool moves);
   void Relink();
@@ -120,7 +120,7 @@ class Merger {
   std::vector<std::pair<DataItem*, std::vector<DataItem*>>> placed_below_;
   std::unordered_map<const DataItem*, size_t> placed_below_of_;  // parent -> its entry in placed_below_
   std::unordered_map<const DataItem*, DataItem*> moving_;        // matched item -> the parent it goes to
-  // A SPECIFICATION's item an author put below an imported object: moving
+  // A tree's item an author put below an imported object: moving
   // matched items could then hang a subtree below itself, so they stay put.
   bool keep_matched_in_place_ = false;
 };
@@ -141,7 +141,7 @@ void Merger::PrepareObjects(ReqifContent& content) {
     // By the identifier as hints keep it; the entry stays in place as the map grows.
     uses_of_object_[i] = &uses_[FileSafe(content.objects[i].id, 4000)];
   }
-  for (const Specification& tree : content.spec_trees) {
+  for (const SpecTree& tree : content.spec_trees) {
     for (const HierarchyEntry& entry : tree.entries) ++left_to_place_[entry.index];
   }
   size_t placements = 0;
@@ -209,7 +209,7 @@ size_t Merger::ChildrenPlacedBelow(DataItem& parent) {
 
 // Matches or makes the item of every entry, and notes below which parent
 // it goes; Relink puts them there once every tree is placed.
-void Merger::Place(ReqifContent& content, const Specification& tree, DataItem& spec_item) {
+void Merger::Place(ReqifContent& content, const SpecTree& tree, DataItem& spec_item) {
   // The item at each depth of the hierarchy, with its entry in placed_below_ once it has one.
   constexpr size_t kNoEntry = ~size_t{0};
   std::vector<std::pair<DataItem*, size_t>> parents{{&spec_item, ChildrenPlacedBelow(spec_item)}};
@@ -343,21 +343,21 @@ bool Merger::Run(ReqifDocuments& input, const ImportOptions& options, std::strin
   for (ReqifContent& content : input.documents) {
     PrepareObjects(content);
     for (size_t s = 0; s < content.spec_trees.size(); ++s) {
-      const Specification& tree = content.spec_trees[s];
+      const SpecTree& tree = content.spec_trees[s];
       auto earlier = earlier_.spec_trees.find(tree.id);
       DataItem* spec_item = earlier != earlier_.spec_trees.end() ? earlier->second : nullptr;
       std::string spec_title = TitleOf(tree.long_name);
-      if (spec_title.empty()) spec_title = "Specification " + std::to_string(s + 1);
+      if (spec_title.empty()) spec_title = "ReqIF tree " + std::to_string(s + 1);
       if (spec_item == nullptr) {
-        spec_item = NewChild(*container, LastChild(*container), spec_title, kSpecificationType,
-                             std::string(kSpecificationHint) + FileSafe(tree.id, 4000));
+        spec_item = NewChild(*container, LastChild(*container), spec_title, kTreeType,
+                             std::string(kTreeHint) + FileSafe(tree.id, 4000));
       } else if (std::find(containers.begin(), containers.end(), spec_item->parent) == containers.end()) {
         containers.push_back(spec_item->parent);
       }
       Place(content, tree, *spec_item);
     }
     // Objects no hierarchy places stand directly below the file's item.
-    Specification outside;
+    SpecTree outside;
     for (size_t i = 0; i < content.objects.size(); ++i) {
       const SpecObject& object = content.objects[i];
       if (*uses_of_object_[i] == 0) outside.entries.push_back(HierarchyEntry{object.id, i, 1, object.line});

@@ -35,7 +35,7 @@ struct ImportReport {
   std::vector<std::pair<std::string, std::string>> graphics;
 };
 
-// Puts the objects of every SPECIFICATION of `input` below the item
+// Puts the objects of every tree of `input` below the item
 // `options.under` (or a top-level item named after the file's title, which
 // belongs to no document), in hierarchy order, as system requirements: the
 // title from the name or chapter-name attribute, the label (a line "[LABEL]")

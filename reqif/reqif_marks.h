@@ -7,19 +7,19 @@
 namespace rurirud::reqif {
 
 // The hint of an imported object's item: "ReqIF object ID", of the item
-// standing for a SPECIFICATION: "ReqIF SPECIFICATION ID", of the item an
+// standing for one of the file's trees: "ReqIF tree ID", of the item an
 // import puts everything under: "ReqIF file TITLE". The dataset file keeps
 // hints as they are (spaces and punctuation included), and the editor shows
 // them read-only, so the identifier stays with the item whatever the author
 // does to its title, text or place.
 constexpr std::string_view kObjectHint = "ReqIF object ";
-constexpr std::string_view kSpecificationHint = "ReqIF SPECIFICATION ";
+constexpr std::string_view kTreeHint = "ReqIF tree ";
 constexpr std::string_view kFileHint = "ReqIF file ";
 
 // The types of imported items: system requirements are traceable ("TBD"),
 // so the labels they carry resolve the outside references of our items.
 constexpr const char* kSystemRequirementType = "TBD_System_Requirement";
-constexpr const char* kSpecificationType = "ReqIF_Specification";
+constexpr const char* kTreeType = "ReqIF_Tree";
 constexpr const char* kFileType = "ReqIF_File";
 
 // The beginning a removed object's title gets.

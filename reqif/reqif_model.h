@@ -34,7 +34,7 @@ struct AttributeDefinition {
   std::vector<std::string> default_graphics;  // files its XHTML default shows
 };
 
-// A SPEC-OBJECT-TYPE, SPECIFICATION-TYPE or SPEC-RELATION-TYPE.
+// A type of objects, of trees or of relations.
 struct SpecType {
   std::string id;
   std::string long_name;
@@ -52,7 +52,7 @@ struct AttributeValue {
 struct SpecObject {
   std::string id;
   std::string long_name;
-  std::string type;  // its SPEC-OBJECT-TYPE's identifier
+  std::string type;  // its object type's identifier
   std::vector<AttributeValue> values;
   std::vector<std::string> graphics;  // files its XHTML values show
   long line = 0;
@@ -72,8 +72,8 @@ struct SpecRelation {
   long line = 0;
 };
 
-// One SPEC-HIERARCHY: the object it places, at a depth below its
-// SPECIFICATION (1 for the SPECIFICATION's own children).
+// One hierarchy entry: the object it places, at a depth below its
+// tree (1 for the tree's own children).
 struct HierarchyEntry {
   std::string object;
   size_t index = 0;  // the object's place in the content's objects, once the file is read
@@ -81,7 +81,7 @@ struct HierarchyEntry {
   long line = 0;
 };
 
-struct Specification {
+struct SpecTree {
   std::string id;
   std::string long_name;
   std::deque<HierarchyEntry> entries;  // in hierarchy order (pre-order)
@@ -98,7 +98,7 @@ struct ReqifContent {
   // Deques: they grow without moving or doubling what they hold.
   std::deque<SpecObject> objects;
   std::deque<SpecRelation> relations;
-  std::vector<Specification> spec_trees;
+  std::vector<SpecTree> spec_trees;
   // Identifier to index, filled by the reader.
   std::unordered_map<std::string, size_t> object_index;
   std::unordered_map<std::string, size_t> definition_index;

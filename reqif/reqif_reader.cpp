@@ -157,12 +157,12 @@ class Walk {
   std::vector<OpenElement> stack_;
   IdentifierLines identifiers_;
   std::string reference_text_;       // of the open *-REF element
-  std::vector<size_t> hierarchy_;    // open SPEC-HIERARCHY entries
+  std::vector<size_t> hierarchy_;    // open hierarchy entries
   AttributeValue* value_ = nullptr;  // the open ATTRIBUTE-VALUE-* of an object
   std::unique_ptr<XhtmlToText> xhtml_;
   std::string xhtml_text_;  // characters not yet given to the converter: the parser splits them
   int xhtml_depth_ = 0;     // elements open inside an XHTML THE-VALUE
-  enum class Owner { kNone, kObject, kRelation, kSpecification, kDefinition, kObjectType, kOtherType };
+  enum class Owner { kNone, kObject, kRelation, kTree, kDefinition, kObjectType, kOtherType };
   Owner owner_ = Owner::kNone;
   bool in_default_ = false;
   AttributeValue default_value_;  // the DEFAULT-VALUE being read
@@ -255,11 +255,11 @@ bool Walk::StartElement(std::string_view name) {
     owner_ = Owner::kRelation;
     if (!NoteIdentifier(content_.relations.back().id)) return false;
   } else if (name == "SPECIFICATION" && parent == "SPECIFICATIONS") {
-    content_.spec_trees.push_back(Specification{Attribute("IDENTIFIER"), Attribute("LONG-NAME"), {}, Line()});
-    owner_ = Owner::kSpecification;
+    content_.spec_trees.push_back(SpecTree{Attribute("IDENTIFIER"), Attribute("LONG-NAME"), {}, Line()});
+    owner_ = Owner::kTree;
     if (!NoteIdentifier(content_.spec_trees.back().id)) return false;
-  } else if (name == "SPEC-HIERARCHY" && owner_ == Owner::kSpecification) {
-    Specification& tree = content_.spec_trees.back();
+  } else if (name == "SPEC-HIERARCHY" && owner_ == Owner::kTree) {
+    SpecTree& tree = content_.spec_trees.back();
     hierarchy_.push_back(tree.entries.size());
     tree.entries.push_back(HierarchyEntry{"", 0, static_cast<int>(hierarchy_.size()), Line()});
     if (!NoteIdentifier(Attribute("IDENTIFIER"))) return false;
@@ -296,7 +296,7 @@ void Walk::EndReference(std::string_view name, std::string text) {
   } else if (owner_ == Owner::kDefinition && value_ == &default_value_ && name == "ENUM-VALUE-REF") {
     if (!value_->text.empty()) value_->text += '\x1f';
     value_->text += text;
-  } else if (owner_ == Owner::kSpecification && holder == "OBJECT" && !hierarchy_.empty()) {
+  } else if (owner_ == Owner::kTree && holder == "OBJECT" && !hierarchy_.empty()) {
     content_.spec_trees.back().entries[hierarchy_.back()].object = std::move(text);
   }
 }
@@ -452,7 +452,7 @@ bool Resolve(ReqifContent& content, ObjectDigester& digester, ReadError& error) 
       }
     }
   }
-  for (Specification& tree : content.spec_trees) {
+  for (SpecTree& tree : content.spec_trees) {
     for (HierarchyEntry& entry : tree.entries) {
       if (entry.object.empty()) return fail("SPEC-HIERARCHY", entry.line, "the hierarchy entry names no object");
       auto object = content.object_index.find(entry.object);

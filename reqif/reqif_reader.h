@@ -1,4 +1,4 @@
-// Reading one ReqIF file, streamed, into its objects, relations and SPECIFICATIONs.
+// Reading one ReqIF file, streamed, into its objects, relations and trees.
 #pragma once
 
 #include <cstddef>

@@ -33,7 +33,7 @@ std::vector<std::string> TraceLines(const std::string& document) {
 std::vector<LabelTraceCase> Cases() {
   const std::string requirement =
       "<para>Traces to: SYS-1</para><para>Traced by: SDD section 2 [LR1]; SVCP section 2 TC-001</para></note>";
-  // The specified lines stay as they were, the trace follows them.
+  // The note's own section lines stay as they were, the trace follows them.
   const std::string framework_item =
       "<para>SRD section 3 &rarr; SDD section 3.</para><para>SYS-2 &rarr; SRD section 3</para>"
       "<para>Traces to: SYS-2</para><para>Traced by: SVCP section 4.1</para></note>";

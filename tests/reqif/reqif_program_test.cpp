@@ -221,7 +221,7 @@ TEST(ReqifImport, ReimportReportsOneChangedOneAddedOneRemoved) {
   EXPECT_NE(third.out.find("0 added, 0 changed, 0 removed, 3 unchanged"), std::string::npos) << third.out;
 }
 
-// A file with objects named by their identifiers and one SPECIFICATION
+// A file with objects named by their identifiers and one tree
 // whose hierarchy `outline` gives: identifiers, "(" opening the children of
 // the one before, ")" closing them, e.g. "A ( B ) C".
 std::string OutlinedFile(const std::vector<std::string>& objects, const std::string& outline) {
@@ -235,7 +235,7 @@ std::string OutlinedFile(const std::vector<std::string>& objects, const std::str
   bytes += "</SPEC-OBJECTS>\n<SPECIFICATIONS><SPECIFICATION IDENTIFIER=\"S\" LONG-NAME=\"Spec\"><CHILDREN>\n";
   std::istringstream words(outline);
   std::string word;
-  bool open = false;  // a SPEC-HIERARCHY waits for its CHILDREN or its end
+  bool open = false;  // a hierarchy entry waits for its CHILDREN or its end
   while (words >> word) {
     if (word == "(") {
       bytes += "<CHILDREN>\n";
@@ -318,7 +318,7 @@ TEST(ReqifImport, ReimportMatchesIdentifiersTheDatasetKeepsInAnotherForm) {
 }
 
 // What a ReqIF file says, one fact a line: every object's type and attribute
-// values by name, every relation with its type, every SPECIFICATION's hierarchy.
+// values by name, every relation with its type, every tree's hierarchy.
 std::string Facts(const TempDir& dir, const std::string& file) {
   const RunResult run = RunProgram({"/usr/bin/python3", kFixtures + "/reqif_facts.py", file}, dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
@@ -470,7 +470,7 @@ TEST(ReqifImport, BadInputFailsClearlyAndLeavesTheDatasetAlone) {
   }
 }
 
-// An object a SPECIFICATION places twice goes out under two hierarchy identifiers.
+// An object a tree places twice goes out under two hierarchy identifiers.
 TEST(ReqifRoundTrip, AnObjectPlacedTwiceKeepsTheHierarchyIdentifiersUnique) {
   if (!HaveReference()) GTEST_SKIP() << "no ReqIF schema at " << kReference;
   TempDir dir("reqif-twice");
