@@ -28,16 +28,6 @@ std::vector<std::string> Entries(const std::string& folder) {
   return names;
 }
 
-RunResult PublishWithEnvironment(const std::vector<std::string>& environment, const std::vector<std::string>& args,
-                                 const std::string& directory) {
-  std::vector<std::string> argv{"/usr/bin/env"};
-  argv.insert(argv.end(), environment.begin(), environment.end());
-  argv.push_back(BinPath("Rurirud-project"));
-  argv.push_back("publish");
-  argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, directory, "", true, 900);
-}
-
 void MakeScript(const std::string& path, const std::string& text) {
   testing::WriteFile(path, text);
   ::chmod(path.c_str(), 0755);
@@ -77,7 +67,7 @@ TEST_P(PublishWithout, NamesThePackageAndWritesNothing) {
   std::vector<std::string> args = c.formats;
   args.push_back("--output=" + work.File("out"));
   args.push_back(kFuel);
-  RunResult r = PublishWithEnvironment(environment, args, work.path());
+  RunResult r = testing::PublishWithEnvironment(environment, args, work.path());
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
@@ -125,7 +115,8 @@ TEST(PublishFailure, ADocumentThatFailsIsNamedAndTheOthersAreRendered) {
       "printf '%%PDF-1.4 token' > \"$5\"\n");
   MakeScript(bin + "/java", "#!/bin/sh\nexit 0\n");
   const std::string output = work.File("out");
-  RunResult r = PublishWithEnvironment({"PATH=" + bin + ":/usr/bin:/bin"}, {"--output=" + output, kFuel}, work.path());
+  RunResult r =
+      testing::PublishWithEnvironment({"PATH=" + bin + ":/usr/bin:/bin"}, {"--output=" + output, kFuel}, work.path());
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("error: SRD.pdf: FOP failed"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("the SRD cannot be laid out"), std::string::npos) << r.err;
@@ -133,8 +124,8 @@ TEST(PublishFailure, ADocumentThatFailsIsNamedAndTheOthersAreRendered) {
   EXPECT_EQ(Entries(work.path()), std::vector<std::string>{"bin"}) << "no site, no staging folder";
 
   // Keeping going, what succeeded is a site of its own beside the final name.
-  r = PublishWithEnvironment({"PATH=" + bin + ":/usr/bin:/bin"}, {"--keep-going", "--output=" + output, kFuel},
-                             work.path());
+  r = testing::PublishWithEnvironment({"PATH=" + bin + ":/usr/bin:/bin"}, {"--keep-going", "--output=" + output, kFuel},
+                                      work.path());
   EXPECT_EQ(r.status, 1) << r.err;
   const std::string published = "Published, with failures, to " + output + ".incomplete-";
   const size_t at = r.err.find(published);

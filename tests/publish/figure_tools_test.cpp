@@ -15,9 +15,7 @@
 namespace rurirud {
 namespace {
 
-using testing::BinPath;
 using testing::ReadFile;
-using testing::RunProgram;
 using testing::RunResult;
 using testing::TempDir;
 using testing::WriteFile;
@@ -41,16 +39,6 @@ void WriteDataset(const std::string& path, const std::string& psac_graphic, cons
 
 std::string Eps(const std::string& program) {
   return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 20\n" + program + "\n0 0 moveto 20 20 lineto stroke\n";
-}
-
-RunResult PublishWith(const std::vector<std::string>& environment, const std::vector<std::string>& args,
-                      const std::string& directory) {
-  std::vector<std::string> argv{"/usr/bin/env"};
-  argv.insert(argv.end(), environment.begin(), environment.end());
-  argv.push_back(BinPath("Rurirud-project"));
-  argv.push_back("publish");
-  argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, directory, "", true, 300);
 }
 
 struct HostileEps {
@@ -86,8 +74,8 @@ TEST_P(EpsFigure, TouchesNothingInTheTemporaryFolderAndIsNamedWithItsCause) {
   WriteFile(work.File("plain.eps"), Eps(""));
   WriteDataset(work.File("d.xml"), "hostile", "plain");
   const std::string output = work.File("site");
-  RunResult r = PublishWith({"TMPDIR=" + temporary}, {"--html", "--figure-time-limit=2", "--output=" + output, "d.xml"},
-                            work.path());
+  RunResult r = testing::PublishWithEnvironment(
+      {"TMPDIR=" + temporary}, {"--html", "--figure-time-limit=2", "--output=" + output, "d.xml"}, work.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("warning: graphic \"hostile\": Ghostscript could not convert ./hostile.eps to PNG: " +
                        std::string(c.reason)),
@@ -128,9 +116,9 @@ TEST(EpsConversion, RunsForTwoGraphicsAtOnceEachInAPrivateFolder) {
   WriteFile(work.File("two.eps"), Eps(""));
   WriteDataset(work.File("d.xml"), "one", "two");
   const std::string output = work.File("site");
-  RunResult r =
-      PublishWith({"PATH=" + bin + ":/usr/bin:/bin", "MEETING=" + meeting, "TMPDIR=" + work.path()},
-                  {"--html", "--jobs=4", "--figure-time-limit=60", "--output=" + output, "d.xml"}, work.path());
+  RunResult r = testing::PublishWithEnvironment(
+      {"PATH=" + bin + ":/usr/bin:/bin", "MEETING=" + meeting, "TMPDIR=" + work.path()},
+      {"--html", "--jobs=4", "--figure-time-limit=60", "--output=" + output, "d.xml"}, work.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err.find("warning: "), std::string::npos) << "neither waited for the other: " << r.err;
   EXPECT_EQ(testing::NamesIn(output + "/html/figures"), (std::set<std::string>{"one.png", "two.png"}));
@@ -172,8 +160,8 @@ TEST(FopFailure, IsReportedByTheLineThatNamesTheCause) {
   MakeScript(bin + "/fop", kFailingFop);
   MakeScript(bin + "/java", "#!/bin/sh\nexit 0\n");
   WriteDataset(work.File("d.xml"), "none", "none");
-  RunResult r =
-      PublishWith({"PATH=" + bin + ":/usr/bin:/bin"}, {"--pdf", "--output=" + work.File("site"), "d.xml"}, work.path());
+  RunResult r = testing::PublishWithEnvironment({"PATH=" + bin + ":/usr/bin:/bin"},
+                                                {"--pdf", "--output=" + work.File("site"), "d.xml"}, work.path());
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.err.find("error: PSAC.pdf: FOP failed (status 1): SEVERE: Exception java.io.FileNotFoundException: "),
             std::string::npos)

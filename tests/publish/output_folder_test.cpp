@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/hardening/small_tmpfs.h"
+#include "tests/publish/publish_case.h"
 #include "tests/support/test_files.h"
 
 namespace rurirud {
@@ -82,13 +83,7 @@ void MakeFops(const std::string& work) {
 
 RunResult RunPublish(const std::vector<std::string>& wrapper, const std::vector<std::string>& environment,
                      const std::vector<std::string>& args, const std::string& directory) {
-  std::vector<std::string> argv = wrapper;
-  argv.push_back("/usr/bin/env");
-  argv.insert(argv.end(), environment.begin(), environment.end());
-  argv.push_back(BinPath("Rurirud-project"));
-  argv.push_back("publish");
-  argv.insert(argv.end(), args.begin(), args.end());
-  return RunProgram(argv, directory, "", true, 600);
+  return testing::PublishWithEnvironment(environment, args, directory, wrapper);
 }
 
 void PublishSite(const std::string& work, const std::vector<std::string>& args,

@@ -28,4 +28,15 @@ RunResult Publish(const PublishCase& c, const std::string& output, const std::ve
   return RunProgram(argv, directory, "", true, 900);
 }
 
+RunResult PublishWithEnvironment(const std::vector<std::string>& environment, const std::vector<std::string>& args,
+                                 const std::string& directory, const std::vector<std::string>& wrapper) {
+  std::vector<std::string> argv = wrapper;
+  argv.push_back("/usr/bin/env");
+  argv.insert(argv.end(), environment.begin(), environment.end());
+  argv.push_back(BinPath("Rurirud-project"));
+  argv.push_back("publish");
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, directory, "", true, 900);
+}
+
 }  // namespace rurirud::testing

@@ -34,4 +34,10 @@ std::vector<LabelTarget> LabelTargetsFor(const PublishCase& c);
 RunResult Publish(const PublishCase& c, const std::string& output, const std::vector<std::string>& formats,
                   const std::string& directory);
 
+// Runs Rurirud-project publish with `args` from `directory`, through
+// /usr/bin/env with `environment` (NAME=VALUE each), under `wrapper` (a
+// program and its arguments that runs the rest, such as a limit) when given.
+RunResult PublishWithEnvironment(const std::vector<std::string>& environment, const std::vector<std::string>& args,
+                                 const std::string& directory, const std::vector<std::string>& wrapper = {});
+
 }  // namespace rurirud::testing
