@@ -2,18 +2,12 @@
 // failed build with status 1.
 #include <gtest/gtest.h>
 
+#include "tests/docgen/docgen_test_util.h"
 #include "tests/support/docbook_validation.h"
 #include "tests/support/test_files.h"
 
 namespace rurirud::testing {
 namespace {
-
-void CopyFixture(const TempDir& dir) {
-  const std::string fixture = std::string(RURIRUD_SOURCE_DIR) + "/tests/docgen/fixtures/everything/";
-  for (const char* name : {"dataset.xml", "logo.jpg", "diagram.eps", "photo.png"}) {
-    WriteFile(dir.File(name), ReadFile(fixture + name));
-  }
-}
 
 TEST(BatchProgram, BuildsValidDocumentsWithTheSwitchesOfTheCommandLine) {
   struct Case {
@@ -27,7 +21,7 @@ TEST(BatchProgram, BuildsValidDocumentsWithTheSwitchesOfTheCommandLine) {
   };
   for (const Case& c : cases) {
     TempDir dir("batch");
-    CopyFixture(dir);
+    CopyEverythingFixture(dir);
     std::vector<std::string> argv{BinPath("Rurirud"), "-l=0", "--batch", "-o"};
     argv.insert(argv.end(), c.switches.begin(), c.switches.end());
     argv.push_back("dataset.xml");
@@ -42,7 +36,7 @@ TEST(BatchProgram, BuildsValidDocumentsWithTheSwitchesOfTheCommandLine) {
 
 TEST(BatchProgram, FailedBuildGivesStatusOne) {
   TempDir dir("batch-fail");
-  CopyFixture(dir);
+  CopyEverythingFixture(dir);
   WriteFile(dir.File("dataset.documents"), "in the way");
   RunResult run = RunProgram({BinPath("Rurirud"), "-l=0", "--batch", "-o", "dataset.xml"}, dir.path());
   EXPECT_EQ(1, run.status) << run.out << run.err;

@@ -40,4 +40,11 @@ DataItem& AddChild(DataItem& parent, const std::string& title, const std::string
   return *item;
 }
 
+void CopyEverythingFixture(const TempDir& dir) {
+  const std::string fixture = std::string(RURIRUD_SOURCE_DIR) + "/tests/docgen/fixtures/everything/";
+  for (const char* name : {"dataset.xml", "logo.jpg", "diagram.eps", "photo.png"}) {
+    WriteFile(dir.File(name), ReadFile(fixture + name));
+  }
+}
+
 }  // namespace rurirud::testing

@@ -8,6 +8,7 @@
 #include "docgen/generation_context.h"
 #include "docgen/output_file.h"
 #include "interfaces/settings.h"
+#include "tests/support/test_files.h"
 
 namespace rurirud::testing {
 
@@ -20,5 +21,9 @@ std::string Capture(const std::function<void(OutputFile&)>& write);
 // Builds items in code: a child appended to `parent`.
 DataItem& AddChild(DataItem& parent, const std::string& title, const std::string& type = "TBD",
                    std::initializer_list<int> documents = {}, const std::string& text = "");
+
+// Copies the fixture that uses every feature (tests/docgen/fixtures/everything: the dataset and its graphics) into
+// `dir`.
+void CopyEverythingFixture(const TempDir& dir);
 
 }  // namespace rurirud::testing

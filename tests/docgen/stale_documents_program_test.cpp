@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/docgen/docgen_test_util.h"
 #include "tests/support/test_files.h"
 
 namespace rurirud::testing {
 namespace {
-
-void CopyFixture(const TempDir& dir) {
-  const std::string fixture = std::string(RURIRUD_SOURCE_DIR) + "/tests/docgen/fixtures/everything/";
-  for (const char* name : {"dataset.xml", "logo.jpg", "diagram.eps", "photo.png"}) {
-    WriteFile(dir.File(name), ReadFile(fixture + name));
-  }
-}
 
 RunResult Build(const TempDir& dir, const std::vector<std::string>& switches) {
   std::vector<std::string> argv{BinPath("Rurirud"), "-l=0", "--batch", "-o"};
@@ -72,12 +66,12 @@ TEST(StaleDocuments, ABuildInAReusedFolderLeavesWhatAFreshBuildLeavesAndNamesWha
     for (const std::string& s : c.second) words += " " + s;
     SCOPED_TRACE(words);
     TempDir fresh("stale-fresh");
-    CopyFixture(fresh);
+    CopyEverythingFixture(fresh);
     const RunResult alone = Build(fresh, c.second);
     ASSERT_EQ(0, alone.status) << alone.err;
 
     TempDir reused("stale-reused");
-    CopyFixture(reused);
+    CopyEverythingFixture(reused);
     ASSERT_EQ(0, Build(reused, c.first).status);
     const RunResult second = Build(reused, c.second);
     ASSERT_EQ(0, second.status) << second.err;
@@ -100,7 +94,7 @@ TEST(StaleDocuments, ABuildInAReusedFolderLeavesWhatAFreshBuildLeavesAndNamesWha
 
 TEST(StaleDocuments, OnlyDocumentsABuildWroteAreRemoved) {
   TempDir dir("stale-others");
-  CopyFixture(dir);
+  CopyEverythingFixture(dir);
   ASSERT_EQ(0, Build(dir, {}).status);
   const std::string folder = dir.File("dataset.documents/");
   // Named like documents of another build, but no build wrote them.
