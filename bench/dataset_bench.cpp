@@ -49,45 +49,35 @@ void Warm(const std::string& path, DataItem& root) {
   }
 }
 
-void BM_Load(benchmark::State& state, std::string path) {
+// Times `load(root)` on `path` again and again, the tree freed between runs outside the timing.
+template <typename Load>
+void LoadRepeatedly(benchmark::State& state, const std::string& path, Load load) {
   RootItem root;
   Warm(path, root.item);
   for (auto _ : state) {
     state.PauseTiming();
     rurirud::FreeSubtree(&root.item);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(rurirud::LoadDataset(path, root.item, false));
+    benchmark::DoNotOptimize(load(root.item));
   }
   state.SetBytesProcessed(state.iterations() * FileSize(path));
+}
+
+void BM_Load(benchmark::State& state, std::string path) {
+  LoadRepeatedly(state, path, [&](DataItem& root) { return rurirud::LoadDataset(path, root, false); });
 }
 
 // The load the window program makes of a dataset on its command line: the
 // file's markings counted on the way.
 void BM_LoadCountingMarkings(benchmark::State& state, std::string path) {
-  RootItem root;
-  Warm(path, root.item);
   rurirud::ApplicabilityMarkings markings;
-  for (auto _ : state) {
-    state.PauseTiming();
-    rurirud::FreeSubtree(&root.item);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(rurirud::LoadDataset(path, root.item, false, &markings));
-  }
-  state.SetBytesProcessed(state.iterations() * FileSize(path));
+  LoadRepeatedly(state, path, [&](DataItem& root) { return rurirud::LoadDataset(path, root, false, &markings); });
 }
 
 // The load the console programs make: the same reader, counting markings
 // and noting what it sees for a report.
 void BM_LoadReporting(benchmark::State& state, std::string path) {
-  RootItem root;
-  Warm(path, root.item);
-  for (auto _ : state) {
-    state.PauseTiming();
-    rurirud::FreeSubtree(&root.item);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(rurirud::LoadDatasetFile(path, root.item, false).code);
-  }
-  state.SetBytesProcessed(state.iterations() * FileSize(path));
+  LoadRepeatedly(state, path, [&](DataItem& root) { return rurirud::LoadDatasetFile(path, root, false).code; });
 }
 
 void BM_XmllintStream(benchmark::State& state, std::string path) {
