@@ -106,6 +106,14 @@ void ExpectShowsWindow(const std::string& path, const std::string& window) {
 }
 
 // Starts `argv` in the background; the future gives its result.
+// Closes the editor window by its close box (its only way out), then quits through the frame's File menu.
+void CloseEditorAndQuit(const std::string& editor, const std::string& frame) {
+  const std::string close_window = std::string(RURIRUD_SOURCE_DIR) + "/tests/support/close-window.py";
+  EXPECT_EQ(0, RunProgram({"/usr/bin/python3", close_window, editor}, ".", "", false, 30).status);
+  EXPECT_TRUE(WaitUntilGone("DO-178B documentation dataset editor"));
+  Keys(frame, {"F10", "Up", "Return"});
+}
+
 std::future<RunResult> StartCommand(const std::vector<std::string>& argv, const std::string& dir) {
   return std::async(std::launch::async, [argv, dir] { return RunProgram(argv, dir, "", false, 90); });
 }
@@ -252,11 +260,7 @@ TEST_F(RealProgram, AProjectFolderWithTheDo178cFrameworkEditsWithIt) {
   Keys(editor, {"Down", "Down", "Down", "Right", "Down", "Down", "Down", "Down"});
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   ExpectShowsWindow(Screenshot(editor, "do178c-editor.png"), editor);
-  // Its close box is the only way out of it.
-  const std::string close_window = std::string(RURIRUD_SOURCE_DIR) + "/tests/support/close-window.py";
-  EXPECT_EQ(0, RunProgram({"/usr/bin/python3", close_window, editor}, ".", "", false, 30).status);
-  EXPECT_TRUE(WaitUntilGone("DO-178B documentation dataset editor"));
-  Keys(frame, {"F10", "Up", "Return"});
+  CloseEditorAndQuit(editor, frame);
   ASSERT_TRUE(Ended(program));
   RunResult r = program.get();
   EXPECT_EQ(0, r.status) << r.err;
@@ -307,10 +311,7 @@ TEST_F(RealProgram, TheWindowOpensUnderAFileSizeLimitWithAnUnusableTemporaryFold
   Keys(frame, {"F10", "Right", "Down", "Return"});  // Edit, Edit data
   std::string editor = WaitForWindow("DO-178B documentation dataset editor");
   ASSERT_NE("", editor);
-  const std::string close_window = std::string(RURIRUD_SOURCE_DIR) + "/tests/support/close-window.py";
-  EXPECT_EQ(0, RunProgram({"/usr/bin/python3", close_window, editor}, ".", "", false, 30).status);
-  EXPECT_TRUE(WaitUntilGone("DO-178B documentation dataset editor"));
-  Keys(frame, {"F10", "Up", "Return"});
+  CloseEditorAndQuit(editor, frame);
   ASSERT_TRUE(Ended(program));
   RunResult r = program.get();
   EXPECT_EQ(0, r.status) << r.err;
