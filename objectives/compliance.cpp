@@ -1,6 +1,7 @@
 #include "objectives/compliance.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "dataset/template_match.h"
@@ -246,10 +247,12 @@ ComplianceReport ComputeCompliance(const DataItem& dataset_root, const DataItem&
     CountSections(*item, report);
   }
   GiveStatuses(table, report);
-  AssessEvidence(dataset_root, table, level, do254_mode, evidence, report);
+  std::optional<TraceGraph> graph;  // the dataset's, built by whichever step needs it first
+  AssessEvidence(dataset_root, table, level, do254_mode, evidence, graph, report);
   CheckRecordObjectives(records, template_root, table, records.problems);
   if (AnyProblemReportAffects(records)) {
-    CheckProblemReportAffects(records, table, TraceGraph(dataset_root), records.problems);
+    if (!graph) graph.emplace(dataset_root);
+    CheckProblemReportAffects(records, table, *graph, records.problems);
   }
   report.record_problems = std::move(records.problems);
   const ComplianceClaim claim = FindComplianceClaim(dataset_root);

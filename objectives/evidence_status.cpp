@@ -171,18 +171,17 @@ void ApplyRecords(ObjectiveCompliance& entry, const RecordEvidence& records, Car
 }  // namespace
 
 void AssessEvidence(const DataItem& dataset_root, const ObjectiveTable& table, char level, bool do254_mode,
-                    const RecordEvidence& records, ComplianceReport& report) {
+                    const RecordEvidence& records, std::optional<TraceGraph>& graph, ComplianceReport& report) {
   report.evidence.fill(0);
   report.independence_shown = report.independence_not_shown = report.with_open_reports = 0;
-  std::optional<TraceGraph> graph;
   TraceMatrices all;
   CarrierLabels labels;
   for (ObjectiveCompliance& entry : report.objectives) {
     const std::string& id = table.objectives[static_cast<size_t>(entry.objective)].id;
     entry.evidence = entry.applicability == '-' ? EvidenceStatus::kNotApplicable : ByRoles(entry);
     if (entry.evidence == EvidenceStatus::kMet && Measured(id, do254_mode)) {
-      if (!graph) {  // built once, and only when some objective needs it
-        graph.emplace(dataset_root);
+      if (all.matrices.empty()) {  // built once, and only when some objective needs them
+        if (!graph) graph.emplace(dataset_root);
         TraceMatrixOptions options;
         options.do254_mode = do254_mode;
         options.level = level;

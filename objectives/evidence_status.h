@@ -1,6 +1,7 @@
 // What an objective's carriers and the trace matrices show of it: from planned to met.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "dataset/data_item.h"
@@ -25,12 +26,13 @@ bool HasGap(const TraceCoverage& coverage);
 // Gives each objective of `report` (computed by ComputeCompliance, its
 // carriers and their roles filled in) its evidence status and counts them:
 // by the roles of its written carriers; for the objectives the trace
-// measures, by the trace graph of `dataset_root` (built once, when needed),
+// measures, by the trace graph of `dataset_root` (built into `graph` once,
+// when needed, and left there for the caller),
 // the test objectives needing a passing test result for a test case of
 // every requirement; by the open problem reports that name it or a label of
 // one of its carriers; and whether records show its independence. Linear in
 // the items and their texts.
 void AssessEvidence(const DataItem& dataset_root, const ObjectiveTable& table, char level, bool do254_mode,
-                    const RecordEvidence& records, ComplianceReport& report);
+                    const RecordEvidence& records, std::optional<TraceGraph>& graph, ComplianceReport& report);
 
 }  // namespace rurirud
